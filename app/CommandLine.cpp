@@ -1,0 +1,68 @@
+#include "app/CommandLine.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "game/scenes/GameScenes.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    bool autoplay = false;
+    int levels = 0;
+    uint64_t seed = 1;
+    std::string save;
+    std::string analytics;
+    std::string report;
+    std::string content;
+    std::string screenshot;
+    int frames = 0;
+    std::string logLevel = "warning";
+};
+
+int RunGame(const Options& o) {
+    engine::Engine engine(nullptr, o.seed);
+    RegisterGameScenes(engine);
+    engine.LoadSceneNow(kLoaderSceneIndex);
+    if (o.frames > 0) {
+        engine.RunFrames(o.frames);
+        return 0;
+    }
+    if (o.headless) {
+        engine::Log::Error("A headless run needs --frames N (or --autoplay --levels N)");
+        return 2;
+    }
+    engine::Log::Error("The window is not available in this build yet; use --headless --frames N");
+    return 2;
+}
+
+} // namespace
+
+int RunCommandLine(int argc, char** argv) {
+    CLI::App app{"Pantheon Isles: lead your army of tanks, archers and healers across the islands."};
+    app.set_version_flag("--version", "Pantheon Isles 0.1");
+    Options o;
+    app.add_flag("--headless", o.headless, "Run without a window");
+    app.add_flag("--autoplay", o.autoplay, "Let the built-in player play");
+    app.add_option("--levels", o.levels, "Levels to play, then exit")->check(CLI::NonNegativeNumber);
+    app.add_option("--seed", o.seed, "Seed of the random source");
+    app.add_option("--save", o.save, "Save database (default: the user's data folder)");
+    app.add_option("--analytics", o.analytics, "Analytics log (JSON lines; default: beside the save)");
+    app.add_option("--report", o.report, "Write a JSON report of the run here");
+    app.add_option("--content", o.content, "Content folder");
+    app.add_option("--screenshot", o.screenshot, "Write a PNG of frame N (see --frames) and exit");
+    app.add_option("--frames", o.frames, "Frames to run, then exit")->check(CLI::NonNegativeNumber);
+    app.add_option("--log-level", o.logLevel, "Most detailed log level shown")
+        ->check(CLI::IsMember({"error", "warning", "info"}));
+    CLI11_PARSE(app, argc, argv);
+
+    static const std::map<std::string, engine::LogLevel> levels{
+        {"error", engine::LogLevel::Error}, {"warning", engine::LogLevel::Warning}, {"info", engine::LogLevel::Info}};
+    engine::Log::SetMaxLevel(levels.at(o.logLevel));
+    return RunGame(o);
+}

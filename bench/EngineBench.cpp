@@ -1,0 +1,30 @@
+#include "engine/core/Engine.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+class Ticker : public engine::Component {
+public:
+    void Update() override { value += 1.0f; }
+    float value = 0;
+};
+
+engine::Routine Loop() {
+    for (;;) co_await engine::NextFrame{};
+}
+
+// One frame of the headless loop with 10,000 updating components and 1,000 running routines.
+void BM_EngineFrame(benchmark::State& state) {
+    engine::Engine e;
+    for (int i = 0; i < 10000; ++i) {
+        auto& go = e.CreateGameObject("ticker");
+        auto& t = go.AddComponent<Ticker>();
+        if (i < 1000) t.StartRoutine(Loop());
+    }
+    e.Step();
+    for (auto _ : state) e.Step();
+}
+BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
+
+} // namespace

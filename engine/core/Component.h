@@ -1,0 +1,68 @@
+#pragma once
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Engine;
+class GameObject;
+class Transform;
+struct RoutineState;
+
+// A piece of behaviour attached to a game object. The engine calls the lifecycle hooks in this
+// order: Awake (creation), OnEnable, Start (before the first update), then every fixed step
+// FixedUpdate, every frame Update and LateUpdate; OnDisable and OnDestroy at the end.
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+    Engine& engine() const;
+    const std::string& name() const;
+
+    // Whether this component wants its updates (the object must also be active).
+    bool enabled() const { return enabled_; }
+    void set_enabled(bool value);
+    bool isActiveAndEnabled() const;
+    bool started() const { return started_; }
+    bool awoken() const { return awoken_; }
+
+    // Routines owned by this component: they stop when its object is deactivated or destroyed.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(const RoutineHandle& handle);
+    void StopAllRoutines();
+
+    template <class T> T* GetComponent() const;
+
+    // Runs the creation step by hand (the engine normally does it once, on activation).
+    void SendAwake();
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableDelivered_ = false;
+    bool startQueued_ = false;
+    bool destroyed_ = false;
+    size_t dispatchIndex_ = static_cast<size_t>(-1);
+    std::vector<std::weak_ptr<RoutineState>> routines_;
+};
+
+} // namespace engine

@@ -1,0 +1,191 @@
+#pragma once
+#include "engine/content/Resources.h"
+#include "engine/core/EngineSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Platform.h"
+#include "engine/time/Time.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+// Builds the contents of a scene when it is loaded.
+using SceneBuilder = std::function<void(Engine&, Scene&)>;
+
+// The running world: scenes and their objects, clocks, routines, resources, systems and the
+// frame loop. One frame: input, fixed steps, starts, Update, routines, systems (tweens,
+// animators), LateUpdate, drawing, end-of-frame routines, deferred destruction, scene load.
+class Engine {
+public:
+    explicit Engine(std::unique_ptr<Platform> platform = nullptr, uint64_t seed = 1);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine that class-level lookups (singletons, helpers) work against: the most
+    // recently constructed one that is still alive, unless another was made current.
+    static Engine* Current();
+    void MakeCurrent();
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Random& random() { return random_; }
+    Resources& resources() { return resources_; }
+    RoutineScheduler& routines() { return routines_; }
+    Platform& platform() { return *platform_; }
+    bool isPlaying() const { return playing_; }
+    void set_isPlaying(bool p) { playing_ = p; }
+
+    // Scenes, in build order.
+    int AddScene(std::string name, SceneBuilder builder);
+    int sceneCount() const { return static_cast<int>(sceneList_.size()); }
+    // Replaces the active scene at the end of this frame (survivors stay).
+    void LoadScene(int buildIndex);
+    void LoadScene(std::string_view name);
+    // Replaces the active scene now. Not for use from inside a component callback.
+    void LoadSceneNow(int buildIndex);
+    Scene& activeScene() { return *activeScene_; }
+    Scene& survivorScene() { return *survivorScene_; }
+    void DontDestroyOnLoad(GameObject& go);
+
+    // Objects.
+    GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
+    // Creates with a transform of the given type (a RectTransform for interface objects).
+    template <class T> GameObject& CreateGameObjectWith(std::string name, Transform* parent = nullptr) {
+        return CreateWithTransform(std::move(name), parent, std::make_unique<T>());
+    }
+    GameObject& CreateWithTransform(std::string name, Transform* parent, std::unique_ptr<Transform> transform);
+    GameObject& Instantiate(const Template& tmpl, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
+    GameObject& Instantiate(const Template& tmpl, Transform* parent = nullptr);
+    // Destruction happens at the end of the frame (or after `delay` seconds of scaled time).
+    void Destroy(GameObject& go, float delay = 0);
+    void Destroy(Component& component, float delay = 0);
+    // Destroys now: callbacks run and references read as gone at once.
+    void DestroyImmediate(GameObject& go);
+    void DestroyImmediate(Component& component);
+
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const {
+        for (auto& go : objects_) {
+            if (!go || go->destroyed_ || (!includeInactive && !go->activeInHierarchy_)) continue;
+            if (auto* t = go->GetComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto& go : objects_) {
+            if (!go || go->destroyed_ || (!includeInactive && !go->activeInHierarchy_)) continue;
+            for (auto& c : go->components_)
+                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+        }
+        return out;
+    }
+    // The first active object with this name.
+    GameObject* Find(std::string_view name) const;
+    std::vector<GameObject*> AllObjects(bool includeInactive = true) const;
+    size_t objectCount() const;
+
+    // A build scope defers creation steps until the whole tree is assembled, so builders can
+    // set fields after AddComponent and Awake still sees them.
+    class BuildScope {
+    public:
+        explicit BuildScope(Engine& e) : engine_(e) { ++engine_.buildDepth_; }
+        ~BuildScope() { engine_.EndBuild(); }
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+
+    private:
+        Engine& engine_;
+    };
+
+    // Systems: one of each type, created on first use.
+    template <class S> S& GetSystem() {
+        auto key = std::type_index(typeid(S));
+        auto it = systemIndex_.find(key);
+        if (it != systemIndex_.end()) return static_cast<S&>(*it->second);
+        auto owned = std::make_unique<S>();
+        S& ref = *owned;
+        AddSystem(key, std::move(owned));
+        return ref;
+    }
+    template <class S> S* FindSystem() const {
+        auto it = systemIndex_.find(std::type_index(typeid(S)));
+        return it == systemIndex_.end() ? nullptr : static_cast<S*>(it->second);
+    }
+
+    // The loop.
+    void Step();
+    void RunFrames(int frames);
+    // Runs frames until this much real (unscaled) time has passed.
+    void RunSeconds(float seconds);
+    void Quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_ || platform_->QuitRequested(); }
+
+    // Component plumbing, used by GameObject and Component.
+    void OnComponentAttached(Component& c);
+    void OnActiveChanged(GameObject& go);
+    void OnEnabledChanged(Component& c);
+    void StopRoutinesOf(Component& c);
+
+private:
+    void EndBuild();
+    void Activate(Component& c);
+    void Deactivate(Component& c);
+    void RefreshActive(GameObject& go, bool parentActive);
+    void RunPendingStarts();
+    void FlushDestroyed();
+    void Unload(Scene& scene);
+    void AddSystem(std::type_index key, std::unique_ptr<EngineSystem> system);
+    void ReleaseGameObject(GameObject& go);
+    void SetSceneRecursive(GameObject& go, Scene& scene);
+
+    std::unique_ptr<Platform> platform_;
+    Time time_;
+    Random random_;
+    Resources resources_;
+    RoutineScheduler routines_;
+    bool playing_ = true;
+    bool quitRequested_ = false;
+    Engine* previousCurrent_ = nullptr;
+
+    struct SceneEntry {
+        std::string name;
+        SceneBuilder builder;
+    };
+    std::vector<SceneEntry> sceneList_;
+    std::unique_ptr<Scene> activeScene_;
+    std::unique_ptr<Scene> survivorScene_;
+    std::optional<int> pendingLoad_;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<std::unique_ptr<GameObject>> graveyard_;
+    std::vector<std::unique_ptr<Component>> componentGraveyard_;
+    std::vector<Component*> dispatch_;
+    bool dispatchHoles_ = false;
+    size_t objectHoles_ = 0;
+    std::vector<Ref<Component>> startQueue_;
+    std::vector<Ref<Component>> pendingAwake_;
+    int buildDepth_ = 0;
+    struct PendingDestroy {
+        Ref<GameObject> object;
+        Ref<Component> component;
+        double at;
+    };
+    std::vector<PendingDestroy> destroyQueue_;
+
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::unordered_map<std::type_index, EngineSystem*> systemIndex_;
+};
+
+} // namespace engine

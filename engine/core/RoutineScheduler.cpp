@@ -1,0 +1,152 @@
+#include "engine/core/RoutineScheduler.h"
+
+#include "engine/core/Log.h"
+#include "engine/time/Time.h"
+
+#include <string>
+
+namespace engine {
+
+RoutineScheduler::~RoutineScheduler() {
+    for (auto* q : {&frame_, &fixed_, &endOfFrame_})
+        for (auto& s : *q) Release(*s);
+}
+
+void RoutineScheduler::Release(RoutineState& s) {
+    if (s.handle) {
+        s.handle.destroy();
+        s.handle = {};
+    }
+    s.condition = nullptr;
+    s.awaited.reset();
+}
+
+RoutineHandle RoutineScheduler::Start(Routine routine, std::weak_ptr<char> ownerToken, bool hasOwner) {
+    auto h = routine.Release();
+    if (!h) return {};
+    auto s = std::make_shared<RoutineState>();
+    s->handle = h;
+    s->scheduler = this;
+    s->ownerToken = std::move(ownerToken);
+    s->hasOwner = hasOwner;
+    s->self = s;
+    h.promise().state = s.get();
+    Resume(s);
+    return RoutineHandle(s);
+}
+
+std::shared_ptr<RoutineState> RoutineScheduler::StartChild(RoutineState* parent, Routine::Handle child) {
+    auto s = std::make_shared<RoutineState>();
+    s->handle = child;
+    s->scheduler = this;
+    s->ownerToken = parent->ownerToken;
+    s->hasOwner = parent->hasOwner;
+    s->parent = parent->self;
+    s->self = s;
+    child.promise().state = s.get();
+    parent->child = s;
+    parent->wait = RoutineWait::Child;
+    Resume(s);
+    if (s->Finished()) {
+        parent->child.reset();
+        parent->wait = RoutineWait::None;
+    }
+    return s;
+}
+
+void RoutineScheduler::Stop(const RoutineHandle& handle) { Stop(handle.state()); }
+
+void RoutineScheduler::Stop(const std::shared_ptr<RoutineState>& s) {
+    if (!s || s->Finished()) return;
+    s->stopped = true;
+    if (s->child) Stop(s->child);
+    // A routine that stops itself is freed once it has suspended.
+    if (!s->running) Release(*s);
+}
+
+void RoutineScheduler::Resume(const std::shared_ptr<RoutineState>& s) {
+    if (s->Finished()) return;
+    if (s->OwnerGone()) {
+        Stop(s);
+        return;
+    }
+    s->running = true;
+    s->wait = RoutineWait::None;
+    s->handle.resume();
+    s->running = false;
+    if (s->stopped) {
+        Release(*s);
+        return;
+    }
+    if (!s->handle.done()) return;
+    if (auto error = s->handle.promise().error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Routine ended by an error: ") + e.what());
+        } catch (...) {
+            Log::Error("Routine ended by an unknown error");
+        }
+    }
+    s->done = true;
+    Release(*s);
+    if (auto parent = s->parent.lock()) {
+        parent->child.reset();
+        // A parent still inside its own step continues on its own (see ChildAwaiter).
+        if (!parent->running && parent->wait == RoutineWait::Child) Resume(parent);
+    }
+}
+
+void RoutineScheduler::Park(RoutineState* state, RoutineWait wait, double amount, std::function<bool()> condition) {
+    auto s = state->self.lock();
+    if (!s) return;
+    s->wait = wait;
+    s->yieldFrame = time_.frameCount();
+    s->condition = std::move(condition);
+    switch (wait) {
+    case RoutineWait::Seconds: s->wakeAt = time_.time() + amount; break;
+    case RoutineWait::RealSeconds: s->wakeAt = time_.unscaledTime() + amount; break;
+    default: break;
+    }
+    if (wait == RoutineWait::Fixed)
+        fixed_.push_back(std::move(s));
+    else if (wait == RoutineWait::EndOfFrame)
+        endOfFrame_.push_back(std::move(s));
+    else
+        frame_.push_back(std::move(s));
+}
+
+bool RoutineScheduler::Ready(const RoutineState& s) const {
+    switch (s.wait) {
+    case RoutineWait::Frame: return time_.frameCount() > s.yieldFrame;
+    case RoutineWait::Seconds: return time_.frameCount() > s.yieldFrame && time_.time() >= s.wakeAt;
+    case RoutineWait::RealSeconds: return time_.frameCount() > s.yieldFrame && time_.unscaledTime() >= s.wakeAt;
+    case RoutineWait::Until: return !s.condition || s.condition();
+    case RoutineWait::Handle: return !s.awaited || s.awaited->Finished() || s.awaited->OwnerGone();
+    default: return true;
+    }
+}
+
+void RoutineScheduler::Drain(std::vector<std::shared_ptr<RoutineState>>& queue) {
+    // Routines that wait again during this pass land in the fresh queue for the next one.
+    scratch_.clear();
+    scratch_.swap(queue);
+    for (auto& s : scratch_) {
+        if (s->Finished()) continue;
+        if (s->OwnerGone()) {
+            Stop(s);
+            continue;
+        }
+        if (Ready(*s))
+            Resume(s);
+        else
+            queue.push_back(s);
+    }
+    scratch_.clear();
+}
+
+void RoutineScheduler::RunFrame() { Drain(frame_); }
+void RoutineScheduler::RunFixedStep() { Drain(fixed_); }
+void RoutineScheduler::RunEndOfFrame() { Drain(endOfFrame_); }
+
+} // namespace engine

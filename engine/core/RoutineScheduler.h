@@ -1,0 +1,72 @@
+#pragma once
+#include "engine/core/Routine.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Time;
+
+// What a routine is waiting for.
+enum class RoutineWait { None, Frame, Seconds, RealSeconds, EndOfFrame, Fixed, Until, Child, Handle };
+
+// One running routine: its coroutine frame, its owner, and what it waits for.
+struct RoutineState {
+    Routine::Handle handle;
+    RoutineScheduler* scheduler = nullptr;
+    std::weak_ptr<char> ownerToken;
+    bool hasOwner = false;
+    RoutineWait wait = RoutineWait::None;
+    double wakeAt = 0;
+    int yieldFrame = 0;
+    std::function<bool()> condition;
+    std::shared_ptr<RoutineState> child;
+    std::shared_ptr<RoutineState> awaited;
+    std::weak_ptr<RoutineState> parent;
+    std::weak_ptr<RoutineState> self;
+    bool running = false;
+    bool done = false;
+    bool stopped = false;
+
+    bool OwnerGone() const { return hasOwner && ownerToken.expired(); }
+    bool Finished() const { return done || stopped; }
+};
+
+// Resumes routines at their wake-up points in the frame. One per engine.
+class RoutineScheduler {
+public:
+    explicit RoutineScheduler(const Time& time) : time_(time) {}
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    // Starts a routine and runs it at once up to its first wait. `ownerToken` (may be empty)
+    // ties its life to an object: once the object is gone the routine never resumes.
+    RoutineHandle Start(Routine routine, std::weak_ptr<char> ownerToken, bool hasOwner);
+    // Stops a routine (and any routine it is waiting on); its frame is freed.
+    void Stop(const RoutineHandle& handle);
+    void Stop(const std::shared_ptr<RoutineState>& state);
+
+    void RunFrame();
+    void RunFixedStep();
+    void RunEndOfFrame();
+    // Routines waiting in any queue.
+    size_t WaitingCount() const { return frame_.size() + fixed_.size() + endOfFrame_.size(); }
+
+    // Used by the awaiters.
+    void Park(RoutineState* state, RoutineWait wait, double amount, std::function<bool()> condition);
+    std::shared_ptr<RoutineState> StartChild(RoutineState* parent, Routine::Handle child);
+
+private:
+    void Resume(const std::shared_ptr<RoutineState>& state);
+    void Release(RoutineState& state);
+    bool Ready(const RoutineState& state) const;
+    void Drain(std::vector<std::shared_ptr<RoutineState>>& queue);
+
+    const Time& time_;
+    std::vector<std::shared_ptr<RoutineState>> frame_, fixed_, endOfFrame_;
+    std::vector<std::shared_ptr<RoutineState>> scratch_;
+};
+
+} // namespace engine
