@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/Subcommands.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "game/scenes/GameScenes.h"
@@ -59,10 +61,14 @@ int RunCommandLine(int argc, char** argv) {
     app.add_option("--frames", o.frames, "Frames to run, then exit")->check(CLI::NonNegativeNumber);
     app.add_option("--log-level", o.logLevel, "Most detailed log level shown")
         ->check(CLI::IsMember({"error", "warning", "info"}));
+    SubcommandRun subcommand;
+    AddSaveCommands(app, subcommand);
+    AddLabCommands(app, subcommand);
     CLI11_PARSE(app, argc, argv);
 
     static const std::map<std::string, engine::LogLevel> levels{
         {"error", engine::LogLevel::Error}, {"warning", engine::LogLevel::Warning}, {"info", engine::LogLevel::Info}};
     engine::Log::SetMaxLevel(levels.at(o.logLevel));
+    if (subcommand) return subcommand();
     return RunGame(o);
 }

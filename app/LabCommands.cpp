@@ -1,0 +1,3 @@
+#include "app/Subcommands.h"
+
+void AddLabCommands(CLI::App&, SubcommandRun&) {}

@@ -1,0 +1,3 @@
+#include "app/Subcommands.h"
+
+void AddSaveCommands(CLI::App&, SubcommandRun&) {}

@@ -1,0 +1,11 @@
+#pragma once
+#include <CLI/CLI.hpp>
+#include <functional>
+
+// A maintainer subcommand registers itself on the app and sets `run` when it was chosen.
+using SubcommandRun = std::function<int()>;
+
+// `pantheon save dump|check|reset [--save PATH]`.
+void AddSaveCommands(CLI::App& app, SubcommandRun& run);
+// `pantheon lab fight ...`.
+void AddLabCommands(CLI::App& app, SubcommandRun& run);
