@@ -220,7 +220,8 @@ void Engine::OnComponentAttached(Component& c) {
 }
 
 void Engine::Activate(Component& c) {
-    if (c.destroyed_) return;
+    // Something on its way out gets no lifecycle start.
+    if (c.destroyed_ || c.destroyPending_ || c.gameObject().destroyPending_) return;
     if (!c.awoken_) {
         c.awoken_ = true;
         c.Awake();
