@@ -322,6 +322,7 @@ void Engine::Step() {
     gCurrent = this;
 
     time_.BeginFrame(platform_->BeginFrame(*this));
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameStart(*this);
     RunPendingStarts();
 
     while (time_.FixedStepDue()) {
