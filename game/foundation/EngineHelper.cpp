@@ -33,7 +33,8 @@ engine::Routine EngineHelper::WaitSecondsRespectPause(float duration) {
 void EngineHelper::DestroyAllChildren(engine::Transform& parent) {
     engine::Engine& e = parent.engine();
     const auto& children = parent.children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) e.Destroy((*it)->gameObject());
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        e.Destroy((*it)->gameObject());
 }
 
 std::size_t EngineHelper::DrawIndex(std::size_t count) {

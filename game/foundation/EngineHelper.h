@@ -33,8 +33,7 @@ class EngineHelper {
     }
     // A temporary list hands back a copy of the element.
     template <std::ranges::random_access_range R>
-        requires(!std::is_lvalue_reference_v<R>)
-    static std::ranges::range_value_t<R> GetRandom(R&& list) {
+    requires(!std::is_lvalue_reference_v<R>) static std::ranges::range_value_t<R> GetRandom(R&& list) {
         return std::ranges::begin(list)[DrawIndex(std::ranges::size(list))];
     }
     // A missing list is as bad as an empty one.
@@ -49,7 +48,8 @@ class EngineHelper {
     }
 
     // A new list with the array's elements in order.
-    template <std::ranges::input_range R> static std::vector<std::ranges::range_value_t<R>> ToList(const R& array) {
+    template <std::ranges::input_range R>
+    static std::vector<std::ranges::range_value_t<R>> ToList(const R& array) {
         return std::vector<std::ranges::range_value_t<R>>(std::ranges::begin(array), std::ranges::end(array));
     }
 

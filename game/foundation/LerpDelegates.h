@@ -18,9 +18,10 @@ template <class T> class LerpDataBase {
 
 // A callable that interpolates and hands back the value.
 template <class D, class T>
-concept ReturningLerp = std::invocable<D&, T, T, float> &&
-                        !std::is_void_v<std::invoke_result_t<D&, T, T, float>> &&
-                        std::convertible_to<std::invoke_result_t<D&, T, T, float>, T>;
+concept ReturningLerp =
+    std::invocable<D&, T, T, float> && !std::is_void_v<std::invoke_result_t<D&, T, T, float>> &&
+    std::convertible_to<std::invoke_result_t<D&, T, T, float>, T>;
 // A callable that interpolates and applies the value itself.
 template <class D, class T>
-concept ApplyingLerp = std::invocable<D&, T, T, float> && std::is_void_v<std::invoke_result_t<D&, T, T, float>>;
+concept ApplyingLerp =
+    std::invocable<D&, T, T, float> && std::is_void_v<std::invoke_result_t<D&, T, T, float>>;

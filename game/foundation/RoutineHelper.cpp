@@ -15,11 +15,14 @@ float ReadClock(const engine::Time& clock, bool unscaledTime, bool fixedStep) {
 
 // Share of the duration gone. A duration of zero (or less) is over at the first look, and
 // never turns into a fraction that is not a number.
-float Fraction(float elapsed, float duration) { return duration > 0 ? elapsed / duration : 1.0f; }
+float Fraction(float elapsed, float duration) {
+    return duration > 0 ? elapsed / duration : 1.0f;
+}
 
 // Parameters by value: the frame outlives the call that started it.
-engine::Routine LerpRoutine(const engine::Time* clock, float duration, std::optional<engine::AnimationCurve> curve,
-                            FloatCallback onUpdate, Callback onComplete, bool unscaledTime, bool fixedStep) {
+engine::Routine LerpRoutine(const engine::Time* clock, float duration,
+                            std::optional<engine::AnimationCurve> curve, FloatCallback onUpdate,
+                            Callback onComplete, bool unscaledTime, bool fixedStep) {
     const float start = ReadClock(*clock, unscaledTime, fixedStep);
     if (onUpdate) onUpdate(curve ? curve->Evaluate(0) : 0.0f);
     for (;;) {
@@ -42,7 +45,8 @@ engine::Routine DelayedRoutine(float delay, Callback delayedCall, bool unscaledT
     if (delayedCall) delayedCall();
 }
 
-engine::Routine RunRoutine(Callback onUpdate, std::function<bool()> isRunning, Callback onComplete, bool fixedStep) {
+engine::Routine RunRoutine(Callback onUpdate, std::function<bool()> isRunning, Callback onComplete,
+                           bool fixedStep) {
     for (;;) {
         if (onUpdate) onUpdate();
         if (isRunning && !isRunning()) break;
@@ -67,8 +71,9 @@ RoutineHelper::Handle RoutineHelper::StartLerp(float duration, std::optional<eng
                                                bool fixedStep) {
     RoutineHelper* self = Instance();
     if (!self) return {};
-    return self->StartRoutine(LerpRoutine(&self->engine().time(), duration, std::move(curve), std::move(onUpdate),
-                                          std::move(onComplete), unscaledTime, fixedStep));
+    return self->StartRoutine(LerpRoutine(&self->engine().time(), duration, std::move(curve),
+                                          std::move(onUpdate), std::move(onComplete), unscaledTime,
+                                          fixedStep));
 }
 
 RoutineHelper::Handle RoutineHelper::Lerp(float duration, const engine::AnimationCurve& curve,
@@ -85,8 +90,8 @@ RoutineHelper::Handle RoutineHelper::DelayedCall(float delay, Callback delayedCa
     return Start(DelayedRoutine(delay, std::move(delayedCall), unscaledTime));
 }
 
-RoutineHelper::Handle RoutineHelper::Run(Callback onUpdate, std::function<bool()> isRunning, Callback onComplete,
-                                         bool /*unscaledTime*/, bool fixedStep) {
+RoutineHelper::Handle RoutineHelper::Run(Callback onUpdate, std::function<bool()> isRunning,
+                                         Callback onComplete, bool /*unscaledTime*/, bool fixedStep) {
     return Start(RunRoutine(std::move(onUpdate), std::move(isRunning), std::move(onComplete), fixedStep));
 }
 
@@ -103,46 +108,50 @@ void RoutineHelper::StopAllRoutines() {
 RoutineHelper::Handle RoutineHelper::LerpFloat(float startVal, float endVal, float duration,
                                                ValueCallback<float> onUpdate, ValueCallback<float> onComplete,
                                                bool unscaledTime, bool fixedStep) {
-    return TypedLerp<float>(startVal, endVal, duration, std::nullopt, std::move(onUpdate), std::move(onComplete),
-                            unscaledTime, fixedStep, engine::Mathf::Lerp);
+    return TypedLerp<float>(startVal, endVal, duration, std::nullopt, std::move(onUpdate),
+                            std::move(onComplete), unscaledTime, fixedStep, engine::Mathf::Lerp);
 }
 RoutineHelper::Handle RoutineHelper::LerpFloat(float startVal, float endVal, float duration,
-                                               const engine::AnimationCurve& curve, ValueCallback<float> onUpdate,
-                                               ValueCallback<float> onComplete, bool unscaledTime, bool fixedStep) {
+                                               const engine::AnimationCurve& curve,
+                                               ValueCallback<float> onUpdate, ValueCallback<float> onComplete,
+                                               bool unscaledTime, bool fixedStep) {
     return TypedLerp<float>(startVal, endVal, duration, curve, std::move(onUpdate), std::move(onComplete),
                             unscaledTime, fixedStep, engine::Mathf::Lerp);
 }
 
-RoutineHelper::Handle RoutineHelper::LerpVector3(engine::Vector3 startVal, engine::Vector3 endVal, float duration,
-                                                 ValueCallback<engine::Vector3> onUpdate,
+RoutineHelper::Handle RoutineHelper::LerpVector3(engine::Vector3 startVal, engine::Vector3 endVal,
+                                                 float duration, ValueCallback<engine::Vector3> onUpdate,
                                                  ValueCallback<engine::Vector3> onComplete, bool unscaledTime,
                                                  bool fixedStep) {
     return TypedLerp<engine::Vector3>(startVal, endVal, duration, std::nullopt, std::move(onUpdate),
                                       std::move(onComplete), unscaledTime, fixedStep, engine::Vector3::Lerp);
 }
-RoutineHelper::Handle RoutineHelper::LerpVector3(engine::Vector3 startVal, engine::Vector3 endVal, float duration,
-                                                 const engine::AnimationCurve& curve,
+RoutineHelper::Handle RoutineHelper::LerpVector3(engine::Vector3 startVal, engine::Vector3 endVal,
+                                                 float duration, const engine::AnimationCurve& curve,
                                                  ValueCallback<engine::Vector3> onUpdate,
                                                  ValueCallback<engine::Vector3> onComplete, bool unscaledTime,
                                                  bool fixedStep) {
-    return TypedLerp<engine::Vector3>(startVal, endVal, duration, curve, std::move(onUpdate), std::move(onComplete),
-                                      unscaledTime, fixedStep, engine::Vector3::Lerp);
+    return TypedLerp<engine::Vector3>(startVal, endVal, duration, curve, std::move(onUpdate),
+                                      std::move(onComplete), unscaledTime, fixedStep, engine::Vector3::Lerp);
 }
 
 RoutineHelper::Handle RoutineHelper::LerpQuaternion(engine::Quaternion startVal, engine::Quaternion endVal,
-                                                    float duration, ValueCallback<engine::Quaternion> onUpdate,
-                                                    ValueCallback<engine::Quaternion> onComplete, bool unscaledTime,
-                                                    bool fixedStep) {
+                                                    float duration,
+                                                    ValueCallback<engine::Quaternion> onUpdate,
+                                                    ValueCallback<engine::Quaternion> onComplete,
+                                                    bool unscaledTime, bool fixedStep) {
     return TypedLerp<engine::Quaternion>(startVal, endVal, duration, std::nullopt, std::move(onUpdate),
-                                         std::move(onComplete), unscaledTime, fixedStep, engine::Quaternion::Lerp);
+                                         std::move(onComplete), unscaledTime, fixedStep,
+                                         engine::Quaternion::Lerp);
 }
 RoutineHelper::Handle RoutineHelper::LerpQuaternion(engine::Quaternion startVal, engine::Quaternion endVal,
                                                     float duration, const engine::AnimationCurve& curve,
                                                     ValueCallback<engine::Quaternion> onUpdate,
-                                                    ValueCallback<engine::Quaternion> onComplete, bool unscaledTime,
-                                                    bool fixedStep) {
+                                                    ValueCallback<engine::Quaternion> onComplete,
+                                                    bool unscaledTime, bool fixedStep) {
     return TypedLerp<engine::Quaternion>(startVal, endVal, duration, curve, std::move(onUpdate),
-                                         std::move(onComplete), unscaledTime, fixedStep, engine::Quaternion::Lerp);
+                                         std::move(onComplete), unscaledTime, fixedStep,
+                                         engine::Quaternion::Lerp);
 }
 
 RoutineHelper::Handle RoutineHelper::LerpColor(engine::Color startVal, engine::Color endVal, float duration,
@@ -157,8 +166,8 @@ RoutineHelper::Handle RoutineHelper::LerpColor(engine::Color startVal, engine::C
                                                ValueCallback<engine::Color> onUpdate,
                                                ValueCallback<engine::Color> onComplete, bool unscaledTime,
                                                bool fixedStep) {
-    return TypedLerp<engine::Color>(startVal, endVal, duration, curve, std::move(onUpdate), std::move(onComplete),
-                                    unscaledTime, fixedStep, engine::Color::Lerp);
+    return TypedLerp<engine::Color>(startVal, endVal, duration, curve, std::move(onUpdate),
+                                    std::move(onComplete), unscaledTime, fixedStep, engine::Color::Lerp);
 }
 
 float RoutineHelper::GetCurrentTime(bool unscaledTime, bool fixedStep) {

@@ -23,8 +23,8 @@ class RoutineHelper : public SingletonCreate<RoutineHelper> {
 
     // Reports 0 at once, then curve(fraction) after every resume step until the fraction reaches 1.
     template <std::invocable C>
-    static Handle Lerp(float duration, const engine::AnimationCurve& curve, FloatCallback onUpdate, C onComplete,
-                       bool unscaledTime = false, bool fixedStep = false) {
+    static Handle Lerp(float duration, const engine::AnimationCurve& curve, FloatCallback onUpdate,
+                       C onComplete, bool unscaledTime = false, bool fixedStep = false) {
         return StartLerp(duration, curve, std::move(onUpdate), Callback(std::move(onComplete)), unscaledTime,
                          fixedStep);
     }
@@ -39,7 +39,8 @@ class RoutineHelper : public SingletonCreate<RoutineHelper> {
                          unscaledTime, fixedStep);
     }
     // The plain lerp without a completion callback.
-    static Handle Lerp(float duration, FloatCallback onUpdate, bool unscaledTime = false, bool fixedStep = false);
+    static Handle Lerp(float duration, FloatCallback onUpdate, bool unscaledTime = false,
+                       bool fixedStep = false);
 
     // Calls `delayedCall` in the first frame after `delay` seconds; never inside this call.
     static Handle DelayedCall(float delay, Callback delayedCall, bool unscaledTime = false);
@@ -54,13 +55,15 @@ class RoutineHelper : public SingletonCreate<RoutineHelper> {
 
     // Typed lerps: the value between the two ends at each fraction; onComplete gets endVal exactly.
     static Handle LerpFloat(float startVal, float endVal, float duration, ValueCallback<float> onUpdate,
-                            ValueCallback<float> onComplete = {}, bool unscaledTime = false, bool fixedStep = false);
+                            ValueCallback<float> onComplete = {}, bool unscaledTime = false,
+                            bool fixedStep = false);
     static Handle LerpFloat(float startVal, float endVal, float duration, const engine::AnimationCurve& curve,
                             ValueCallback<float> onUpdate, ValueCallback<float> onComplete = {},
                             bool unscaledTime = false, bool fixedStep = false);
     static Handle LerpVector3(engine::Vector3 startVal, engine::Vector3 endVal, float duration,
-                              ValueCallback<engine::Vector3> onUpdate, ValueCallback<engine::Vector3> onComplete = {},
-                              bool unscaledTime = false, bool fixedStep = false);
+                              ValueCallback<engine::Vector3> onUpdate,
+                              ValueCallback<engine::Vector3> onComplete = {}, bool unscaledTime = false,
+                              bool fixedStep = false);
     static Handle LerpVector3(engine::Vector3 startVal, engine::Vector3 endVal, float duration,
                               const engine::AnimationCurve& curve, ValueCallback<engine::Vector3> onUpdate,
                               ValueCallback<engine::Vector3> onComplete = {}, bool unscaledTime = false,
@@ -70,12 +73,14 @@ class RoutineHelper : public SingletonCreate<RoutineHelper> {
                                  ValueCallback<engine::Quaternion> onComplete = {}, bool unscaledTime = false,
                                  bool fixedStep = false);
     static Handle LerpQuaternion(engine::Quaternion startVal, engine::Quaternion endVal, float duration,
-                                 const engine::AnimationCurve& curve, ValueCallback<engine::Quaternion> onUpdate,
+                                 const engine::AnimationCurve& curve,
+                                 ValueCallback<engine::Quaternion> onUpdate,
                                  ValueCallback<engine::Quaternion> onComplete = {}, bool unscaledTime = false,
                                  bool fixedStep = false);
     static Handle LerpColor(engine::Color startVal, engine::Color endVal, float duration,
-                            ValueCallback<engine::Color> onUpdate, ValueCallback<engine::Color> onComplete = {},
-                            bool unscaledTime = false, bool fixedStep = false);
+                            ValueCallback<engine::Color> onUpdate,
+                            ValueCallback<engine::Color> onComplete = {}, bool unscaledTime = false,
+                            bool fixedStep = false);
     static Handle LerpColor(engine::Color startVal, engine::Color endVal, float duration,
                             const engine::AnimationCurve& curve, ValueCallback<engine::Color> onUpdate,
                             ValueCallback<engine::Color> onComplete = {}, bool unscaledTime = false,
@@ -84,32 +89,32 @@ class RoutineHelper : public SingletonCreate<RoutineHelper> {
     // Generic lerps with a delegate that returns the value: onUpdate gets it, onComplete() follows.
     template <class T, ReturningLerp<T> D, std::invocable C>
     static Handle Lerp(T startValue, T endValue, float duration, D lerpDelegate,
-                       std::type_identity_t<ValueCallback<T>> onUpdate, C onComplete, bool unscaledTime = false,
-                       bool fixedStep = false) {
+                       std::type_identity_t<ValueCallback<T>> onUpdate, C onComplete,
+                       bool unscaledTime = false, bool fixedStep = false) {
         return StartLerp(duration, std::nullopt, Reporting<T>(startValue, endValue, lerpDelegate, onUpdate),
                          Callback(std::move(onComplete)), unscaledTime, fixedStep);
     }
     template <class T, ReturningLerp<T> D, std::invocable C>
-    static Handle Lerp(T startValue, T endValue, float duration, const engine::AnimationCurve& curve, D lerpDelegate,
-                       std::type_identity_t<ValueCallback<T>> onUpdate, C onComplete, bool unscaledTime = false,
-                       bool fixedStep = false) {
+    static Handle Lerp(T startValue, T endValue, float duration, const engine::AnimationCurve& curve,
+                       D lerpDelegate, std::type_identity_t<ValueCallback<T>> onUpdate, C onComplete,
+                       bool unscaledTime = false, bool fixedStep = false) {
         return StartLerp(duration, curve, Reporting<T>(startValue, endValue, lerpDelegate, onUpdate),
                          Callback(std::move(onComplete)), unscaledTime, fixedStep);
     }
     // ... and onComplete(endValue) instead.
     template <class T, ReturningLerp<T> D, class C>
-        requires std::invocable<C&, T> && (!std::invocable<C&>)
-    static Handle Lerp(T startValue, T endValue, float duration, D lerpDelegate,
-                       std::type_identity_t<ValueCallback<T>> onUpdate, C onComplete, bool unscaledTime = false,
-                       bool fixedStep = false) {
+    requires std::invocable<C&, T> &&(!std::invocable<C&>)static Handle
+        Lerp(T startValue, T endValue, float duration, D lerpDelegate,
+             std::type_identity_t<ValueCallback<T>> onUpdate, C onComplete, bool unscaledTime = false,
+             bool fixedStep = false) {
         return StartLerp(duration, std::nullopt, Reporting<T>(startValue, endValue, lerpDelegate, onUpdate),
                          Finishing<T>(endValue, std::move(onComplete)), unscaledTime, fixedStep);
     }
     template <class T, ReturningLerp<T> D, class C>
-        requires std::invocable<C&, T> && (!std::invocable<C&>)
-    static Handle Lerp(T startValue, T endValue, float duration, const engine::AnimationCurve& curve, D lerpDelegate,
-                       std::type_identity_t<ValueCallback<T>> onUpdate, C onComplete, bool unscaledTime = false,
-                       bool fixedStep = false) {
+    requires std::invocable<C&, T> &&(!std::invocable<C&>)static Handle
+        Lerp(T startValue, T endValue, float duration, const engine::AnimationCurve& curve, D lerpDelegate,
+             std::type_identity_t<ValueCallback<T>> onUpdate, C onComplete, bool unscaledTime = false,
+             bool fixedStep = false) {
         return StartLerp(duration, curve, Reporting<T>(startValue, endValue, lerpDelegate, onUpdate),
                          Finishing<T>(endValue, std::move(onComplete)), unscaledTime, fixedStep);
     }
@@ -118,13 +123,13 @@ class RoutineHelper : public SingletonCreate<RoutineHelper> {
     static Handle Lerp(T startValue, T endValue, float duration, D lerpDelegate,
                        std::type_identity_t<ValueCallback<T>> onUpdate, bool unscaledTime = false,
                        bool fixedStep = false) {
-        return StartLerp(duration, std::nullopt, Reporting<T>(startValue, endValue, lerpDelegate, onUpdate), {},
-                         unscaledTime, fixedStep);
+        return StartLerp(duration, std::nullopt, Reporting<T>(startValue, endValue, lerpDelegate, onUpdate),
+                         {}, unscaledTime, fixedStep);
     }
     template <class T, ReturningLerp<T> D>
-    static Handle Lerp(T startValue, T endValue, float duration, const engine::AnimationCurve& curve, D lerpDelegate,
-                       std::type_identity_t<ValueCallback<T>> onUpdate, bool unscaledTime = false,
-                       bool fixedStep = false) {
+    static Handle Lerp(T startValue, T endValue, float duration, const engine::AnimationCurve& curve,
+                       D lerpDelegate, std::type_identity_t<ValueCallback<T>> onUpdate,
+                       bool unscaledTime = false, bool fixedStep = false) {
         return StartLerp(duration, curve, Reporting<T>(startValue, endValue, lerpDelegate, onUpdate), {},
                          unscaledTime, fixedStep);
     }
@@ -137,23 +142,23 @@ class RoutineHelper : public SingletonCreate<RoutineHelper> {
                          Callback(std::move(onComplete)), unscaledTime, fixedStep);
     }
     template <class T, ApplyingLerp<T> D, std::invocable C>
-    static Handle Lerp(T startValue, T endValue, float duration, const engine::AnimationCurve& curve, D lerpDelegate,
-                       C onComplete, bool unscaledTime = false, bool fixedStep = false) {
+    static Handle Lerp(T startValue, T endValue, float duration, const engine::AnimationCurve& curve,
+                       D lerpDelegate, C onComplete, bool unscaledTime = false, bool fixedStep = false) {
         return StartLerp(duration, curve, Applying<T>(startValue, endValue, lerpDelegate),
                          Callback(std::move(onComplete)), unscaledTime, fixedStep);
     }
     // ... then onComplete(endValue).
     template <class T, ApplyingLerp<T> D, class C>
-        requires std::invocable<C&, T> && (!std::invocable<C&>)
-    static Handle Lerp(T startValue, T endValue, float duration, D lerpDelegate, C onComplete,
-                       bool unscaledTime = false, bool fixedStep = false) {
+    requires std::invocable<C&, T> &&(!std::invocable<C&>)static Handle
+        Lerp(T startValue, T endValue, float duration, D lerpDelegate, C onComplete,
+             bool unscaledTime = false, bool fixedStep = false) {
         return StartLerp(duration, std::nullopt, Applying<T>(startValue, endValue, lerpDelegate),
                          Finishing<T>(endValue, std::move(onComplete)), unscaledTime, fixedStep);
     }
     template <class T, ApplyingLerp<T> D, class C>
-        requires std::invocable<C&, T> && (!std::invocable<C&>)
-    static Handle Lerp(T startValue, T endValue, float duration, const engine::AnimationCurve& curve, D lerpDelegate,
-                       C onComplete, bool unscaledTime = false, bool fixedStep = false) {
+    requires std::invocable<C&, T> &&(!std::invocable<C&>)static Handle
+        Lerp(T startValue, T endValue, float duration, const engine::AnimationCurve& curve, D lerpDelegate,
+             C onComplete, bool unscaledTime = false, bool fixedStep = false) {
         return StartLerp(duration, curve, Applying<T>(startValue, endValue, lerpDelegate),
                          Finishing<T>(endValue, std::move(onComplete)), unscaledTime, fixedStep);
     }
@@ -161,12 +166,12 @@ class RoutineHelper : public SingletonCreate<RoutineHelper> {
     template <class T, ApplyingLerp<T> D>
     static Handle Lerp(T startValue, T endValue, float duration, D lerpDelegate, bool unscaledTime = false,
                        bool fixedStep = false) {
-        return StartLerp(duration, std::nullopt, Applying<T>(startValue, endValue, lerpDelegate), {}, unscaledTime,
-                         fixedStep);
+        return StartLerp(duration, std::nullopt, Applying<T>(startValue, endValue, lerpDelegate), {},
+                         unscaledTime, fixedStep);
     }
     template <class T, ApplyingLerp<T> D>
-    static Handle Lerp(T startValue, T endValue, float duration, const engine::AnimationCurve& curve, D lerpDelegate,
-                       bool unscaledTime = false, bool fixedStep = false) {
+    static Handle Lerp(T startValue, T endValue, float duration, const engine::AnimationCurve& curve,
+                       D lerpDelegate, bool unscaledTime = false, bool fixedStep = false) {
         return StartLerp(duration, curve, Applying<T>(startValue, endValue, lerpDelegate), {}, unscaledTime,
                          fixedStep);
     }
@@ -175,8 +180,8 @@ class RoutineHelper : public SingletonCreate<RoutineHelper> {
     static float GetCurrentTime(bool unscaledTime, bool fixedStep);
 
   private:
-    static Handle StartLerp(float duration, std::optional<engine::AnimationCurve> curve, FloatCallback onUpdate,
-                            Callback onComplete, bool unscaledTime, bool fixedStep);
+    static Handle StartLerp(float duration, std::optional<engine::AnimationCurve> curve,
+                            FloatCallback onUpdate, Callback onComplete, bool unscaledTime, bool fixedStep);
     static Handle Start(engine::Routine routine);
 
     // Whether a callable is there to call (an empty std::function is not).
@@ -187,8 +192,8 @@ class RoutineHelper : public SingletonCreate<RoutineHelper> {
             return true;
     }
     // Fraction callback that turns t into a value through the delegate and reports it.
-    template <class T, class D> static FloatCallback Reporting(T startValue, T endValue, D lerpDelegate,
-                                                               ValueCallback<T> onUpdate) {
+    template <class T, class D>
+    static FloatCallback Reporting(T startValue, T endValue, D lerpDelegate, ValueCallback<T> onUpdate) {
         if (!onUpdate || !IsSet(lerpDelegate)) return {};
         return [startValue, endValue, d = std::move(lerpDelegate), u = std::move(onUpdate)](float t) mutable {
             u(static_cast<T>(d(startValue, endValue, t)));
@@ -197,7 +202,9 @@ class RoutineHelper : public SingletonCreate<RoutineHelper> {
     // Fraction callback that lets the delegate apply the value itself.
     template <class T, class D> static FloatCallback Applying(T startValue, T endValue, D lerpDelegate) {
         if (!IsSet(lerpDelegate)) return {};
-        return [startValue, endValue, d = std::move(lerpDelegate)](float t) mutable { d(startValue, endValue, t); };
+        return [startValue, endValue, d = std::move(lerpDelegate)](float t) mutable {
+            d(startValue, endValue, t);
+        };
     }
     // Completion that hands over the end value.
     template <class T, class C> static Callback Finishing(T endValue, C onComplete) {
@@ -206,12 +213,14 @@ class RoutineHelper : public SingletonCreate<RoutineHelper> {
     }
     template <class T, class Interp>
     static Handle TypedLerp(T startVal, T endVal, float duration, std::optional<engine::AnimationCurve> curve,
-                            ValueCallback<T> onUpdate, ValueCallback<T> onComplete, bool unscaledTime, bool fixedStep,
-                            Interp interp) {
+                            ValueCallback<T> onUpdate, ValueCallback<T> onComplete, bool unscaledTime,
+                            bool fixedStep, Interp interp) {
         FloatCallback update;
         if (onUpdate)
-            update = [startVal, endVal, interp, u = std::move(onUpdate)](float t) { u(interp(startVal, endVal, t)); };
-        return StartLerp(duration, std::move(curve), std::move(update), Finishing<T>(endVal, std::move(onComplete)),
-                         unscaledTime, fixedStep);
+            update = [startVal, endVal, interp, u = std::move(onUpdate)](float t) {
+                u(interp(startVal, endVal, t));
+            };
+        return StartLerp(duration, std::move(curve), std::move(update),
+                         Finishing<T>(endVal, std::move(onComplete)), unscaledTime, fixedStep);
     }
 };

@@ -30,7 +30,8 @@ void Timer::Update() {
     time -= delta * multiplier;
     if (time <= 0) {
         if (onDone) {
-            // A copy, so a callback that re-initialises this timer does not pull itself out from under its call.
+            // A copy, so a callback that re-initialises this timer does not pull itself out from under its
+            // call.
             Callback done = onDone;
             done();
         }
@@ -43,7 +44,9 @@ void Timer::Update() {
     if (onUpdate) onUpdate();
 }
 
-bool Timer::IsDone() const { return timerSetting == TimerSetting::Once && time <= 0; }
+bool Timer::IsDone() const {
+    return timerSetting == TimerSetting::Once && time <= 0;
+}
 
 float Timer::GetNormalizedTime() const {
     // A run of no length is over before it starts (and must not read as not-a-number).

@@ -2,9 +2,8 @@
 
 #include "tests/foundation/FrameClock.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
+#include <gtest/gtest.h>
 #include <map>
 #include <string>
 #include <vector>
@@ -60,7 +59,10 @@ TEST(EngineHelperTest, FrozenTimeHoldsRunAfterDelayAndThePauseAwareWait) {
     EXPECT_FALSE(called);
     EXPECT_FALSE(waited);
     e->time().set_timeScale(1);
-    for (int i = 0; i < 6; ++i) { e->Step(); printf("frame %d called %d waited %d\n", i, called, waited); }
+    e->RunFrames(2);
+    EXPECT_FALSE(called);
+    EXPECT_FALSE(waited);
+    e->RunFrames(1);
     EXPECT_TRUE(called);
     EXPECT_TRUE(waited);
 }
@@ -102,15 +104,18 @@ TEST(EngineHelperTest, GetRandomDrawsEveryIndexFromTheSeededSource) {
     auto draw = [&](uint64_t seed) {
         engine::Engine e(nullptr, seed);
         std::vector<std::string> out;
-        for (int i = 0; i < 400; ++i) out.push_back(EngineHelper::GetRandom(names));
+        for (int i = 0; i < 400; ++i)
+            out.push_back(EngineHelper::GetRandom(names));
         return out;
     };
     auto first = draw(7);
     EXPECT_EQ(first, draw(7)); // same seed, same picks
     std::map<std::string, int> counts;
-    for (auto& n : first) ++counts[n];
+    for (auto& n : first)
+        ++counts[n];
     ASSERT_EQ(counts.size(), 4u); // the last index is reachable too
-    for (auto& [name, n] : counts) EXPECT_GT(n, 60) << name;
+    for (auto& [name, n] : counts)
+        EXPECT_GT(n, 60) << name;
 }
 
 TEST(EngineHelperTest, GetRandomHandsBackTheElementItself) {
@@ -128,10 +133,12 @@ TEST(EngineHelperTest, GetRandomHandsBackTheElementItself) {
 TEST(EngineHelperTest, GetRandomValueDrawsOnlyDeclaredValues) {
     engine::Engine e(nullptr, 3);
     std::map<Element, int> counts;
-    for (int i = 0; i < 300; ++i) ++counts[EngineHelper::GetRandomValue(Element::Fire)];
+    for (int i = 0; i < 300; ++i)
+        ++counts[EngineHelper::GetRandomValue(Element::Fire)];
     // The gaps between the declared numbers are never drawn.
     EXPECT_EQ(counts.size(), 3u);
-    for (auto& [value, n] : counts) EXPECT_GT(n, 50) << static_cast<int>(value);
+    for (auto& [value, n] : counts)
+        EXPECT_GT(n, 50) << static_cast<int>(value);
 }
 
 TEST(EngineHelperTest, ToListCopiesInOrder) {

@@ -1,12 +1,11 @@
-#include "game/foundation/EngineHelper.h"
 #include "game/foundation/RoutineHelper.h"
 
 #include "engine/core/Engine.h"
 #include "engine/math/Mathf.h"
-
-#include <gtest/gtest.h>
+#include "game/foundation/EngineHelper.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -45,8 +44,10 @@ TEST(RoutineHelperTest, LerpReportsZeroAtOnceAndEndsOnExactlyOne) {
     RunUntil(e, [&] { return completions > 0; });
     ASSERT_EQ(completions, 1);
     EXPECT_EQ(values.back(), 1.0f);
-    for (size_t i = 1; i < values.size(); ++i) EXPECT_LE(values[i - 1], values[i]);
-    for (size_t i = 0; i + 1 < values.size(); ++i) EXPECT_LT(values[i], 1.0f);
+    for (size_t i = 1; i < values.size(); ++i)
+        EXPECT_LE(values[i - 1], values[i]);
+    for (size_t i = 0; i + 1 < values.size(); ++i)
+        EXPECT_LT(values[i], 1.0f);
     // About one second of scaled time: at most one frame late.
     EXPECT_GE(endTime - startTime, 1.0f - 1e-4f);
     EXPECT_LE(endTime - startTime, 1.0f + 1.0f / 30 + 1e-4f);
@@ -63,7 +64,8 @@ TEST(RoutineHelperTest, CurveLerpPassesTheRawFractionThroughTheCurve) {
     AnimationCurve curve = AnimationCurve::Linear(0, 2, 1, 4);
     std::vector<float> values;
     bool done = false;
-    RoutineHelper::Lerp(0.5f, curve, [&](float v) { values.push_back(v); }, [&] { done = true; });
+    RoutineHelper::Lerp(
+        0.5f, curve, [&](float v) { values.push_back(v); }, [&] { done = true; });
     ASSERT_EQ(values.size(), 1u);
     EXPECT_FLOAT_EQ(values[0], 2);
     RunUntil(e, [&] { return done; });
@@ -88,7 +90,8 @@ TEST(RoutineHelperTest, ZeroOrNegativeDurationCompletesAtTheFirstResumeWithOne) 
         e.time().set_timeScale(c.timeScale);
         std::vector<float> values;
         int done = 0;
-        RoutineHelper::Lerp(c.duration, [&](float t) { values.push_back(t); }, [&] { ++done; });
+        RoutineHelper::Lerp(
+            c.duration, [&](float t) { values.push_back(t); }, [&] { ++done; });
         EXPECT_EQ(done, 0);
         e.Step();
         EXPECT_EQ(done, 1);
@@ -103,10 +106,13 @@ TEST(RoutineHelperTest, FrozenTimeStopsScaledWorkWhileUnscaledWorkCompletes) {
         e.time().set_timeScale(0);
         bool called = false, lerpDone = false, fixedDone = false;
         float last = -1;
-        RoutineHelper::DelayedCall(0.2f, [&] { called = true; }, unscaled);
-        RoutineHelper::Lerp(0.2f, [&](float t) { last = t; }, [&] { lerpDone = true; }, unscaled);
+        RoutineHelper::DelayedCall(
+            0.2f, [&] { called = true; }, unscaled);
+        RoutineHelper::Lerp(
+            0.2f, [&](float t) { last = t; }, [&] { lerpDone = true; }, unscaled);
         // Fixed steps do not run while the game is frozen, whatever the clock.
-        RoutineHelper::Lerp(0.2f, [](float) {}, [&] { fixedDone = true; }, unscaled, true);
+        RoutineHelper::Lerp(
+            0.2f, [](float) {}, [&] { fixedDone = true; }, unscaled, true);
         e.RunFrames(30);
         EXPECT_EQ(called, unscaled);
         EXPECT_EQ(lerpDone, unscaled);
@@ -206,15 +212,17 @@ TEST(RoutineHelperTest, StoppedLerpNeitherUpdatesNorCompletes) {
     engine::Engine e;
     int updates = 0;
     bool done = false, other = false;
-    auto h = RoutineHelper::Lerp(1, [&](float) { ++updates; }, [&] { done = true; });
-    RoutineHelper::Lerp(0.1f, [](float) {}, [&] { other = true; });
+    auto h = RoutineHelper::Lerp(
+        1, [&](float) { ++updates; }, [&] { done = true; });
+    RoutineHelper::Lerp(
+        0.1f, [](float) {}, [&] { other = true; });
     e.RunFrames(2);
     RoutineHelper::StopRoutine(h);
     int seen = updates;
     e.RunFrames(60);
     EXPECT_EQ(updates, seen);
     EXPECT_FALSE(done);
-    EXPECT_TRUE(other); // stopping one leaves the others alone
+    EXPECT_TRUE(other);             // stopping one leaves the others alone
     RoutineHelper::StopRoutine({}); // an empty handle is ignored
 }
 
@@ -222,13 +230,15 @@ TEST(RoutineHelperTest, FixedStepLerpAdvancesOncePerFixedStep) {
     engine::Engine e;
     std::vector<float> values;
     bool done = false;
-    RoutineHelper::Lerp(0.1f, [&](float t) { values.push_back(t); }, [&] { done = true; }, false, true);
+    RoutineHelper::Lerp(
+        0.1f, [&](float t) { values.push_back(t); }, [&] { done = true; }, false, true);
     e.RunSeconds(0.2f);
     ASSERT_TRUE(done);
     // 0.1 s at 0.02 s per step: the start value and five steps (a sixth when rounding falls short).
     ASSERT_GE(values.size(), 6u);
     ASSERT_LE(values.size(), 7u);
-    for (size_t i = 1; i + 1 < values.size(); ++i) EXPECT_NEAR(values[i], 0.2f * static_cast<float>(i), 1e-3f);
+    for (size_t i = 1; i + 1 < values.size(); ++i)
+        EXPECT_NEAR(values[i], 0.2f * static_cast<float>(i), 1e-3f);
     EXPECT_EQ(values.back(), 1.0f);
 }
 
@@ -237,16 +247,19 @@ TEST(RoutineHelperTest, TypedLerpsInterpolateAndHandOverTheExactEndValue) {
     const Color from{0.1f, 0.2f, 0.3f, 0.4f}, to{0.7f, 0.11f, 0.93f, 0.05f};
     std::vector<Color> colors;
     Color finalColor;
-    RoutineHelper::LerpColor(from, to, 0.3f, [&](Color c) { colors.push_back(c); }, [&](Color c) { finalColor = c; });
+    RoutineHelper::LerpColor(
+        from, to, 0.3f, [&](Color c) { colors.push_back(c); }, [&](Color c) { finalColor = c; });
     float lastFloat = 0, finalFloat = 0;
-    RoutineHelper::LerpFloat(3, -1, 0.3f, [&](float v) { lastFloat = v; }, [&](float v) { finalFloat = v; });
+    RoutineHelper::LerpFloat(
+        3, -1, 0.3f, [&](float v) { lastFloat = v; }, [&](float v) { finalFloat = v; });
     Vector3 finalVector;
     RoutineHelper::LerpVector3({1, 2, 3}, {-1, 0, 5}, 0.3f, nullptr, [&](Vector3 v) { finalVector = v; });
     Quaternion halfway, finalRotation;
     const Quaternion q0 = Quaternion::Euler(0, 0, 0), q1 = Quaternion::Euler(0, 0, 90);
     // A curve that stops at 0.5 leaves the rotation half way.
-    RoutineHelper::LerpQuaternion(q0, q1, 0.3f, AnimationCurve::Linear(0, 0, 1, 0.5f),
-                                  [&](Quaternion q) { halfway = q; }, [&](Quaternion q) { finalRotation = q; });
+    RoutineHelper::LerpQuaternion(
+        q0, q1, 0.3f, AnimationCurve::Linear(0, 0, 1, 0.5f), [&](Quaternion q) { halfway = q; },
+        [&](Quaternion q) { finalRotation = q; });
     ASSERT_EQ(colors.size(), 1u);
     EXPECT_EQ(colors[0], from);
     e.RunFrames(15);
@@ -264,7 +277,8 @@ TEST(RoutineHelperTest, TypedLerpClampsAnOvershootingCurve) {
     engine::Engine e;
     std::vector<float> values;
     // Runs from -1 to 2: the value must stay within the two ends.
-    RoutineHelper::LerpFloat(10, 20, 0.3f, AnimationCurve::Linear(0, -1, 1, 2), [&](float v) { values.push_back(v); });
+    RoutineHelper::LerpFloat(10, 20, 0.3f, AnimationCurve::Linear(0, -1, 1, 2),
+                             [&](float v) { values.push_back(v); });
     e.RunFrames(15);
     ASSERT_FALSE(values.empty());
     EXPECT_EQ(values.front(), 10.0f);
@@ -289,7 +303,9 @@ TEST(RoutineHelperTest, GenericLerpFormsRouteValuesAndCompletions) {
     auto record = [&](int i) { return [&, i](float v) { seen[i].values.push_back(v); }; };
     auto plain = [&](int i) { return [&, i] { ++seen[i].plainDone; }; };
     auto with = [&](int i) { return [&, i](float v) { seen[i].doneWith.push_back(v); }; };
-    auto apply = [&](int i) { return [&, i](float a, float b, float t) { seen[i].values.push_back(a + (b - a) * t); }; };
+    auto apply = [&](int i) {
+        return [&, i](float a, float b, float t) { seen[i].values.push_back(a + (b - a) * t); };
+    };
 
     RoutineHelper::Lerp(2.0f, 4.0f, 0.2f, lerp, record(0), plain(0));
     RoutineHelper::Lerp(2.0f, 4.0f, 0.2f, curve, lerp, record(1), plain(1));

@@ -18,7 +18,8 @@ TEST(TimerTest, RepeatFiresOnTheFourthUpdateAndRestartsAtFullLength) {
     auto e = EngineWithFrames(0.3);
     int done = 0;
     std::vector<float> timeAtUpdate;
-    Timer t(1, Timer::TimerSetting::Repeat, [&] { ++done; }, [&] { timeAtUpdate.push_back(t.time); });
+    Timer t(
+        1, Timer::TimerSetting::Repeat, [&] { ++done; }, [&] { timeAtUpdate.push_back(t.time); });
     Tick(*e, t, 3);
     EXPECT_EQ(done, 0);
     Tick(*e, t);
@@ -37,7 +38,8 @@ TEST(TimerTest, RepeatFiresOnTheFourthUpdateAndRestartsAtFullLength) {
 TEST(TimerTest, OnceStopsAtZeroAndReportsDone) {
     auto e = EngineWithFrames(0.3);
     int done = 0, updates = 0;
-    Timer t(0.5f, Timer::TimerSetting::Once, [&] { ++done; }, [&] { ++updates; });
+    Timer t(
+        0.5f, Timer::TimerSetting::Once, [&] { ++done; }, [&] { ++updates; });
     Tick(*e, t);
     EXPECT_FALSE(t.IsDone());
     EXPECT_NEAR(t.GetNormalizedTime(), 0.6f, 1e-5f);
