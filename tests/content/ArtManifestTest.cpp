@@ -297,11 +297,20 @@ TEST(ArtManifest, LookTablesNameListedSprites) {
     }
     EXPECT_EQ(gods, (std::set<int>{0, 1, 2, 3, 4, 5, 6}));
 
-    // Other tables indexed by god type.
-    for (const char* table : {"godBodies", "godHeads", "cardBackgrounds", "meteorites"}) {
+    // Lists the scene picks from. Those read by position must have one entry per value: god
+    // type (0 to 6), god type - 1, reward kind, bottom bar button, god card kind. Size 0: any
+    // non-empty list. Null marks a god with no entry.
+    const std::vector<std::pair<const char*, size_t>> tables = {
+        {"godBodies", 7},     {"godHeads", 7},    {"cardBackgrounds", 7}, {"meteorites", 7},
+        {"infoBarTops", 6},   {"rewardIcons", 8}, {"bottomBarIcons", 5},  {"godCardBackgrounds", 2},
+        {"islandGrounds", 0}, {"flagIcons", 0},   {"robotFlagIcons", 0},  {"levelBackgrounds", 0},
+    };
+    for (const auto& [table, size] : tables) {
         SCOPED_TRACE(table);
-        ASSERT_TRUE(m.contains(table) && m[table].is_array());
+        ASSERT_TRUE(m.contains(table) && m[table].is_array() && !m[table].empty());
+        if (size != 0) EXPECT_EQ(m[table].size(), size);
         for (const auto& n : m[table])
             EXPECT_TRUE(n.is_null() || known(n)) << n;
     }
+    EXPECT_TRUE(known(m.value("startIslandGround", json())));
 }
