@@ -1,6 +1,7 @@
 #include "engine/physics/Rigidbody2D.h"
 
 #include "engine/core/Engine.h"
+#include "engine/physics/Physics2D.h"
 
 namespace engine {
 
@@ -30,6 +31,12 @@ void Rigidbody2D::AddTorque(float torque, bool impulse) {
     float m = mass > 0 ? mass : 1;
     float dt = impulse ? 1.0f : engine().time().fixedDeltaTime();
     angularVelocity += torque * (dt / m);
+}
+
+void Rigidbody2D::OnEnable() { engine().GetSystem<Physics2DWorld>().Register(*this); }
+
+void Rigidbody2D::OnDisable() {
+    if (auto* world = engine().FindSystem<Physics2DWorld>()) world->Unregister(*this);
 }
 
 } // namespace engine

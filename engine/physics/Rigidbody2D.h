@@ -25,6 +25,10 @@ public:
     void MoveRotation(float degrees) { set_rotation(degrees); }
     void AddForce(Vector2 force, bool impulse = false);
     void AddTorque(float torque, bool impulse = false);
+
+    // Bodies join the 2D world's step while enabled.
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 } // namespace engine
