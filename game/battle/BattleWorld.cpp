@@ -118,6 +118,8 @@ bool FightLab::Prepare() {
     spawnGod(enemy_, Team::Enemy);
     spawnGod(player_, Team::Player);
 
+    // The enemy waits lined up before the player's army lands, as on a target island; the
+    // armies are held still (paused) while their spawn steps finish.
     gm.isPause = true;
     auto spawn = [&](const ArmySpec& army, Team team) {
         um.SpawnUnits(army.tanks, um.TankBlueprint, nullptr, &island, team, {}, 1, Enums::GodType::Default, false);
@@ -125,10 +127,10 @@ bool FightLab::Prepare() {
         um.SpawnUnits(army.healers, um.HealerBlueprint, nullptr, &island, team, {}, 1, Enums::GodType::Default, false);
     };
     spawn(enemy_, Team::Enemy);
+    e.RunSeconds(0.6f);
+    island.SetStartPosition();
     spawn(player_, Team::Player);
     e.RunSeconds(0.6f);
-
-    island.SetStartPosition();
     island.SetStartPositionPlayerUnits();
     gm.isPause = false;
     gm.CurrentStatus = Enums::GameStatus::Combat;

@@ -138,7 +138,9 @@ void God::StepAttack(float) {
             }
         }
         total = std::max(total, 1);
-        Vector2 spot = GetSpreadAttackPosition(*target, index, total, AttackDistance * 1.5f);
+        // The spot lies inside the god's reach: at 1.5 times the reach a target that stands still
+        // is never reached, and the god would circle it for ever.
+        Vector2 spot = GetSpreadAttackPosition(*target, index, total, AttackDistance * kSpreadReachFactor);
         MoveToward(spot, MoveSpeed * 1.2f);
     } else if (_attackTimer <= 0) {
         Attack(target, Damage);

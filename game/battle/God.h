@@ -51,6 +51,9 @@ public:
     engine::Ref<SimpleFlash> flash;
     float currentSpeed = 0;
 
+    // How far from its target, as a part of its reach, a god takes its spot when closing in.
+    static constexpr float kSpreadReachFactor = 0.9f;
+
     God* AsGod() override { return this; }
 
     void Awake() override;
