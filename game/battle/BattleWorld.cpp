@@ -6,6 +6,7 @@
 #include "game/battle/Unit.h"
 #include "game/battle/UnitManager.h"
 #include "game/battle/WinChanceCalculator.h"
+#include "game/data/GameData.h"
 
 #include <sstream>
 
@@ -53,6 +54,13 @@ BattleWorld BuildBattleWorld(engine::Engine& engine, const BattleContent& conten
     um.TankBlueprint = UnitTemplates::Soldier(engine, Enums::UnitClassType::Tank);
     um.ArcherBlueprint = UnitTemplates::Soldier(engine, Enums::UnitClassType::Archer);
     um.HealerBlueprint = UnitTemplates::Soldier(engine, Enums::UnitClassType::Healer);
+
+    auto& data = engine.CreateGameObject("GameData");
+    auto& gameData = data.AddComponent<GameData>();
+    for (auto type : {Enums::UnitClassType::Tank, Enums::UnitClassType::Archer, Enums::UnitClassType::Healer})
+        if (auto* t = UnitTemplates::Soldier(engine, type)) gameData.AllUnits.push_back({t, type});
+    for (auto& g : content.gods)
+        if (auto* t = UnitTemplates::God(engine, g.myType)) gameData.AllGods.push_back({t, g.myType});
 
     auto& manager = engine.CreateGameObject("GameManager");
     auto& gm = manager.AddComponent<GameManager>();

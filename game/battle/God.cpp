@@ -4,9 +4,10 @@
 #include "engine/math/Mathf.h"
 #include "engine/render/DrawOrder.h"
 #include "game/battle/Arrow.h"
-#include "game/battle/BarGroup.h"
-#include "game/battle/BattleTiming.h"
-#include "game/battle/BattleTween.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/foundation/EngineHelper.h"
+#include "game/foundation/RoutineHelper.h"
+#include "engine/tween/Tween.h"
 #include "game/battle/CombatAnimator.h"
 #include "game/battle/CombatText.h"
 #include "game/battle/GameManager.h"
@@ -14,6 +15,7 @@
 #include "game/battle/MeteoriteBlueprints.h"
 #include "game/battle/Unit.h"
 #include "game/battle/UnitManager.h"
+#include "game/data/GameData.h"
 #include "game/feedback/FeedbackManager.h"
 #include "game/feedback/SimpleFlash.h"
 #include "game/feedback/SoundManager.h"
@@ -51,8 +53,8 @@ void God::Awake() {
     _orginalScale2 = transform().localScale();
     if (auto* fill = HpBarGO.get(); fill && fill->transform().parent()) {
         auto& holder = fill->transform().parent()->gameObject();
-        auto* group = holder.GetComponent<BarGroup>();
-        if (!group) group = &holder.AddComponent<BarGroup>();
+        auto* group = holder.GetComponent<engine::CanvasGroup>();
+        if (!group) group = &holder.AddComponent<engine::CanvasGroup>();
         group->alpha = 0;
         hpBarGroup = group;
     }
@@ -98,7 +100,7 @@ void God::FixedUpdate() {
         isJumping = true;
         if (auto* from = _prevIsland.get()) from->RemoveFromRoster(this);
         _prevIsland.reset();
-        battle::RunAfterDelay(*this, 1, [this] { LandingStep(); });
+        EngineHelper::RunAfterDelay(*this, 1, [this] { LandingStep(); });
         break;
     case State::Attacking: StepAttack(dt); break;
     case State::Landing:
@@ -289,7 +291,7 @@ void God::StartWandering(Island* island) {
 void God::GoToIsland(Island* targetIsland) {
     isJumping = false;
     engine::Ref<Island> to(targetIsland);
-    battle::RunAfterDelay(*this, 1, [this, to] {
+    EngineHelper::RunAfterDelay(*this, 1, [this, to] {
         _state = State::MovingToIsland;
         if (auto* t = to.get()) _target = t->GetCenter();
         _prevIsland = _island;
@@ -308,7 +310,7 @@ void God::LandingStep() {
         island->AddToRoster(this);
         transform().SetParent(&island->transform(), true);
     }
-    battle::RunAfterDelay(*this, 1, [this] {
+    EngineHelper::RunAfterDelay(*this, 1, [this] {
         if (myCardData && myCardData->myAbbility == Enums::GodAbbilites::HealUnits) {
             _state = State::Buffing;
             _target = position2();
@@ -352,7 +354,7 @@ void God::ComabatStart() {
             _state = State::Buffing;
             _target = position2();
             return;
-        case Enums::GodAbbilites::AOE: battle::RunAfterDelay(*this, 0.35f, [this] { TriggerAOE(); }); break;
+        case Enums::GodAbbilites::AOE: EngineHelper::RunAfterDelay(*this, 0.35f, [this] { TriggerAOE(); }); break;
         default: return;
         }
     }
@@ -386,7 +388,7 @@ engine::Routine God::HealUnitsRoutine() {
                 if (!o || o->IsDead() || o->team != Team::Player || o->AsGod()) continue;
                 engine::Ref<UnitBase> soldier(o);
                 const engine::Template* fx = healVFXBlueprint;
-                battle::DelayedCall(0.6f, [soldier, fx] {
+                RoutineHelper::DelayedCall(0.6f, [soldier, fx] {
                     UnitBase* s = soldier.get();
                     if (!s) return;
                     if (fx && s->gameObject().activeInHierarchy())
@@ -406,7 +408,7 @@ engine::Routine God::HealUnitsRoutine() {
 void God::Attack(UnitBase* target, float) {
     PlayAnim("Attack");
     engine::Ref<UnitBase> aim(target);
-    battle::RunAfterDelay(*this, 0.4f, [this, aim] { ShootArrow(aim.get()); });
+    EngineHelper::RunAfterDelay(*this, 0.4f, [this, aim] { ShootArrow(aim.get()); });
     SoundManager::PlaySound("GodAttack");
 }
 
@@ -479,7 +481,7 @@ void God::Die(Vector2 hitDirection) {
     // Pending shots and delayed calls die with the god; the flight below starts afterwards.
     StopAllRoutines();
     UnitBase::Die(hitDirection);
-    if (auto* um = UnitManager::Instance()) um->lastKilledGod = myType;
+    GameData::set_CurrentKilledGod(myType);
     isBuffingOthers = false;
     if (auto* fx = empoweredVFX.get()) fx->SetActive(false);
 }
@@ -510,7 +512,7 @@ void God::UpdateBar() {
 }
 
 void God::PlayHitSquash() {
-    if (_hitSquashTween) StopRoutine(_hitSquashTween);
+    _hitSquashTween.Kill();
     auto& rnd = engine().random();
     float s = rnd.Range(0.08f, 0.16f);
     float jitter = rnd.Range(-0.04f, 0.04f);
@@ -518,15 +520,9 @@ void God::PlayHitSquash() {
     transform().set_localScale(rest);
     float h = std::max(hitSquashDuration + jitter, 0.03f) * 0.5f;
     Vector3 squashed{rest.x * (1 - s), rest.y * (1 + s), rest.z};
-    engine::Transform* t = &transform();
-    battle::TweenSpec spec;
-    spec.duration = 2 * h;
-    spec.unscaledTime = true;
-    spec.onUpdate = [t, rest, squashed](float v) {
-        if (v < 0.5f)
-            t->set_localScale(Vector3::LerpUnclamped(rest, squashed, battle::Evaluate(battle::Ease::OutQuad, v * 2)));
-        else
-            t->set_localScale(Vector3::LerpUnclamped(squashed, rest, battle::Evaluate(battle::Ease::InQuad, v * 2 - 1)));
-    };
-    _hitSquashTween = battle::Tween(*this, std::move(spec));
+    engine::Sequence seq = engine::Tween::NewSequence();
+    seq.Append(engine::Tween::Scale(transform(), squashed, h).SetEase(engine::Ease::OutQuad));
+    seq.Append(engine::Tween::Scale(transform(), rest, h).SetEase(engine::Ease::InQuad));
+    seq.SetUnscaled().SetTarget(transform());
+    _hitSquashTween = seq;
 }

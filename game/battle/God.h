@@ -1,5 +1,7 @@
 #pragma once
 #include "engine/core/Routine.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
@@ -9,7 +11,6 @@
 #include <vector>
 
 class SimpleFlash;
-class BarGroup;
 
 // The hero of a side: a strong ranged fighter that attacks a random enemy on its island,
 // carries the god card of the player's picks and uses its ability when a fight starts.
@@ -42,11 +43,11 @@ public:
     // What a heal of the stance puts on each soldier (a copy of the `healVFX` effect).
     const engine::Template* healVFXBlueprint = nullptr;
     engine::Ref<engine::GameObject> empoweredVFX;
-    engine::Ref<BarGroup> hpBarGroup;
+    engine::Ref<engine::CanvasGroup> hpBarGroup;
     float hpBarAutoHideDelay = 1.5f;
     float _hpBarLastHitTime = -999;
     float hitSquashDuration = 0.15f;
-    engine::RoutineHandle _hitSquashTween;
+    engine::Tween _hitSquashTween;
     float _lastY = -3.402823466e38f;
     engine::Ref<SimpleFlash> flash;
     float currentSpeed = 0;

@@ -1,7 +1,7 @@
 #include "game/battle/Island.h"
 
 #include "engine/core/Engine.h"
-#include "game/battle/BattleTween.h"
+#include "engine/tween/Tween.h"
 #include "game/battle/CombatAnimator.h"
 #include "game/battle/God.h"
 #include "game/battle/Unit.h"
@@ -114,9 +114,12 @@ void Island::SetStartPosition() {
     Vector3 anchor = g2 ? g2->transform().position() : transform().position();
     if (God* god = GetEnemyGod()) {
         engine::Ref<God> g(god);
-        battle::MoveTo(
-            *god, anchor, 0.8f, battle::Ease::OutQuad, 0, [g] { if (g) g->PlayAnim("Walk"); },
-            [g] {
+        engine::Tween::Move(god->transform(), anchor, 0.8f)
+            .SetEase(engine::Ease::OutQuad)
+            .OnStart([g] {
+                if (g) g->PlayAnim("Walk");
+            })
+            .OnComplete([g] {
                 if (!g) return;
                 g->PlayAnim("Idle");
                 g->_state = Enums::UnitState::Wander;
@@ -151,9 +154,15 @@ void Island::PositionInRowsDown(const std::vector<Unit*>& units, float baseYOffs
             float delay = rnd.Range(0.0f, 0.25f);
             float duration = rnd.Range(0.6f, 0.9f);
             engine::Ref<Unit> ref(u);
-            battle::MoveTo(
-                *u, {x0 + static_cast<float>(j) * spacing, y, 0}, duration, battle::Ease::OutQuad, delay,
-                [ref] { if (ref) ref->PlayAnim("Walk"); }, [ref] { if (ref) ref->PlayAnim("Idle"); });
+            engine::Tween::Move(u->transform(), {x0 + static_cast<float>(j) * spacing, y, 0}, duration)
+                .SetEase(engine::Ease::OutQuad)
+                .SetDelay(delay)
+                .OnStart([ref] {
+                    if (ref) ref->PlayAnim("Walk");
+                })
+                .OnComplete([ref] {
+                    if (ref) ref->PlayAnim("Idle");
+                });
         }
     }
 }

@@ -5,9 +5,10 @@
 #include "engine/math/Mathf.h"
 #include "engine/render/DrawOrder.h"
 #include "game/battle/Arrow.h"
-#include "game/battle/BarGroup.h"
-#include "game/battle/BattleTiming.h"
-#include "game/battle/BattleTween.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/foundation/EngineHelper.h"
+#include "game/foundation/RoutineHelper.h"
+#include "engine/tween/Tween.h"
 #include "game/battle/CombatAnimator.h"
 #include "game/battle/CombatText.h"
 #include "game/battle/GameManager.h"
@@ -53,8 +54,8 @@ void Unit::Awake() {
     _originalScale2 = transform().localScale();
     if (auto* root = HpBarRoot.get()) {
         _hpBarBaseLocalScale = root->localScale();
-        auto* group = root->gameObject().GetComponent<BarGroup>();
-        if (!group) group = &root->gameObject().AddComponent<BarGroup>();
+        auto* group = root->gameObject().GetComponent<engine::CanvasGroup>();
+        if (!group) group = &root->gameObject().AddComponent<engine::CanvasGroup>();
         group->alpha = 0;
         _hpBarGroup = group;
     }
@@ -219,7 +220,7 @@ void Unit::StepTravel(float dt) {
     }
     Island* to = _island.get();
     if (to && to->ContainsPoint(p, GetJumpOffsetBasedOnClass())) {
-        if (isJumping) battle::RunAfterDelay(*this, 0.1f, [this] { LandingStep(); });
+        if (isJumping) EngineHelper::RunAfterDelay(*this, 0.1f, [this] { LandingStep(); });
         isJumping = false;
         ClearLoopMarker();
         PlayAnim("Land");
@@ -439,14 +440,14 @@ void Unit::Attack(UnitBase* target, float damageAmount) {
         SoundManager::PlaySound("HealerAttack");
         ClearLoopMarker();
         PlayAnim("Attack");
-        battle::RunAfterDelay(*this, 0.4f, [this] { HealAllyOrGod(); });
+        EngineHelper::RunAfterDelay(*this, 0.4f, [this] { HealAllyOrGod(); });
         break;
     case Class::Archer: {
         SoundManager::PlaySound("ArcherAttack");
         ClearLoopMarker();
         PlayAnim("Attack");
         engine::Ref<UnitBase> aim(target);
-        battle::RunAfterDelay(*this, 0.5f, [this, aim, dmg] { ShootArrow(aim.get(), dmg); });
+        EngineHelper::RunAfterDelay(*this, 0.5f, [this, aim, dmg] { ShootArrow(aim.get(), dmg); });
         break;
     }
     default:
@@ -574,7 +575,7 @@ void Unit::UpdateHpBar() {
 }
 
 void Unit::PlayHitSquash() {
-    if (_hitSquashTween) StopRoutine(_hitSquashTween);
+    _hitSquashTween.Kill();
     auto& rnd = engine().random();
     float s = rnd.Range(0.7f * hitSquashAmount, 1.3f * hitSquashAmount);
     float jitter = rnd.Range(-0.04f, 0.04f);
@@ -582,17 +583,11 @@ void Unit::PlayHitSquash() {
     transform().set_localScale(rest);
     float h = std::max(hitSquashDuration + jitter, 0.03f) * 0.5f;
     Vector3 squashed{rest.x * (1 - s), rest.y * (1 + s), rest.z};
-    engine::Transform* t = &transform();
-    battle::TweenSpec spec;
-    spec.duration = 2 * h;
-    spec.unscaledTime = true;
-    spec.onUpdate = [t, rest, squashed](float v) {
-        if (v < 0.5f)
-            t->set_localScale(Vector3::LerpUnclamped(rest, squashed, battle::Evaluate(battle::Ease::OutQuad, v * 2)));
-        else
-            t->set_localScale(Vector3::LerpUnclamped(squashed, rest, battle::Evaluate(battle::Ease::InQuad, v * 2 - 1)));
-    };
-    _hitSquashTween = battle::Tween(*this, std::move(spec));
+    engine::Sequence seq = engine::Tween::NewSequence();
+    seq.Append(engine::Tween::Scale(transform(), squashed, h).SetEase(engine::Ease::OutQuad));
+    seq.Append(engine::Tween::Scale(transform(), rest, h).SetEase(engine::Ease::InQuad));
+    seq.SetUnscaled().SetTarget(transform());
+    _hitSquashTween = seq;
 }
 
 void Unit::SetBody(const std::vector<engine::SpritePtr>& aBody) {

@@ -1,5 +1,7 @@
 #pragma once
 #include "engine/core/Routine.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
@@ -10,7 +12,6 @@
 
 class God;
 class SimpleFlash;
-class BarGroup;
 
 // A soldier (tank, archer or healer) of either side: wanders in a loose flock, picks the
 // nearest enemy that is not crowded, closes in on a spread spot and strikes on a jittered
@@ -56,12 +57,12 @@ public:
     engine::Ref<engine::Image> HpBarFill;
     engine::Ref<engine::Transform> HpBarRoot;
     float hpBarAutoHideDelay = 1.5f;
-    engine::Ref<BarGroup> _hpBarGroup;
+    engine::Ref<engine::CanvasGroup> _hpBarGroup;
     engine::Vector3 _hpBarBaseLocalScale{1, 1, 1};
     float _hpBarLastHitTime = -999;
     float hitSquashDuration = 0.15f;
     float hitSquashAmount = 0.12f;
-    engine::RoutineHandle _hitSquashTween;
+    engine::Tween _hitSquashTween;
     engine::Vector3 _originalScale2{1, 1, 1};
     float _lastY = -3.402823466e38f;
 

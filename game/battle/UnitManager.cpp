@@ -1,4 +1,5 @@
 #include "game/battle/UnitManager.h"
+#include "game/data/GameData.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -11,26 +12,6 @@
 
 using engine::Vector2;
 using engine::Vector3;
-
-namespace {
-engine::Ref<UnitManager> gInstance;
-}
-
-UnitManager* UnitManager::Instance() {
-    engine::Engine* e = engine::Engine::Current();
-    if (UnitManager* m = gInstance.get(); m && e && &m->engine() == e) return m;
-    UnitManager* found = e ? e->FindObjectOfType<UnitManager>() : nullptr;
-    if (!found) {
-        engine::Log::Error("No instance of UnitManager found in scene!");
-        return nullptr;
-    }
-    gInstance = found;
-    return found;
-}
-
-void UnitManager::OnDestroy() {
-    if (gInstance.get() == this) gInstance.reset();
-}
 
 void UnitManager::AddActive(UnitBase* unit) {
     if (!unit) return;
@@ -66,7 +47,7 @@ void UnitManager::SpawnUnits(int count, const engine::Template* blueprint, engin
         God* god = theTeam == UnitBase::Team::Enemy ? GetEnemyGod(startIsland) : GetPlayerGod();
         unit->Init(god, playSpawnSfx);
         unit->SetBody(theTeam == UnitBase::Team::Player ? PlayerBody : EnemyBody);
-        Enums::GodType look = visualGodForUpgrades != Enums::GodType::Default ? visualGodForUpgrades : selectedGodForLooks;
+        Enums::GodType look = visualGodForUpgrades != Enums::GodType::Default ? visualGodForUpgrades : GameData::CurrentSelectedGod();
         for (int l = 1; l < unitLevel; ++l) unit->Upgrade(look);
         startIsland->AddToRoster(unit);
         AddActive(unit);
