@@ -16,7 +16,7 @@ class UnitManager;
 // combatant reads, the island the player's army stands on, the effect container, the fallen
 // player combatants and the shared effect templates.
 class GameManager : public Singleton<GameManager> {
-public:
+  public:
     engine::Ref<UnitManager> unitManager;
     engine::Ref<Island> StartIsland;
     engine::Ref<engine::Transform> UnitsParent;

@@ -3,11 +3,9 @@
 #include "engine/core/Engine.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/DrawOrder.h"
-#include "game/battle/Arrow.h"
-#include "engine/ui/CanvasGroup.h"
-#include "game/foundation/EngineHelper.h"
-#include "game/foundation/RoutineHelper.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/battle/Arrow.h"
 #include "game/battle/CombatAnimator.h"
 #include "game/battle/CombatText.h"
 #include "game/battle/GameManager.h"
@@ -21,6 +19,8 @@
 #include "game/feedback/SoundManager.h"
 #include "game/feedback/TextOverlayManager.h"
 #include "game/feedback/VignetteFX.h"
+#include "game/foundation/EngineHelper.h"
+#include "game/foundation/RoutineHelper.h"
 
 #include <algorithm>
 #include <cmath>
@@ -102,7 +102,9 @@ void God::FixedUpdate() {
         _prevIsland.reset();
         EngineHelper::RunAfterDelay(*this, 1, [this] { LandingStep(); });
         break;
-    case State::Attacking: StepAttack(dt); break;
+    case State::Attacking:
+        StepAttack(dt);
+        break;
     case State::Landing:
         if (!isLanding) StartRoutine(Landing());
         break;
@@ -110,7 +112,8 @@ void God::FixedUpdate() {
         if (!isBuffingOthers) StartRoutine(HealUnitsRoutine());
         break;
     case State::Dead:
-    case State::Forming: break;
+    case State::Forming:
+        break;
     }
 }
 
@@ -148,7 +151,8 @@ void God::StepAttack(float) {
         Attack(target, Damage);
         float boost = myCardData ? myCardData->BoostGodAttackSpeed : 1.0f;
         float j = engine::Mathf::Clamp(CooldownJitterPercent, 0.0f, 1.0f);
-        _attackTimer = std::max(0.05f, engine().random().Range(1 - j, 1 + j) * AttackCooldown * (1 - (boost - 1)));
+        _attackTimer =
+            std::max(0.05f, engine().random().Range(1 - j, 1 + j) * AttackCooldown * (1 - (boost - 1)));
     }
     FaceTarget();
 }
@@ -180,7 +184,8 @@ void God::TryAttackNearbyEnemy() {
         enemies.push_back(o);
     }
     if (enemies.empty()) return;
-    _attackTarget = enemies[static_cast<size_t>(engine().random().Range(0, static_cast<int>(enemies.size())))];
+    _attackTarget =
+        enemies[static_cast<size_t>(engine().random().Range(0, static_cast<int>(enemies.size())))];
     _state = State::Attacking;
 }
 
@@ -193,9 +198,11 @@ void God::PickNewTarget() {
     _target = p;
 }
 
-Vector2 God::GetSpreadAttackPosition(const UnitBase& target, int attackerIndex, int totalAttackers, float radius) const {
+Vector2 God::GetSpreadAttackPosition(const UnitBase& target, int attackerIndex, int totalAttackers,
+                                     float radius) const {
     int total = std::max(totalAttackers, 1);
-    float angle = 360.0f / static_cast<float>(total) * static_cast<float>(attackerIndex) * engine::Mathf::Deg2Rad;
+    float angle =
+        360.0f / static_cast<float>(total) * static_cast<float>(attackerIndex) * engine::Mathf::Deg2Rad;
     return target.position2() + Vector2{std::cos(angle), std::sin(angle)} * radius;
 }
 
@@ -341,8 +348,12 @@ engine::Routine God::Landing() {
         _state = State::Wander;
 }
 
-void God::PlayLandSound() { SoundManager::PlaySound("Land"); }
-void God::PlayJumpSound() { SoundManager::PlaySound("GodJump"); }
+void God::PlayLandSound() {
+    SoundManager::PlaySound("Land");
+}
+void God::PlayJumpSound() {
+    SoundManager::PlaySound("GodJump");
+}
 
 // ---- fight start and abilities --------------------------------------------------------------
 
@@ -354,8 +365,11 @@ void God::ComabatStart() {
             _state = State::Buffing;
             _target = position2();
             return;
-        case Enums::GodAbbilites::AOE: EngineHelper::RunAfterDelay(*this, 0.35f, [this] { TriggerAOE(); }); break;
-        default: return;
+        case Enums::GodAbbilites::AOE:
+            EngineHelper::RunAfterDelay(*this, 0.35f, [this] { TriggerAOE(); });
+            break;
+        default:
+            return;
         }
     }
     _state = State::Wander;
@@ -393,8 +407,8 @@ engine::Routine God::HealUnitsRoutine() {
                     if (!s) return;
                     if (fx && s->gameObject().activeInHierarchy())
                         s->engine().Instantiate(*fx, s->position(), {}, &s->transform());
-                    TextOverlayManager::ShowOverlayText(&s->gameObject(), "BUFF <sprite=17>", combat_text::kCritColor, 1.2f,
-                                                        5, true, false);
+                    TextOverlayManager::ShowOverlayText(&s->gameObject(), "BUFF <sprite=17>",
+                                                        combat_text::kCritColor, 1.2f, 5, true, false);
                     s->ReceiveHealing(10);
                 });
             }
@@ -420,7 +434,8 @@ void God::ShootArrow(UnitBase* target) {
     }
     float boost = myCardData ? myCardData->BoostGodDamage : 1.0f;
     auto& go = engine().Instantiate(*ArrowBlueprint, from, {}, nullptr);
-    if (auto* arrow = go.GetComponent<Arrow>()) arrow->Init(target->position() + Vector3{0, 0.5f, 0}, this, Damage * boost);
+    if (auto* arrow = go.GetComponent<Arrow>())
+        arrow->Init(target->position() + Vector3{0, 0.5f, 0}, this, Damage * boost);
 }
 
 // ---- being hit ------------------------------------------------------------------------------
@@ -449,8 +464,8 @@ void God::TakeDamage(UnitBase* theAttacker, float amount) {
         TextOverlayManager::ShowOverlayText(&gameObject(), combat_text::FormatAmount(amount) + "!",
                                             combat_text::kCritColor, 1.25f, 5, true, true);
     } else {
-        TextOverlayManager::ShowOverlayText(&gameObject(), combat_text::FormatAmount(amount), combat_text::kHitColor, 1, 5,
-                                            true, false);
+        TextOverlayManager::ShowOverlayText(&gameObject(), combat_text::FormatAmount(amount),
+                                            combat_text::kHitColor, 1, 5, true, false);
     }
     _currentHealth -= amount;
     PlayHitSquash();
@@ -467,7 +482,8 @@ void God::TakeDamage(UnitBase* theAttacker, float amount) {
         Vector2 dir = HitDirectionFrom(theAttacker);
         Die(dir);
         if (bloodSpalsh)
-            engine().Instantiate(*bloodSpalsh, position(), ForwardTo(dir), gm ? gm->Container.get() : nullptr);
+            engine().Instantiate(*bloodSpalsh, position(), ForwardTo(dir),
+                                 gm ? gm->Container.get() : nullptr);
     }
 }
 
@@ -499,7 +515,9 @@ void God::LateUpdate() {
     UpdateBar();
 }
 
-void God::TouchHpBar() { _hpBarLastHitTime = engine().time().time(); }
+void God::TouchHpBar() {
+    _hpBarLastHitTime = engine().time().time();
+}
 
 void God::UpdateBar() {
     auto* fill = HpBarGO.get();

@@ -1,9 +1,9 @@
 #pragma once
 #include "engine/core/Routine.h"
-#include "engine/tween/Tween.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "game/battle/GodCardData.h"
 #include "game/battle/UnitBase.h"
@@ -15,7 +15,7 @@ class SimpleFlash;
 // The hero of a side: a strong ranged fighter that attacks a random enemy on its island,
 // carries the god card of the player's picks and uses its ability when a fight starts.
 class God : public UnitBase {
-public:
+  public:
     float _waitTime = 0;
     float _z = 0;
     float MoveSpeed = 2.2f;
@@ -97,7 +97,7 @@ public:
     void TouchHpBar();
     void PlayHitSquash();
 
-private:
+  private:
     void StepAttack(float dt);
     void LandingStep();
     void FaceTarget();

@@ -4,11 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/DrawOrder.h"
-#include "game/battle/Arrow.h"
-#include "engine/ui/CanvasGroup.h"
-#include "game/foundation/EngineHelper.h"
-#include "game/foundation/RoutineHelper.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/battle/Arrow.h"
 #include "game/battle/CombatAnimator.h"
 #include "game/battle/CombatText.h"
 #include "game/battle/GameManager.h"
@@ -19,6 +17,8 @@
 #include "game/feedback/SimpleFlash.h"
 #include "game/feedback/SoundManager.h"
 #include "game/feedback/TextOverlayManager.h"
+#include "game/foundation/EngineHelper.h"
+#include "game/foundation/RoutineHelper.h"
 
 #include <algorithm>
 #include <cmath>
@@ -108,9 +108,12 @@ void Unit::GoToIsland(Island* targetIsland) {
 
 float Unit::GetJumpOffsetBasedOnClass() const {
     switch (unitClass) {
-    case Class::Tank: return 0.8f;
-    case Class::Archer: return 0.95f;
-    default: return 1.0f;
+    case Class::Tank:
+        return 0.8f;
+    case Class::Archer:
+        return 0.95f;
+    default:
+        return 1.0f;
     }
 }
 
@@ -155,14 +158,25 @@ void Unit::FixedUpdate() {
     _retargetTimer -= dt;
     _spreadTimer -= dt;
     switch (_state) {
-    case State::Wander: StepWander(dt); break;
-    case State::Wait: StepWait(dt); break;
-    case State::MovingToIsland: StepTravel(dt); break;
-    case State::Attacking: StepAttack(dt); break;
-    case State::Forming: StepForming(); break;
+    case State::Wander:
+        StepWander(dt);
+        break;
+    case State::Wait:
+        StepWait(dt);
+        break;
+    case State::MovingToIsland:
+        StepTravel(dt);
+        break;
+    case State::Attacking:
+        StepAttack(dt);
+        break;
+    case State::Forming:
+        StepForming();
+        break;
     case State::Dead:
     case State::Landing:
-    case State::Buffing: break;
+    case State::Buffing:
+        break;
     }
 }
 
@@ -246,7 +260,8 @@ void Unit::MoveToward(Vector2 target, float aSpeed) {
     Vector2 pos = position2();
     Vector2 d = UnitOrZero(target - pos);
     float w = _state == State::Attacking ? SeparationWeight * 0.5f : SeparationWeight;
-    Vector2 steer = d + ComputeCohesion() * CohesionWeight + ComputeSeparation() * w + ComputeAlignment() * AlignmentWeight;
+    Vector2 steer = d + ComputeCohesion() * CohesionWeight + ComputeSeparation() * w +
+                    ComputeAlignment() * AlignmentWeight;
     if (steer.magnitude() > 1) steer = steer.normalized();
     Vector2 next = pos + steer * (currentSpeed * dt);
     transform().set_position({next.x, next.y, _z});
@@ -348,8 +363,10 @@ void Unit::TryAttackNearbyEnemy() {
     _targetLockTimer = engine().random().Range(2.0f, 4.0f);
 }
 
-Vector2 Unit::GetSpreadAttackPosition(const UnitBase& target, int attackerIndex, int totalAttackers, float radius) const {
-    float angle = 360.0f / static_cast<float>(totalAttackers) * static_cast<float>(attackerIndex) * engine::Mathf::Deg2Rad;
+Vector2 Unit::GetSpreadAttackPosition(const UnitBase& target, int attackerIndex, int totalAttackers,
+                                      float radius) const {
+    float angle = 360.0f / static_cast<float>(totalAttackers) * static_cast<float>(attackerIndex) *
+                  engine::Mathf::Deg2Rad;
     return target.position2() + Vector2{std::cos(angle), std::sin(angle)} * radius;
 }
 
@@ -378,7 +395,8 @@ void Unit::StepAttack(float dt) {
                 for (auto& ref : island->UnitsOnIsland) {
                     UnitBase* o = ref.get();
                     Unit* s = o ? o->AsUnit() : nullptr;
-                    if (s && s->_state == State::Attacking && s->_attackTarget.get() == target) _attackersBuf.push_back(s);
+                    if (s && s->_state == State::Attacking && s->_attackTarget.get() == target)
+                        _attackersBuf.push_back(s);
                 }
             }
             Vector2 tp = target->position2();
@@ -466,7 +484,8 @@ void Unit::ShootArrow(UnitBase* target, float aDamage) {
         if (auto* r = spriteRenderers[spriteRenderers.size() - 2].get()) from = r->transform().position();
     }
     auto& go = engine().Instantiate(*ArrowBlueprint, from, {}, nullptr);
-    if (auto* arrow = go.GetComponent<Arrow>()) arrow->Init(target->position() + Vector3{0, 0.5f, 0}, this, aDamage);
+    if (auto* arrow = go.GetComponent<Arrow>())
+        arrow->Init(target->position() + Vector3{0, 0.5f, 0}, this, aDamage);
 }
 
 UnitBase* Unit::FindAllyToHeal() const {
@@ -496,7 +515,8 @@ void Unit::ApplyHealing(UnitBase* target) {
     float amount = Damage;
     target->ReceiveHealing(amount);
     auto* gm = GameManager::Instance();
-    if (gm && gm->vfxPS.size() > 1 && gm->vfxPS[1]) engine().Instantiate(*gm->vfxPS[1], target->position(), {}, nullptr);
+    if (gm && gm->vfxPS.size() > 1 && gm->vfxPS[1])
+        engine().Instantiate(*gm->vfxPS[1], target->position(), {}, nullptr);
     TextOverlayManager::ShowOverlayText(&target->gameObject(), "+" + combat_text::FormatAmount(amount),
                                         combat_text::kHealColor, 1, 5, true, false);
     if (Unit* s = target->AsUnit()) s->TouchHpBar();
@@ -514,7 +534,8 @@ void Unit::TakeDamage(UnitBase* theAttacker, float amount) {
     if (hitSplash && rnd.value() < 0.5f)
         engine().Instantiate(*hitSplash, position(), {}, gm ? gm->Container.get() : nullptr);
     if (rnd.value() < 0.25f * DodgeFactor()) {
-        TextOverlayManager::ShowOverlayText(&gameObject(), "MISS", combat_text::kHitColor, 0.7f, 3.5f, true, false);
+        TextOverlayManager::ShowOverlayText(&gameObject(), "MISS", combat_text::kHitColor, 0.7f, 3.5f, true,
+                                            false);
         return;
     }
     TouchHpBar();
@@ -523,8 +544,8 @@ void Unit::TakeDamage(UnitBase* theAttacker, float amount) {
         TextOverlayManager::ShowOverlayText(&gameObject(), combat_text::FormatAmount(amount) + "!",
                                             combat_text::kCritColor, 0.7f, 4.2f, true, true);
     } else {
-        TextOverlayManager::ShowOverlayText(&gameObject(), combat_text::FormatAmount(amount), combat_text::kHitColor,
-                                            0.7f, 3.5f, true, false);
+        TextOverlayManager::ShowOverlayText(&gameObject(), combat_text::FormatAmount(amount),
+                                            combat_text::kHitColor, 0.7f, 3.5f, true, false);
     }
     _currentHealth -= amount;
     PlayHitSquash();
@@ -537,11 +558,14 @@ void Unit::TakeDamage(UnitBase* theAttacker, float amount) {
         Vector2 dir = HitDirectionFrom(theAttacker);
         Die(dir);
         if (bloodSpalsh)
-            engine().Instantiate(*bloodSpalsh, position(), ForwardTo(dir), gm ? gm->Container.get() : nullptr);
+            engine().Instantiate(*bloodSpalsh, position(), ForwardTo(dir),
+                                 gm ? gm->Container.get() : nullptr);
     }
 }
 
-void Unit::Die(Vector2 hitDirection) { UnitBase::Die(hitDirection); }
+void Unit::Die(Vector2 hitDirection) {
+    UnitBase::Die(hitDirection);
+}
 
 // ---- looks ----------------------------------------------------------------------------------
 
@@ -556,10 +580,13 @@ void Unit::LateUpdate() {
     UpdateHpBar();
 }
 
-void Unit::TouchHpBar() { _hpBarLastHitTime = engine().time().time(); }
+void Unit::TouchHpBar() {
+    _hpBarLastHitTime = engine().time().time();
+}
 
 void Unit::UpdateHpBar() {
-    if (auto* fill = HpBarFill.get()) fill->fillAmount = engine::Mathf::Clamp01(_currentHealth / std::max(MaxHealth, 0.0001f));
+    if (auto* fill = HpBarFill.get())
+        fill->fillAmount = engine::Mathf::Clamp01(_currentHealth / std::max(MaxHealth, 0.0001f));
     if (auto* group = _hpBarGroup.get()) {
         float now = engine().time().time();
         float want = (now - _hpBarLastHitTime < hpBarAutoHideDelay && _currentHealth > 0) ? 1.0f : 0.0f;
@@ -598,7 +625,8 @@ void Unit::SetBody(const std::vector<engine::SpritePtr>& aBody) {
 void Unit::Upgrade(Enums::GodType godType) {
     ++myLevel;
     auto* gm = GameManager::Instance();
-    if (gm && !gm->vfxPS.empty() && gm->vfxPS[0]) engine().Instantiate(*gm->vfxPS[0], position(), {}, nullptr);
+    if (gm && !gm->vfxPS.empty() && gm->vfxPS[0])
+        engine().Instantiate(*gm->vfxPS[0], position(), {}, nullptr);
     SetSprite(myLevel, godType);
     SoundManager::PlaySound("LevelUp");
 }

@@ -1,9 +1,9 @@
 #pragma once
 #include "engine/core/Routine.h"
-#include "engine/tween/Tween.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "game/battle/UnitBase.h"
 
@@ -17,7 +17,7 @@ class SimpleFlash;
 // nearest enemy that is not crowded, closes in on a spread spot and strikes on a jittered
 // cooldown; healers heal the most hurt ally instead.
 class Unit : public UnitBase {
-public:
+  public:
     float _waitTime = 0;
     float _z = 0;
     float MoveSpeed = 2.2f;
@@ -114,7 +114,7 @@ public:
     void Upgrade(Enums::GodType godType = Enums::GodType::GodOfWar);
     void SetSprite(int aLevel, Enums::GodType godType);
 
-private:
+  private:
     engine::Routine SpawnRoutine();
     void StepWander(float dt);
     void StepWait(float dt);

@@ -3,8 +3,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
-#include "game/foundation/EngineHelper.h"
-#include "game/foundation/RoutineHelper.h"
 #include "engine/tween/Tween.h"
 #include "game/battle/CombatAnimator.h"
 #include "game/battle/CombatText.h"
@@ -13,6 +11,8 @@
 #include "game/battle/UnitManager.h"
 #include "game/feedback/SoundManager.h"
 #include "game/feedback/TextOverlayManager.h"
+#include "game/foundation/EngineHelper.h"
+#include "game/foundation/RoutineHelper.h"
 
 #include <cmath>
 #include <memory>
@@ -60,8 +60,8 @@ void UnitBase::TakeDamage(UnitBase* attacker, float amount) {
         TextOverlayManager::ShowOverlayText(&gameObject(), std::to_string(static_cast<int>(amount)) + "!",
                                             combat_text::kCritColor, 1.25f, 5, true, true);
     } else {
-        TextOverlayManager::ShowOverlayText(&gameObject(), std::to_string(static_cast<int>(amount)), combat_text::kHitColor,
-                                            1, 5, true, false);
+        TextOverlayManager::ShowOverlayText(&gameObject(), std::to_string(static_cast<int>(amount)),
+                                            combat_text::kHitColor, 1, 5, true, false);
     }
     _currentHealth -= amount;
     if (_currentHealth <= 0) Die(HitDirectionFrom(attacker));
@@ -123,7 +123,8 @@ void UnitBase::Die(Vector2 hitDirection) {
     auto arc = engine::Tween::Value(0, 1, 0.65f, [self, start, end, arcHeight](float t) {
         float c = engine::Mathf::Clamp01(t);
         float z = self->position().z;
-        Vector2 p{start.x + (end.x - start.x) * c, start.y + (end.y - start.y) * c + 4 * arcHeight * t * (1 - t)};
+        Vector2 p{start.x + (end.x - start.x) * c,
+                  start.y + (end.y - start.y) * c + 4 * arcHeight * t * (1 - t)};
         self->set_position({p.x, p.y, z});
     });
     arc.SetEase(engine::Ease::InOutSine).SetTarget(gameObject());

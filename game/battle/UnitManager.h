@@ -29,8 +29,7 @@ struct UnitSpriteUpgrades {
 
 // Creates every combatant and keeps the list of living ones; moves a side between islands.
 class UnitManager : public Singleton<UnitManager> {
-public:
-
+  public:
     std::vector<engine::SpritePtr> PlayerBody;
     std::vector<engine::SpritePtr> EnemyBody;
     std::vector<UnitSpriteUpgrades> myUnitSpriteUpgrades;
@@ -39,14 +38,16 @@ public:
     const engine::Template* HealerBlueprint = nullptr;
     std::vector<engine::Ref<UnitBase>> ActiveUnits;
 
-    void SpawnUnits(int count, const engine::Template* blueprint, engine::Transform* parent, Island* startIsland,
-                    UnitBase::Team theTeam, engine::Color aUnitColor = {}, int unitLevel = 1,
-                    Enums::GodType visualGodForUpgrades = Enums::GodType::Default, bool playSpawnSfx = true);
-    void SpawnGod(const engine::Template* aGod, engine::Transform* parent, Island* startIsland, UnitBase::Team theTeam,
-                  engine::Color aUnitColor = {}, bool playLanding = false);
+    void SpawnUnits(int count, const engine::Template* blueprint, engine::Transform* parent,
+                    Island* startIsland, UnitBase::Team theTeam, engine::Color aUnitColor = {},
+                    int unitLevel = 1, Enums::GodType visualGodForUpgrades = Enums::GodType::Default,
+                    bool playSpawnSfx = true);
+    void SpawnGod(const engine::Template* aGod, engine::Transform* parent, Island* startIsland,
+                  UnitBase::Team theTeam, engine::Color aUnitColor = {}, bool playLanding = false);
     std::vector<UnitBase*> GetTeamUnits(UnitBase::Team aTeam) const;
     void SendAllToIsland(Island* targetIsland, UnitBase::Team aTeam, std::function<void()> onComplete);
-    engine::Routine WaitForArrival(engine::Ref<Island> targetIsland, UnitBase::Team aTeam, std::function<void()> onComplete);
+    engine::Routine WaitForArrival(engine::Ref<Island> targetIsland, UnitBase::Team aTeam,
+                                   std::function<void()> onComplete);
     void SendAllToFormation(Island* targetIsland, UnitBase::Team aTeam, std::function<void()> onComplete);
     engine::Routine WaitForFormation(engine::Ref<Island> targetIsland, UnitBase::Team aTeam,
                                      std::function<void()> onComplete);
