@@ -153,6 +153,16 @@ std::optional<std::string> CheckSvg(const std::string& text) {
                 return "outside url() in " + k;
         }
         if (auto id = el.attrs.find("id"); id != el.attrs.end()) ids.insert(id->second);
+        // The platform reads bounding-box gradient coordinates only as percentages: a bare 1
+        // would mean one pixel, and the gradient would collapse to a flat colour.
+        if ((el.name == "linearGradient" || el.name == "radialGradient") &&
+            el.attrs.count("gradientUnits") == 0) {
+            for (const char* c : {"x1", "y1", "x2", "y2", "cx", "cy", "r", "fx", "fy"}) {
+                auto a = el.attrs.find(c);
+                if (a != el.attrs.end() && (a->second.empty() || a->second.back() != '%'))
+                    return std::string("gradient coordinate ") + c + " is not a percentage";
+            }
+        }
     }
     // Every url(#id) must point at an element of the same file.
     for (const Element& el : els)
@@ -186,7 +196,18 @@ TEST(ArtSvgCheck, RejectsWhatThePlatformCannotDraw) {
          head + R"svg(<g transform="translate(1 1)"><rect x="0" y="0" width="2" height="2"/></g></svg>)svg",
          true},
         {"local gradient",
-         head + R"svg(<defs><linearGradient id="a"><stop offset="0"/></linearGradient></defs>)svg" +
+         head +
+             R"svg(<defs><linearGradient id="a" x1="0%" y1="0%" x2="0%" y2="100%"><stop offset="0"/></linearGradient></defs>)svg" +
+             R"svg(<circle r="3" fill="url(#a)"/></svg>)svg",
+         true},
+        {"gradient in fractions",
+         head +
+             R"svg(<defs><linearGradient id="a" x1="0" y1="0" x2="0" y2="1"><stop offset="0"/></linearGradient></defs>)svg" +
+             R"svg(<circle r="3" fill="url(#a)"/></svg>)svg",
+         false},
+        {"gradient in user space",
+         head +
+             R"svg(<defs><radialGradient id="a" gradientUnits="userSpaceOnUse" cx="5" cy="5" r="5"><stop offset="0"/></radialGradient></defs>)svg" +
              R"svg(<circle r="3" fill="url(#a)"/></svg>)svg",
          true},
         {"gradient that is not there", head + R"svg(<circle r="3" fill="url(#b)"/></svg>)svg", false},
