@@ -8,6 +8,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 
 #include <algorithm>
 
@@ -108,6 +109,9 @@ void Walk(Canvas& canvas, const ToWindow& map, const Transform& t, Branch b, std
             auto* g = dynamic_cast<Graphic*>(c.get());
             if (!g || !g->enabled()) continue;
             Color color = g->color;
+            for (auto& other : go.components())
+                if (auto* s = dynamic_cast<const Selectable*>(other.get()); s && s->targetGraphic.get() == g)
+                    color = color * s->stateColor();
             color.a *= b.alpha;
             bool taps = b.taps && g->raycastTarget;
             out.push_back({g, &canvas, corners, BoundsOf(corners), color, b.clip, taps});
