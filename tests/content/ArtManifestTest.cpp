@@ -176,6 +176,14 @@ std::optional<std::string> CheckSvg(const std::string& text) {
     return std::nullopt;
 }
 
+// The viewBox width over height of a file that passed CheckSvg.
+double ViewBoxAspect(const std::string& text) {
+    std::istringstream in(text.substr(text.find("viewBox=\"") + 9));
+    double x, y, w, h;
+    in >> x >> y >> w >> h;
+    return w / h;
+}
+
 json LoadManifest() {
     std::ifstream in(ArtDir() / "manifest.json");
     if (!in) return json();
@@ -256,6 +264,12 @@ TEST(ArtManifest, EveryEntryNamesAUsableSvg) {
         ASSERT_TRUE(e.contains("size") && e["size"].is_array() && e["size"].size() == 2);
         for (const auto& v : e["size"])
             EXPECT_TRUE(v.is_number() && v.get<double>() > 0) << v;
+        // The picture is scaled to its size: a size of another shape would squash it.
+        if (!err && e["size"][0].is_number() && e["size"][1].is_number() && e["size"][1].get<double>() > 0) {
+            const double ratio = e["size"][0].get<double>() / e["size"][1].get<double>();
+            EXPECT_NEAR(ratio / ViewBoxAspect(ReadText(ArtDir() / file)), 1.0, 0.01)
+                << "size and viewBox differ in shape";
+        }
         ASSERT_TRUE(e.contains("pivot") && e["pivot"].is_array() && e["pivot"].size() == 2);
         for (const auto& v : e["pivot"])
             EXPECT_TRUE(v.is_number() && v.get<double>() >= 0 && v.get<double>() <= 1) << v;
