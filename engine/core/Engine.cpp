@@ -220,7 +220,8 @@ void Engine::OnComponentAttached(Component& c) {
 }
 
 void Engine::Activate(Component& c) {
-    if (c.destroyed_) return;
+    // Something on its way out gets no lifecycle start.
+    if (c.destroyed_ || c.destroyPending_ || c.gameObject().destroyPending_) return;
     if (!c.awoken_) {
         c.awoken_ = true;
         c.Awake();
@@ -321,6 +322,7 @@ void Engine::Step() {
     gCurrent = this;
 
     time_.BeginFrame(platform_->BeginFrame(*this));
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameStart(*this);
     RunPendingStarts();
 
     while (time_.FixedStepDue()) {

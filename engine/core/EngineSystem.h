@@ -11,6 +11,8 @@ class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
     virtual int order() const { return 0; }
+    // First thing in a frame, after the clocks advanced: input is read here.
+    virtual void OnFrameStart(Engine&) {}
     // Before the components' FixedUpdate, once per fixed step.
     virtual void OnFixedStep(Engine&) {}
     // After the components' Update and the frame's routines.

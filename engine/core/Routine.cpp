@@ -25,11 +25,13 @@ void Routine::Awaiter::await_suspend(Handle) noexcept {
 bool Routine::ChildAwaiter::await_suspend(Handle) noexcept {
     started = self->scheduler->StartChild(self, child);
     child = {};
-    // Keep going at once when the child finished without waiting.
-    return started && !started->Finished();
+    // Keep going at once when the child finished without waiting, unless it stopped its caller.
+    return self->stopped || (started && !started->Finished());
 }
 
-bool Routine::HandleAwaiter::await_ready() const noexcept { return !other || other->Finished(); }
+bool Routine::HandleAwaiter::await_ready() const noexcept {
+    return !other || other->Finished();
+}
 
 void Routine::HandleAwaiter::await_suspend(Handle) noexcept {
     self->awaited = other;
@@ -61,6 +63,8 @@ Routine::HandleAwaiter Routine::promise_type::await_transform(const RoutineHandl
     return {state, other.state()};
 }
 
-bool RoutineHandle::IsRunning() const { return state_ && !state_->Finished() && !state_->OwnerGone(); }
+bool RoutineHandle::IsRunning() const {
+    return state_ && !state_->Finished() && !state_->OwnerGone();
+}
 
 } // namespace engine

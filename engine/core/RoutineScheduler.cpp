@@ -6,10 +6,21 @@
 #include <string>
 
 namespace engine {
+namespace {
+constexpr double kTimeTolerance = 1e-6;
+}
 
 RoutineScheduler::~RoutineScheduler() {
+    // Callers waiting on a queued routine sit in no queue: free them along with it.
     for (auto* q : {&frame_, &fixed_, &endOfFrame_})
-        for (auto& s : *q) Release(*s);
+        for (auto& s : *q) {
+            std::shared_ptr<RoutineState> p = s;
+            while (p) {
+                auto next = p->parent;
+                Release(*p);
+                p = next;
+            }
+        }
 }
 
 void RoutineScheduler::Release(RoutineState& s) {
@@ -19,6 +30,15 @@ void RoutineScheduler::Release(RoutineState& s) {
     }
     s.condition = nullptr;
     s.awaited.reset();
+    s.child.reset();
+    s.parent.reset();
+}
+
+std::shared_ptr<RoutineState> RoutineScheduler::Outermost(const std::shared_ptr<RoutineState>& s) {
+    auto top = s;
+    while (top->parent && !top->parent->Finished())
+        top = top->parent;
+    return top;
 }
 
 RoutineHandle RoutineScheduler::Start(Routine routine, std::weak_ptr<char> ownerToken, bool hasOwner) {
@@ -41,7 +61,7 @@ std::shared_ptr<RoutineState> RoutineScheduler::StartChild(RoutineState* parent,
     s->scheduler = this;
     s->ownerToken = parent->ownerToken;
     s->hasOwner = parent->hasOwner;
-    s->parent = parent->self;
+    s->parent = parent->self.lock();
     s->self = s;
     child.promise().state = s.get();
     parent->child = s;
@@ -54,7 +74,9 @@ std::shared_ptr<RoutineState> RoutineScheduler::StartChild(RoutineState* parent,
     return s;
 }
 
-void RoutineScheduler::Stop(const RoutineHandle& handle) { Stop(handle.state()); }
+void RoutineScheduler::Stop(const RoutineHandle& handle) {
+    Stop(handle.state());
+}
 
 void RoutineScheduler::Stop(const std::shared_ptr<RoutineState>& s) {
     if (!s || s->Finished()) return;
@@ -67,7 +89,7 @@ void RoutineScheduler::Stop(const std::shared_ptr<RoutineState>& s) {
 void RoutineScheduler::Resume(const std::shared_ptr<RoutineState>& s) {
     if (s->Finished()) return;
     if (s->OwnerGone()) {
-        Stop(s);
+        Stop(Outermost(s));
         return;
     }
     s->running = true;
@@ -89,24 +111,31 @@ void RoutineScheduler::Resume(const std::shared_ptr<RoutineState>& s) {
         }
     }
     s->done = true;
+    auto parent = s->parent;
     Release(*s);
-    if (auto parent = s->parent.lock()) {
+    if (parent) {
         parent->child.reset();
         // A parent still inside its own step continues on its own (see ChildAwaiter).
         if (!parent->running && parent->wait == RoutineWait::Child) Resume(parent);
     }
 }
 
-void RoutineScheduler::Park(RoutineState* state, RoutineWait wait, double amount, std::function<bool()> condition) {
+void RoutineScheduler::Park(RoutineState* state, RoutineWait wait, double amount,
+                            std::function<bool()> condition) {
     auto s = state->self.lock();
     if (!s) return;
     s->wait = wait;
     s->yieldFrame = time_.frameCount();
     s->condition = std::move(condition);
     switch (wait) {
-    case RoutineWait::Seconds: s->wakeAt = time_.time() + amount; break;
-    case RoutineWait::RealSeconds: s->wakeAt = time_.unscaledTime() + amount; break;
-    default: break;
+    case RoutineWait::Seconds:
+        s->wakeAt = time_.preciseTime() + amount;
+        break;
+    case RoutineWait::RealSeconds:
+        s->wakeAt = time_.preciseUnscaledTime() + amount;
+        break;
+    default:
+        break;
     }
     if (wait == RoutineWait::Fixed)
         fixed_.push_back(std::move(s));
@@ -118,12 +147,19 @@ void RoutineScheduler::Park(RoutineState* state, RoutineWait wait, double amount
 
 bool RoutineScheduler::Ready(const RoutineState& s) const {
     switch (s.wait) {
-    case RoutineWait::Frame: return time_.frameCount() > s.yieldFrame;
-    case RoutineWait::Seconds: return time_.frameCount() > s.yieldFrame && time_.time() >= s.wakeAt;
-    case RoutineWait::RealSeconds: return time_.frameCount() > s.yieldFrame && time_.unscaledTime() >= s.wakeAt;
-    case RoutineWait::Until: return !s.condition || s.condition();
-    case RoutineWait::Handle: return !s.awaited || s.awaited->Finished() || s.awaited->OwnerGone();
-    default: return true;
+    case RoutineWait::Frame:
+        return time_.frameCount() > s.yieldFrame;
+    // The tolerance absorbs rounding, so a wait of whole frames ends on the frame it should.
+    case RoutineWait::Seconds:
+        return time_.frameCount() > s.yieldFrame && time_.preciseTime() >= s.wakeAt - kTimeTolerance;
+    case RoutineWait::RealSeconds:
+        return time_.frameCount() > s.yieldFrame && time_.preciseUnscaledTime() >= s.wakeAt - kTimeTolerance;
+    case RoutineWait::Until:
+        return !s.condition || s.condition();
+    case RoutineWait::Handle:
+        return !s.awaited || s.awaited->Finished() || s.awaited->OwnerGone();
+    default:
+        return true;
     }
 }
 
@@ -134,7 +170,7 @@ void RoutineScheduler::Drain(std::vector<std::shared_ptr<RoutineState>>& queue) 
     for (auto& s : scratch_) {
         if (s->Finished()) continue;
         if (s->OwnerGone()) {
-            Stop(s);
+            Stop(Outermost(s));
             continue;
         }
         if (Ready(*s))
@@ -145,8 +181,14 @@ void RoutineScheduler::Drain(std::vector<std::shared_ptr<RoutineState>>& queue) 
     scratch_.clear();
 }
 
-void RoutineScheduler::RunFrame() { Drain(frame_); }
-void RoutineScheduler::RunFixedStep() { Drain(fixed_); }
-void RoutineScheduler::RunEndOfFrame() { Drain(endOfFrame_); }
+void RoutineScheduler::RunFrame() {
+    Drain(frame_);
+}
+void RoutineScheduler::RunFixedStep() {
+    Drain(fixed_);
+}
+void RoutineScheduler::RunEndOfFrame() {
+    Drain(endOfFrame_);
+}
 
 } // namespace engine

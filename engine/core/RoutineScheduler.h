@@ -23,7 +23,9 @@ struct RoutineState {
     std::function<bool()> condition;
     std::shared_ptr<RoutineState> child;
     std::shared_ptr<RoutineState> awaited;
-    std::weak_ptr<RoutineState> parent;
+    // The routine waiting on this one. Held strongly: nothing else may keep a caller alive
+    // while it waits (its handle may have been dropped). Cleared when this one ends.
+    std::shared_ptr<RoutineState> parent;
     std::weak_ptr<RoutineState> self;
     bool running = false;
     bool done = false;
@@ -35,7 +37,7 @@ struct RoutineState {
 
 // Resumes routines at their wake-up points in the frame. One per engine.
 class RoutineScheduler {
-public:
+  public:
     explicit RoutineScheduler(const Time& time) : time_(time) {}
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
@@ -58,11 +60,13 @@ public:
     void Park(RoutineState* state, RoutineWait wait, double amount, std::function<bool()> condition);
     std::shared_ptr<RoutineState> StartChild(RoutineState* parent, Routine::Handle child);
 
-private:
+  private:
     void Resume(const std::shared_ptr<RoutineState>& state);
     void Release(RoutineState& state);
     bool Ready(const RoutineState& state) const;
     void Drain(std::vector<std::shared_ptr<RoutineState>>& queue);
+    // The outermost caller still waiting on this routine (itself when none).
+    static std::shared_ptr<RoutineState> Outermost(const std::shared_ptr<RoutineState>& s);
 
     const Time& time_;
     std::vector<std::shared_ptr<RoutineState>> frame_, fixed_, endOfFrame_;

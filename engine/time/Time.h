@@ -5,7 +5,7 @@ namespace engine {
 // The engine's clocks. Scaled time follows the global time scale; unscaled time is real time;
 // fixed time advances in fixed steps of `fixedDeltaTime` of scaled time.
 class Time {
-public:
+  public:
     // Frame delta of scaled time; inside a fixed step it is the fixed delta.
     float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : static_cast<float>(deltaTime_); }
     float unscaledDeltaTime() const {
@@ -13,11 +13,18 @@ public:
     }
     // Scaled seconds since start; inside a fixed step it is the fixed time.
     float time() const { return static_cast<float>(inFixedStep_ ? fixedTime_ : time_); }
-    float unscaledTime() const { return static_cast<float>(inFixedStep_ ? fixedUnscaledTime_ : unscaledTime_); }
+    float unscaledTime() const {
+        return static_cast<float>(inFixedStep_ ? fixedUnscaledTime_ : unscaledTime_);
+    }
+    // The same clocks at full precision, for comparisons that must land on an exact frame.
+    double preciseTime() const { return inFixedStep_ ? fixedTime_ : time_; }
+    double preciseUnscaledTime() const { return inFixedStep_ ? fixedUnscaledTime_ : unscaledTime_; }
     float fixedTime() const { return static_cast<float>(fixedTime_); }
     float fixedUnscaledTime() const { return static_cast<float>(fixedUnscaledTime_); }
     float fixedDeltaTime() const { return fixedDeltaTime_; }
-    float fixedUnscaledDeltaTime() const { return timeScale_ > 0 ? fixedDeltaTime_ / timeScale_ : fixedDeltaTime_; }
+    float fixedUnscaledDeltaTime() const {
+        return timeScale_ > 0 ? fixedDeltaTime_ / timeScale_ : fixedDeltaTime_;
+    }
     float timeScale() const { return timeScale_; }
     float realtimeSinceStartup() const { return static_cast<float>(unscaledTime_); }
     int frameCount() const { return frameCount_; }
@@ -35,7 +42,7 @@ public:
     void BeginFixedStep();
     void EndFixedStep() { inFixedStep_ = false; }
 
-private:
+  private:
     double deltaTime_ = 0, unscaledDeltaTime_ = 0;
     double time_ = 0, unscaledTime_ = 0;
     double fixedTime_ = 0, fixedUnscaledTime_ = 0;

@@ -1,0 +1,54 @@
+#pragma once
+#include "game/foundation/SingletonSupport.h"
+
+// A manager that is created on first use when the scene has none, and survives scene loads.
+template <class T> class SingletonCreate : public engine::Component {
+  public:
+    static inline const std::string errorMessage = singleton_support::kErrorMessage;
+
+    static T* Instance() {
+        if (T* t = instance.get()) return t;
+        const std::string full = singleton_support::FullName<T>();
+        engine::Engine* e = singleton_support::RunningEngine(full);
+        if (!e) return nullptr;
+        auto found = e->FindObjectsOfType<T>(false);
+        if (found.size() > 1) {
+            instance = found.front();
+            singleton_support::DestroyAllButFirst(*e, found);
+            engine::Log::Error(errorMessage + full);
+        } else if (found.size() == 1) {
+            instance = found.front();
+        } else {
+            const std::string name = classnameWithoutNamespace();
+            if (Verbose()) engine::Log::Info("SingletonCreate: Create " + name);
+            engine::GameObject& go = e->CreateGameObject(name);
+            T& created = go.AddComponent<T>();
+            instance = &created;
+        }
+        return instance.get();
+    }
+    static bool HasInstance() { return static_cast<bool>(instance); }
+    static bool Verbose() { return singleton_support::Verbose(); }
+    static std::string classnameWithoutNamespace() { return singleton_support::ShortName<T>(); }
+
+  protected:
+    // Creation step: the first one registers and survives scene loads; a later one goes.
+    void Awake() override {
+        T* self = static_cast<T*>(this);
+        if (instance && instance.get() != self) {
+            engine::Log::Error(errorMessage + singleton_support::FullName<T>());
+            engine().Destroy(gameObject());
+            return;
+        }
+        instance = self;
+        engine().DontDestroyOnLoad(gameObject());
+    }
+
+    static inline engine::Ref<T> instance;
+};
+
+// Base of the game-wide managers that make themselves when first asked for.
+template <class T> class GameManagerBase : public SingletonCreate<T> {
+  protected:
+    GameManagerBase() = default;
+};

@@ -1,0 +1,47 @@
+#pragma once
+#include "game/data/CustomComponent.h"
+#include "game/foundation/SingletonSupport.h"
+
+// A scene-wide manager that may sit on an inactive object: lookup searches inactive objects too
+// and runs the creation step of the one it finds. Does not survive scene loads.
+template <class T> class SingletonScene : public CustomComponent {
+  public:
+    static inline const std::string errorMessage = singleton_support::kErrorMessage;
+
+    static T* Instance() {
+        if (T* t = instance.get()) return t;
+        const std::string full = singleton_support::FullName<T>();
+        engine::Engine* e = singleton_support::RunningEngine(full);
+        if (!e) return nullptr;
+        auto found = e->FindObjectsOfType<T>(true);
+        if (found.size() > 1) {
+            instance = found.front();
+            singleton_support::DestroyAllButFirst(*e, found);
+            engine::Log::Error(errorMessage + full);
+        } else if (found.size() == 1) {
+            if (Verbose()) engine::Log::Info("SingletonScene: Found " + full + " in the scene");
+            instance = found.front();
+        } else {
+            engine::Log::Error("Could not find singleton of type: " + full);
+        }
+        // An instance on an inactive object has not been created yet: run its creation step now.
+        if (T* t = instance.get(); t && e->isPlaying()) t->SendAwake();
+        return instance.get();
+    }
+    static bool HasInstance() { return static_cast<bool>(instance); }
+    static bool Verbose() { return singleton_support::Verbose(); }
+    void OnValueChanged() override {}
+
+  protected:
+    void Awake() override {
+        T* self = static_cast<T*>(this);
+        if (instance && instance.get() != self) {
+            engine::Log::Error(errorMessage + singleton_support::FullName<T>());
+            engine().Destroy(gameObject());
+            return;
+        }
+        instance = self;
+    }
+
+    static inline engine::Ref<T> instance;
+};
