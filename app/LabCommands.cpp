@@ -1,5 +1,4 @@
 #include "app/Subcommands.h"
-
 #include "engine/core/Log.h"
 #include "game/battle/BattleWorld.h"
 #include "game/battle/UnitTemplates.h"
@@ -22,9 +21,12 @@ struct FightOptions {
 
 const char* WinnerName(FightResult::Winner w) {
     switch (w) {
-    case FightResult::Winner::Player: return "player";
-    case FightResult::Winner::Enemy: return "enemy";
-    case FightResult::Winner::Timeout: return "timeout";
+    case FightResult::Winner::Player:
+        return "player";
+    case FightResult::Winner::Enemy:
+        return "enemy";
+    case FightResult::Winner::Timeout:
+        return "timeout";
     }
     return "?";
 }
@@ -33,7 +35,8 @@ int RunFights(const FightOptions& o) {
     auto player = ArmySpec::Parse(o.player);
     auto enemy = ArmySpec::Parse(o.enemy);
     if (!player || !enemy) {
-        engine::Log::Error("An army is T,A,H,G: counts of tanks, archers and healers and a god type (0 for none)");
+        engine::Log::Error(
+            "An army is T,A,H,G: counts of tanks, archers and healers and a god type (0 for none)");
         return 2;
     }
     BattleContent content = LoadBattleContent(o.content.empty() ? DefaultContentDir() : o.content);
@@ -51,8 +54,8 @@ int RunFights(const FightOptions& o) {
         if (r.winner == FightResult::Winner::Enemy) ++enemyWins;
         if (r.winner == FightResult::Winner::Timeout) ++timeouts;
         if (!o.json)
-            std::printf("run %d: winner %s, survivors player %d enemy %d, %.2f s\n", i + 1, WinnerName(r.winner),
-                        r.playerSurvivors, r.enemySurvivors, r.gameSeconds);
+            std::printf("run %d: winner %s, survivors player %d enemy %d, %.2f s\n", i + 1,
+                        WinnerName(r.winner), r.playerSurvivors, r.enemySurvivors, r.gameSeconds);
     }
     double winRate = o.runs > 0 ? static_cast<double>(playerWins) / o.runs : 0;
     double mean = o.runs > 0 ? seconds / o.runs : 0;
@@ -67,8 +70,8 @@ int RunFights(const FightOptions& o) {
         j["meanGameSeconds"] = mean;
         std::printf("%s\n", j.dump().c_str());
     } else {
-        std::printf("%d runs: player %d, enemy %d, timeouts %d, win rate %.3f, estimate %.3f, mean %.2f s\n", o.runs,
-                    playerWins, enemyWins, timeouts, winRate, estimate, mean);
+        std::printf("%d runs: player %d, enemy %d, timeouts %d, win rate %.3f, estimate %.3f, mean %.2f s\n",
+                    o.runs, playerWins, enemyWins, timeouts, winRate, estimate, mean);
     }
     return 0;
 }
@@ -80,7 +83,8 @@ void AddLabCommands(CLI::App& app, SubcommandRun& run) {
     lab->require_subcommand(1);
     auto options = std::make_shared<FightOptions>();
     auto* fight = lab->add_subcommand("fight", "Fight two armies on one island, several times");
-    fight->add_option("--player", options->player, "Player army: tanks,archers,healers,god (god 0 = none)")->required();
+    fight->add_option("--player", options->player, "Player army: tanks,archers,healers,god (god 0 = none)")
+        ->required();
     fight->add_option("--enemy", options->enemy, "Enemy army: tanks,archers,healers,god")->required();
     fight->add_option("--runs", options->runs, "Fights to run")->check(CLI::PositiveNumber);
     fight->add_option("--seed", options->seed, "Seed of the first run");

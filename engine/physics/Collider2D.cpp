@@ -8,9 +8,13 @@
 
 namespace engine {
 
-Vector2 Collider2D::WorldCenter() const { return transform().TransformPoint(Vector3(offset)).xy(); }
+Vector2 Collider2D::WorldCenter() const {
+    return transform().TransformPoint(Vector3(offset)).xy();
+}
 
-void Collider2D::OnEnable() { engine().GetSystem<Physics2DWorld>().Register(*this); }
+void Collider2D::OnEnable() {
+    engine().GetSystem<Physics2DWorld>().Register(*this);
+}
 
 void Collider2D::OnDisable() {
     if (auto* world = engine().FindSystem<Physics2DWorld>()) world->Unregister(*this);

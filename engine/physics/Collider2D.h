@@ -7,7 +7,7 @@ namespace engine {
 // A 2D shape on its object, found by the overlap queries of Physics2D. The object's layer
 // decides which queries see it.
 class Collider2D : public Component {
-public:
+  public:
     // Offset of the shape's centre in the object's local space.
     Vector2 offset{};
     // Triggers only report overlaps; queries skip them unless asked to include them.
@@ -29,14 +29,14 @@ public:
     // Circle: radius in x. Box: half extents.
     virtual Vector2 WorldExtents() const = 0;
 
-private:
+  private:
     friend class Physics2DWorld;
     long long registrationOrder_ = -1;
 };
 
 // A circle collider; its radius scales with the larger of the object's x and y world scale.
 class CircleCollider2D : public Collider2D {
-public:
+  public:
     float radius = 0.5f;
     bool OverlapPoint(Vector2 point) const override;
     Shape shape() const override { return Shape::Circle; }
@@ -45,7 +45,7 @@ public:
 
 // An axis-aligned box collider (the game's shapes never turn); size scales with world scale.
 class BoxCollider2D : public Collider2D {
-public:
+  public:
     Vector2 size{1, 1};
     bool OverlapPoint(Vector2 point) const override;
     Shape shape() const override { return Shape::Box; }

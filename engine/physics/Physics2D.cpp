@@ -22,9 +22,13 @@ void Physics2DWorld::Register(Rigidbody2D& b) {
     if (std::find(bodies_.begin(), bodies_.end(), &b) == bodies_.end()) bodies_.push_back(&b);
 }
 
-void Physics2DWorld::Unregister(Rigidbody2D& b) { bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &b), bodies_.end()); }
+void Physics2DWorld::Unregister(Rigidbody2D& b) {
+    bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &b), bodies_.end());
+}
 
-size_t Physics2DWorld::colliderCount() const { return colliders_.size(); }
+size_t Physics2DWorld::colliderCount() const {
+    return colliders_.size();
+}
 
 bool Physics2DWorld::Passes(const Collider2D& c, const ContactFilter2D& filter) const {
     if (c.isTrigger && !filter.useTriggers) return false;
@@ -44,7 +48,8 @@ std::vector<Collider2D*> Physics2DWorld::Overlapping(const Collider2D& self, con
     return out;
 }
 
-std::vector<Collider2D*> Physics2DWorld::AtPoint(Vector2 point, const ContactFilter2D& filter, size_t maxResults) const {
+std::vector<Collider2D*> Physics2DWorld::AtPoint(Vector2 point, const ContactFilter2D& filter,
+                                                 size_t maxResults) const {
     std::vector<Collider2D*> out;
     for (Collider2D* c : colliders_) {
         if (out.size() >= maxResults) break;
@@ -65,7 +70,8 @@ std::vector<Collider2D*> Physics2DWorld::InCircle(Vector2 center, float radius, 
             float r = e.x + radius;
             hit = (cc - center).sqrMagnitude() <= r * r;
         } else {
-            Vector2 nearest{std::clamp(center.x, cc.x - e.x, cc.x + e.x), std::clamp(center.y, cc.y - e.y, cc.y + e.y)};
+            Vector2 nearest{std::clamp(center.x, cc.x - e.x, cc.x + e.x),
+                            std::clamp(center.y, cc.y - e.y, cc.y + e.y)};
             hit = (center - nearest).sqrMagnitude() <= radius * radius;
         }
         if (hit) out.push_back(c);
@@ -88,7 +94,8 @@ void Physics2DWorld::OnFixedStep(Engine& engine) {
 
 namespace Physics2D {
 
-int OverlapCollider(const Collider2D& self, const ContactFilter2D& filter, std::vector<Collider2D*>& results) {
+int OverlapCollider(const Collider2D& self, const ContactFilter2D& filter,
+                    std::vector<Collider2D*>& results) {
     auto* world = self.engine().FindSystem<Physics2DWorld>();
     auto found = world ? world->Overlapping(self, filter, results.size()) : std::vector<Collider2D*>{};
     std::fill(results.begin(), results.end(), nullptr);
@@ -104,7 +111,8 @@ Collider2D* OverlapPoint(Vector2 point, const ContactFilter2D& filter) {
     return found.empty() ? nullptr : found.front();
 }
 
-std::vector<Collider2D*> OverlapCircleAll(Vector2 center, float radius, const ContactFilter2D& filter, size_t maxResults) {
+std::vector<Collider2D*> OverlapCircleAll(Vector2 center, float radius, const ContactFilter2D& filter,
+                                          size_t maxResults) {
     Engine* e = Engine::Current();
     auto* world = e ? e->FindSystem<Physics2DWorld>() : nullptr;
     return world ? world->InCircle(center, radius, filter, maxResults) : std::vector<Collider2D*>{};

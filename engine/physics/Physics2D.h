@@ -24,7 +24,7 @@ struct ContactFilter2D {
 // The 2D world: every enabled collider in the order it was enabled, and the dynamic bodies
 // moved by velocity and gravity each fixed step.
 class Physics2DWorld : public EngineSystem {
-public:
+  public:
     int order() const override { return -100; }
     void OnFixedStep(Engine& engine) override;
 
@@ -34,16 +34,18 @@ public:
     void Unregister(Rigidbody2D& b);
 
     // Colliders (other than `self`) overlapping `self`, in enabling order, at most `maxResults`.
-    std::vector<Collider2D*> Overlapping(const Collider2D& self, const ContactFilter2D& filter, size_t maxResults) const;
+    std::vector<Collider2D*> Overlapping(const Collider2D& self, const ContactFilter2D& filter,
+                                         size_t maxResults) const;
     // Colliders containing the point, in enabling order.
     std::vector<Collider2D*> AtPoint(Vector2 point, const ContactFilter2D& filter, size_t maxResults) const;
     // Colliders overlapping a circle, in enabling order.
-    std::vector<Collider2D*> InCircle(Vector2 center, float radius, const ContactFilter2D& filter, size_t maxResults) const;
+    std::vector<Collider2D*> InCircle(Vector2 center, float radius, const ContactFilter2D& filter,
+                                      size_t maxResults) const;
 
     Vector2 gravity{0, -9.81f};
     size_t colliderCount() const;
 
-private:
+  private:
     bool Passes(const Collider2D& c, const ContactFilter2D& filter) const;
     std::vector<Collider2D*> colliders_;
     std::vector<Rigidbody2D*> bodies_;

@@ -6,7 +6,7 @@ namespace engine {
 
 // A 2D body: its position and angle follow the physics step while it is dynamic.
 class Rigidbody2D : public Component {
-public:
+  public:
     enum class BodyType { Dynamic = 0, Kinematic = 1, Static = 2 };
     BodyType bodyType = BodyType::Dynamic;
     Vector2 velocity{};

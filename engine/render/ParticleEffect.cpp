@@ -29,10 +29,13 @@ void ParticleEffect::Emit(int count) {
     }
 }
 
-void ParticleEffect::Update() { Advance(engine().time().deltaTime()); }
+void ParticleEffect::Update() {
+    Advance(engine().time().deltaTime());
+}
 
 void ParticleEffect::Advance(float dt) {
-    for (float& t : lifetimes_) t -= dt;
+    for (float& t : lifetimes_)
+        t -= dt;
     lifetimes_.erase(std::remove_if(lifetimes_.begin(), lifetimes_.end(), [](float t) { return t <= 0; }),
                      lifetimes_.end());
     if (playing_) {

@@ -9,13 +9,13 @@ namespace engine {
 // the count of live particles. Particles only count down their lifetime here; drawing them
 // comes with the window. With `destroyWhenDone` the object goes once nothing is left alive.
 class ParticleEffect : public Component {
-public:
-    float duration = 1;          // seconds one play emits for
-    bool loop = false;           // start over at the end of `duration`
-    bool playOnAwake = true;     // start playing when created
-    float startLifetime = 0.5f;  // seconds each particle lives
-    float rateOverTime = 0;      // particles per second while emitting
-    int burstCount = 0;          // particles emitted at once when a play starts
+  public:
+    float duration = 1;         // seconds one play emits for
+    bool loop = false;          // start over at the end of `duration`
+    bool playOnAwake = true;    // start playing when created
+    float startLifetime = 0.5f; // seconds each particle lives
+    float rateOverTime = 0;     // particles per second while emitting
+    int burstCount = 0;         // particles emitted at once when a play starts
     int maxParticles = 1000;
     bool emissionEnabled = true; // emission on or off (live particles finish either way)
     bool destroyWhenDone = false;
@@ -35,7 +35,7 @@ public:
     int totalEmitted() const { return totalEmitted_; }
     bool IsAlive() const { return playing_ || !lifetimes_.empty(); }
 
-private:
+  private:
     void Advance(float dt);
     std::vector<float> lifetimes_;
     bool playing_ = false;

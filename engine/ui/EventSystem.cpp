@@ -48,14 +48,10 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 p) const {
     std::vector<RaycastResult> hits;
     auto items = CollectUiDrawList(engine());
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        if (!it->takesTaps || !it->Contains(p)) continue;
         Graphic* g = it->graphic;
-        if (!g->raycastTarget || !g->isActiveAndEnabled()) continue;
-        if (it->clip && !it->clip->Contains(p)) continue;
-        if (!CanvasGroup::AllowsRaycasts(g->gameObject())) continue;
-        RectTransform* rt = g->rectTransform();
-        auto world = it->canvas->WindowToWorldOnPlane(p, *rt);
-        if (!world || !rt->ContainsWorldPoint(*world)) continue;
-        hits.push_back({&g->gameObject(), g, it->canvas, *world});
+        auto world = it->canvas->WindowToWorldOnPlane(p, *g->rectTransform());
+        hits.push_back({&g->gameObject(), g, it->canvas, world.value_or(Vector3{})});
     }
     return hits;
 }
@@ -84,10 +80,20 @@ Vector2 EventSystem::WindowPointOf(const GameObject& go) {
     return canvas->WorldToWindow(rt->TransformPoint({centre.x, centre.y, 0}));
 }
 
+bool EventSystem::CanTap(const GameObject& target) const {
+    if (!target.activeInHierarchy()) return false;
+    GameObject* hit = ObjectUnder(WindowPointOf(target));
+    return hit && FindHandler<IPointerClickHandler>(hit) == &target;
+}
+
 bool EventSystem::CanTap(const Button& button) const {
-    if (!button.gameObject().activeInHierarchy() || !button.IsInteractable()) return false;
-    GameObject* hit = ObjectUnder(WindowPointOf(button.gameObject()));
-    return hit && FindHandler<IPointerClickHandler>(hit) == &button.gameObject();
+    return button.IsInteractable() && CanTap(button.gameObject());
+}
+
+bool EventSystem::Tap(const GameObject& target) {
+    if (!CanTap(target)) return false;
+    engine().GetSystem<Input>().Tap(WindowPointOf(target));
+    return true;
 }
 
 bool EventSystem::TapButton(const Button& button) {

@@ -21,10 +21,16 @@ struct UiDrawItem {
     std::array<Vector2, 4> corners;
     // The axis-aligned bounds of the corners.
     Rect bounds;
-    // The colour after the canvas groups' alpha.
+    // The colour as drawn: the graphic's colour, tinted by the state of a control on the
+    // same object that shows itself through this graphic, faded by the canvas groups above.
     Color color;
     // Window area it is clipped to (masks above it, and the canvas's letterbox).
     std::optional<Rect> clip;
+    // Whether taps can land on it (a tap target, enabled, not let through by a group).
+    bool takesTaps = false;
+
+    // Whether a window point lies inside the drawn corners and the clip.
+    bool Contains(Vector2 windowPoint) const;
 };
 
 // Every visible graphic of the active canvases, back to front: world-space canvases, then

@@ -34,7 +34,8 @@ void Arrow::TryHitTarget() {
     auto* self = GetComponent<engine::Collider2D>();
     if (self) {
         std::vector<engine::Collider2D*> found(5, nullptr);
-        int n = engine::Physics2D::OverlapCollider(*self, engine::ContactFilter2D::AllLayersExcept(kArrowLayer, true), found);
+        int n = engine::Physics2D::OverlapCollider(
+            *self, engine::ContactFilter2D::AllLayersExcept(kArrowLayer, true), found);
         // The shooter's side, even when the shooter fell while the arrow flew.
         UnitBase* owner = Owner.get();
         UnitBase::Team team = owner ? owner->team : ownerTeam_;
@@ -45,6 +46,7 @@ void Arrow::TryHitTarget() {
             break;
         }
     }
-    if (onHitEffect) engine().Instantiate(*onHitEffect, transform().position(), transform().rotation(), nullptr);
+    if (onHitEffect)
+        engine().Instantiate(*onHitEffect, transform().position(), transform().rotation(), nullptr);
     engine().Destroy(gameObject());
 }

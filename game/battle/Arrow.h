@@ -7,7 +7,7 @@
 // An arrow of an archer or a god: it flies straight to a point just above its target and hurts
 // the first opponent of its shooter that overlaps it there.
 class Arrow : public engine::Component {
-public:
+  public:
     // Arrows sit on this layer, which their own hit test skips.
     static constexpr int kArrowLayer = 2;
 
@@ -23,7 +23,7 @@ public:
     void TryHitTarget();
     void Update() override;
 
-private:
+  private:
     bool hasOwner_ = false;
     UnitBase::Team ownerTeam_ = UnitBase::Team::Neutral;
     bool done_ = false;

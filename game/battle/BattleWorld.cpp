@@ -6,12 +6,14 @@
 #include "game/battle/Unit.h"
 #include "game/battle/UnitManager.h"
 #include "game/battle/WinChanceCalculator.h"
+#include "game/data/GameData.h"
 
 #include <sstream>
 
 using engine::Vector3;
 
-Island& BuildIsland(engine::Engine& engine, const IslandRecord& record, Vector3 position, engine::Transform* parent) {
+Island& BuildIsland(engine::Engine& engine, const IslandRecord& record, Vector3 position,
+                    engine::Transform* parent) {
     auto& go = engine.CreateGameObject("Island", parent);
     go.transform().set_position(position);
     auto& ground = engine.CreateGameObject("Ground", &go.transform());
@@ -36,15 +38,21 @@ BattleWorld BuildBattleWorld(engine::Engine& engine, const BattleContent& conten
     auto& container = engine.CreateGameObject("Container");
     auto& units = engine.CreateGameObject("UnitManager");
     auto& um = units.AddComponent<UnitManager>();
-    for (auto& name : content.playerBody) um.PlayerBody.push_back(engine::MakeSprite(name));
-    for (auto& name : content.enemyBody) um.EnemyBody.push_back(engine::MakeSprite(name));
+    for (auto& name : content.playerBody)
+        um.PlayerBody.push_back(engine::MakeSprite(name));
+    for (auto& name : content.enemyBody)
+        um.EnemyBody.push_back(engine::MakeSprite(name));
     for (auto& rec : content.upgradeLooks) {
         UnitSpriteUpgrades u;
         u.myGod = rec.god;
-        for (auto& n : rec.helmets) u.myHelmets.push_back(engine::MakeSprite(n));
-        for (auto& n : rec.tankWeapons) u.myTankWeapons.push_back(engine::MakeSprite(n));
-        for (auto& n : rec.archerWeapons) u.myArcherWeapons.push_back(engine::MakeSprite(n));
-        for (auto& n : rec.healerWeapons) u.myHealerWeapons.push_back(engine::MakeSprite(n));
+        for (auto& n : rec.helmets)
+            u.myHelmets.push_back(engine::MakeSprite(n));
+        for (auto& n : rec.tankWeapons)
+            u.myTankWeapons.push_back(engine::MakeSprite(n));
+        for (auto& n : rec.archerWeapons)
+            u.myArcherWeapons.push_back(engine::MakeSprite(n));
+        for (auto& n : rec.healerWeapons)
+            u.myHealerWeapons.push_back(engine::MakeSprite(n));
         u.myTankArmour = engine::MakeSprite(rec.tankArmour);
         u.myArcherArmour = engine::MakeSprite(rec.archerArmour);
         u.myHealerArmour = engine::MakeSprite(rec.healerArmour);
@@ -53,6 +61,13 @@ BattleWorld BuildBattleWorld(engine::Engine& engine, const BattleContent& conten
     um.TankBlueprint = UnitTemplates::Soldier(engine, Enums::UnitClassType::Tank);
     um.ArcherBlueprint = UnitTemplates::Soldier(engine, Enums::UnitClassType::Archer);
     um.HealerBlueprint = UnitTemplates::Soldier(engine, Enums::UnitClassType::Healer);
+
+    auto& data = engine.CreateGameObject("GameData");
+    auto& gameData = data.AddComponent<GameData>();
+    for (auto type : {Enums::UnitClassType::Tank, Enums::UnitClassType::Archer, Enums::UnitClassType::Healer})
+        if (auto* t = UnitTemplates::Soldier(engine, type)) gameData.AllUnits.push_back({t, type});
+    for (auto& g : content.gods)
+        if (auto* t = UnitTemplates::God(engine, g.myType)) gameData.AllGods.push_back({t, g.myType});
 
     auto& manager = engine.CreateGameObject("GameManager");
     auto& gm = manager.AddComponent<GameManager>();
@@ -118,17 +133,22 @@ bool FightLab::Prepare() {
     spawnGod(enemy_, Team::Enemy);
     spawnGod(player_, Team::Player);
 
+    // The enemy waits lined up before the player's army lands, as on a target island; the
+    // armies are held still (paused) while their spawn steps finish.
     gm.isPause = true;
     auto spawn = [&](const ArmySpec& army, Team team) {
-        um.SpawnUnits(army.tanks, um.TankBlueprint, nullptr, &island, team, {}, 1, Enums::GodType::Default, false);
-        um.SpawnUnits(army.archers, um.ArcherBlueprint, nullptr, &island, team, {}, 1, Enums::GodType::Default, false);
-        um.SpawnUnits(army.healers, um.HealerBlueprint, nullptr, &island, team, {}, 1, Enums::GodType::Default, false);
+        um.SpawnUnits(army.tanks, um.TankBlueprint, nullptr, &island, team, {}, 1, Enums::GodType::Default,
+                      false);
+        um.SpawnUnits(army.archers, um.ArcherBlueprint, nullptr, &island, team, {}, 1,
+                      Enums::GodType::Default, false);
+        um.SpawnUnits(army.healers, um.HealerBlueprint, nullptr, &island, team, {}, 1,
+                      Enums::GodType::Default, false);
     };
     spawn(enemy_, Team::Enemy);
+    e.RunSeconds(0.6f);
+    island.SetStartPosition();
     spawn(player_, Team::Player);
     e.RunSeconds(0.6f);
-
-    island.SetStartPosition();
     island.SetStartPositionPlayerUnits();
     gm.isPause = false;
     gm.CurrentStatus = Enums::GameStatus::Combat;
@@ -138,7 +158,8 @@ bool FightLab::Prepare() {
         if (e.time().time() - lineUpStart >= 1.2f && um.AllUnitsFormation(&island, Team::Player)) break;
     }
     estimate_ = WinChanceCalculator::Calculate(&island, Team::Player);
-    for (God* g : gods) g->set_enabled(true);
+    for (God* g : gods)
+        g->set_enabled(true);
     island.ComabatStart();
     startTime_ = e.time().time();
     started_ = true;

@@ -46,7 +46,7 @@ struct FightResult {
 // on arrival), starts the fight and runs it until one side has nobody left on the island or
 // the time limit passes. Both sides gone at once counts for the player.
 class FightLab {
-public:
+  public:
     FightLab(const BattleContent& content, ArmySpec player, ArmySpec enemy, uint64_t seed);
     ~FightLab();
     FightLab(const FightLab&) = delete;
@@ -60,7 +60,7 @@ public:
     engine::Engine& engine() { return *engine_; }
     const BattleWorld& world() const { return world_; }
 
-private:
+  private:
     std::unique_ptr<engine::Engine> engine_;
     BattleWorld world_;
     ArmySpec player_, enemy_;

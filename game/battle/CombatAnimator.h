@@ -7,7 +7,7 @@
 // The combatant's animator as the battle drives it: play a state by name or cross-fade to it.
 // It keeps the state it is in, so the procedural drawing and the tests can read it.
 class CombatAnimator : public engine::Component {
-public:
+  public:
     void Play(std::string_view state) {
         currentState = state;
         ++playCount;

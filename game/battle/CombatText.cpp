@@ -14,7 +14,8 @@ std::string FormatAmount(float amount) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.6f", static_cast<double>(amount));
     std::string s = buf;
-    while (!s.empty() && s.back() == '0') s.pop_back();
+    while (!s.empty() && s.back() == '0')
+        s.pop_back();
     if (!s.empty() && s.back() == '.') s.pop_back();
     if (s == "-0") s = "0";
     return s;

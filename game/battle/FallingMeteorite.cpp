@@ -29,7 +29,8 @@ void FallingMeteorite::Explode() {
     if (Island* island = gm ? gm->currentIsland() : nullptr) {
         std::vector<engine::Ref<UnitBase>> copy = island->UnitsOnIsland;
         for (auto& r : copy)
-            if (UnitBase* u = r.get(); u && u->team == UnitBase::Team::Enemy) u->TakeDamage(nullptr, static_cast<float>(damage));
+            if (UnitBase* u = r.get(); u && u->team == UnitBase::Team::Enemy)
+                u->TakeDamage(nullptr, static_cast<float>(damage));
     }
     FeedbackManager::CameraShake2D(0.25f, 0.15f, 2);
     SoundManager::PlaySound("MeteoriteExplosion");

@@ -5,7 +5,7 @@
 // A god's meteorite: it falls for a fixed time, then explodes and hurts every enemy-side
 // combatant on the current island.
 class FallingMeteorite : public engine::Component {
-public:
+  public:
     float fallSpeedMin = 10, fallSpeedMax = 20;
     int damage = 25;
     float lifetime = 5;

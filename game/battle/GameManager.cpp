@@ -5,30 +5,6 @@
 #include "game/battle/God.h"
 #include "game/battle/Island.h"
 
-namespace {
-engine::Ref<GameManager> gInstance;
-}
-
-GameManager* GameManager::Instance() {
-    engine::Engine* e = engine::Engine::Current();
-    if (GameManager* g = gInstance.get(); g && e && &g->engine() == e) return g;
-    GameManager* found = e ? e->FindObjectOfType<GameManager>() : nullptr;
-    if (!found) {
-        engine::Log::Error("No instance of GameManager found in scene!");
-        return nullptr;
-    }
-    gInstance = found;
-    return found;
-}
-
-void GameManager::Awake() {
-    if (!gInstance || &gInstance->engine() != &engine()) gInstance = this;
-}
-
-void GameManager::OnDestroy() {
-    if (gInstance.get() == this) gInstance.reset();
-}
-
 bool GameManager::AnyAliveOnCurrentIsland(UnitBase::Team team) {
     Island* island = _currentIsland.get();
     if (!island) return false;

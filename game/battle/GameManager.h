@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "game/battle/Enums.h"
 #include "game/battle/UnitBase.h"
+#include "game/foundation/Singleton.h"
 
 #include <vector>
 
@@ -14,11 +15,8 @@ class UnitManager;
 // The level's controller as far as the fight needs it: the pause flag and status every
 // combatant reads, the island the player's army stands on, the effect container, the fallen
 // player combatants and the shared effect templates.
-class GameManager : public engine::Component {
-public:
-    // The scene's controller; logs an error and gives none when the scene has none.
-    static GameManager* Instance();
-
+class GameManager : public Singleton<GameManager> {
+  public:
     engine::Ref<UnitManager> unitManager;
     engine::Ref<Island> StartIsland;
     engine::Ref<engine::Transform> UnitsParent;
@@ -36,9 +34,6 @@ public:
     engine::Ref<God> playerGod;
     // 0: level-up effect, 1: healing effect.
     std::vector<const engine::Template*> vfxPS;
-
-    void Awake() override;
-    void OnDestroy() override;
 
     Island* currentIsland() const { return _currentIsland.get(); }
     // Whether the current island's roster holds a combatant of this team; drops gone entries.

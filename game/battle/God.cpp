@@ -3,10 +3,9 @@
 #include "engine/core/Engine.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/DrawOrder.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/battle/Arrow.h"
-#include "game/battle/BarGroup.h"
-#include "game/battle/BattleTiming.h"
-#include "game/battle/BattleTween.h"
 #include "game/battle/CombatAnimator.h"
 #include "game/battle/CombatText.h"
 #include "game/battle/GameManager.h"
@@ -14,11 +13,14 @@
 #include "game/battle/MeteoriteBlueprints.h"
 #include "game/battle/Unit.h"
 #include "game/battle/UnitManager.h"
+#include "game/data/GameData.h"
 #include "game/feedback/FeedbackManager.h"
 #include "game/feedback/SimpleFlash.h"
 #include "game/feedback/SoundManager.h"
 #include "game/feedback/TextOverlayManager.h"
 #include "game/feedback/VignetteFX.h"
+#include "game/foundation/EngineHelper.h"
+#include "game/foundation/RoutineHelper.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,8 +53,8 @@ void God::Awake() {
     _orginalScale2 = transform().localScale();
     if (auto* fill = HpBarGO.get(); fill && fill->transform().parent()) {
         auto& holder = fill->transform().parent()->gameObject();
-        auto* group = holder.GetComponent<BarGroup>();
-        if (!group) group = &holder.AddComponent<BarGroup>();
+        auto* group = holder.GetComponent<engine::CanvasGroup>();
+        if (!group) group = &holder.AddComponent<engine::CanvasGroup>();
         group->alpha = 0;
         hpBarGroup = group;
     }
@@ -98,9 +100,11 @@ void God::FixedUpdate() {
         isJumping = true;
         if (auto* from = _prevIsland.get()) from->RemoveFromRoster(this);
         _prevIsland.reset();
-        battle::RunAfterDelay(*this, 1, [this] { LandingStep(); });
+        EngineHelper::RunAfterDelay(*this, 1, [this] { LandingStep(); });
         break;
-    case State::Attacking: StepAttack(dt); break;
+    case State::Attacking:
+        StepAttack(dt);
+        break;
     case State::Landing:
         if (!isLanding) StartRoutine(Landing());
         break;
@@ -108,7 +112,8 @@ void God::FixedUpdate() {
         if (!isBuffingOthers) StartRoutine(HealUnitsRoutine());
         break;
     case State::Dead:
-    case State::Forming: break;
+    case State::Forming:
+        break;
     }
 }
 
@@ -138,13 +143,16 @@ void God::StepAttack(float) {
             }
         }
         total = std::max(total, 1);
-        Vector2 spot = GetSpreadAttackPosition(*target, index, total, AttackDistance * 1.5f);
+        // The spot lies inside the god's reach: at 1.5 times the reach a target that stands still
+        // is never reached, and the god would circle it for ever.
+        Vector2 spot = GetSpreadAttackPosition(*target, index, total, AttackDistance * kSpreadReachFactor);
         MoveToward(spot, MoveSpeed * 1.2f);
     } else if (_attackTimer <= 0) {
         Attack(target, Damage);
         float boost = myCardData ? myCardData->BoostGodAttackSpeed : 1.0f;
         float j = engine::Mathf::Clamp(CooldownJitterPercent, 0.0f, 1.0f);
-        _attackTimer = std::max(0.05f, engine().random().Range(1 - j, 1 + j) * AttackCooldown * (1 - (boost - 1)));
+        _attackTimer =
+            std::max(0.05f, engine().random().Range(1 - j, 1 + j) * AttackCooldown * (1 - (boost - 1)));
     }
     FaceTarget();
 }
@@ -176,7 +184,8 @@ void God::TryAttackNearbyEnemy() {
         enemies.push_back(o);
     }
     if (enemies.empty()) return;
-    _attackTarget = enemies[static_cast<size_t>(engine().random().Range(0, static_cast<int>(enemies.size())))];
+    _attackTarget =
+        enemies[static_cast<size_t>(engine().random().Range(0, static_cast<int>(enemies.size())))];
     _state = State::Attacking;
 }
 
@@ -189,9 +198,11 @@ void God::PickNewTarget() {
     _target = p;
 }
 
-Vector2 God::GetSpreadAttackPosition(const UnitBase& target, int attackerIndex, int totalAttackers, float radius) const {
+Vector2 God::GetSpreadAttackPosition(const UnitBase& target, int attackerIndex, int totalAttackers,
+                                     float radius) const {
     int total = std::max(totalAttackers, 1);
-    float angle = 360.0f / static_cast<float>(total) * static_cast<float>(attackerIndex) * engine::Mathf::Deg2Rad;
+    float angle =
+        360.0f / static_cast<float>(total) * static_cast<float>(attackerIndex) * engine::Mathf::Deg2Rad;
     return target.position2() + Vector2{std::cos(angle), std::sin(angle)} * radius;
 }
 
@@ -287,7 +298,7 @@ void God::StartWandering(Island* island) {
 void God::GoToIsland(Island* targetIsland) {
     isJumping = false;
     engine::Ref<Island> to(targetIsland);
-    battle::RunAfterDelay(*this, 1, [this, to] {
+    EngineHelper::RunAfterDelay(*this, 1, [this, to] {
         _state = State::MovingToIsland;
         if (auto* t = to.get()) _target = t->GetCenter();
         _prevIsland = _island;
@@ -306,7 +317,7 @@ void God::LandingStep() {
         island->AddToRoster(this);
         transform().SetParent(&island->transform(), true);
     }
-    battle::RunAfterDelay(*this, 1, [this] {
+    EngineHelper::RunAfterDelay(*this, 1, [this] {
         if (myCardData && myCardData->myAbbility == Enums::GodAbbilites::HealUnits) {
             _state = State::Buffing;
             _target = position2();
@@ -337,8 +348,12 @@ engine::Routine God::Landing() {
         _state = State::Wander;
 }
 
-void God::PlayLandSound() { SoundManager::PlaySound("Land"); }
-void God::PlayJumpSound() { SoundManager::PlaySound("GodJump"); }
+void God::PlayLandSound() {
+    SoundManager::PlaySound("Land");
+}
+void God::PlayJumpSound() {
+    SoundManager::PlaySound("GodJump");
+}
 
 // ---- fight start and abilities --------------------------------------------------------------
 
@@ -350,8 +365,11 @@ void God::ComabatStart() {
             _state = State::Buffing;
             _target = position2();
             return;
-        case Enums::GodAbbilites::AOE: battle::RunAfterDelay(*this, 0.35f, [this] { TriggerAOE(); }); break;
-        default: return;
+        case Enums::GodAbbilites::AOE:
+            EngineHelper::RunAfterDelay(*this, 0.35f, [this] { TriggerAOE(); });
+            break;
+        default:
+            return;
         }
     }
     _state = State::Wander;
@@ -384,13 +402,13 @@ engine::Routine God::HealUnitsRoutine() {
                 if (!o || o->IsDead() || o->team != Team::Player || o->AsGod()) continue;
                 engine::Ref<UnitBase> soldier(o);
                 const engine::Template* fx = healVFXBlueprint;
-                battle::DelayedCall(0.6f, [soldier, fx] {
+                RoutineHelper::DelayedCall(0.6f, [soldier, fx] {
                     UnitBase* s = soldier.get();
                     if (!s) return;
                     if (fx && s->gameObject().activeInHierarchy())
                         s->engine().Instantiate(*fx, s->position(), {}, &s->transform());
-                    TextOverlayManager::ShowOverlayText(&s->gameObject(), "BUFF <sprite=17>", combat_text::kCritColor, 1.2f,
-                                                        5, true, false);
+                    TextOverlayManager::ShowOverlayText(&s->gameObject(), "BUFF <sprite=17>",
+                                                        combat_text::kCritColor, 1.2f, 5, true, false);
                     s->ReceiveHealing(10);
                 });
             }
@@ -404,7 +422,7 @@ engine::Routine God::HealUnitsRoutine() {
 void God::Attack(UnitBase* target, float) {
     PlayAnim("Attack");
     engine::Ref<UnitBase> aim(target);
-    battle::RunAfterDelay(*this, 0.4f, [this, aim] { ShootArrow(aim.get()); });
+    EngineHelper::RunAfterDelay(*this, 0.4f, [this, aim] { ShootArrow(aim.get()); });
     SoundManager::PlaySound("GodAttack");
 }
 
@@ -416,7 +434,8 @@ void God::ShootArrow(UnitBase* target) {
     }
     float boost = myCardData ? myCardData->BoostGodDamage : 1.0f;
     auto& go = engine().Instantiate(*ArrowBlueprint, from, {}, nullptr);
-    if (auto* arrow = go.GetComponent<Arrow>()) arrow->Init(target->position() + Vector3{0, 0.5f, 0}, this, Damage * boost);
+    if (auto* arrow = go.GetComponent<Arrow>())
+        arrow->Init(target->position() + Vector3{0, 0.5f, 0}, this, Damage * boost);
 }
 
 // ---- being hit ------------------------------------------------------------------------------
@@ -445,8 +464,8 @@ void God::TakeDamage(UnitBase* theAttacker, float amount) {
         TextOverlayManager::ShowOverlayText(&gameObject(), combat_text::FormatAmount(amount) + "!",
                                             combat_text::kCritColor, 1.25f, 5, true, true);
     } else {
-        TextOverlayManager::ShowOverlayText(&gameObject(), combat_text::FormatAmount(amount), combat_text::kHitColor, 1, 5,
-                                            true, false);
+        TextOverlayManager::ShowOverlayText(&gameObject(), combat_text::FormatAmount(amount),
+                                            combat_text::kHitColor, 1, 5, true, false);
     }
     _currentHealth -= amount;
     PlayHitSquash();
@@ -463,7 +482,8 @@ void God::TakeDamage(UnitBase* theAttacker, float amount) {
         Vector2 dir = HitDirectionFrom(theAttacker);
         Die(dir);
         if (bloodSpalsh)
-            engine().Instantiate(*bloodSpalsh, position(), ForwardTo(dir), gm ? gm->Container.get() : nullptr);
+            engine().Instantiate(*bloodSpalsh, position(), ForwardTo(dir),
+                                 gm ? gm->Container.get() : nullptr);
     }
 }
 
@@ -477,7 +497,7 @@ void God::Die(Vector2 hitDirection) {
     // Pending shots and delayed calls die with the god; the flight below starts afterwards.
     StopAllRoutines();
     UnitBase::Die(hitDirection);
-    if (auto* um = UnitManager::Instance()) um->lastKilledGod = myType;
+    GameData::set_CurrentKilledGod(myType);
     isBuffingOthers = false;
     if (auto* fx = empoweredVFX.get()) fx->SetActive(false);
 }
@@ -495,7 +515,9 @@ void God::LateUpdate() {
     UpdateBar();
 }
 
-void God::TouchHpBar() { _hpBarLastHitTime = engine().time().time(); }
+void God::TouchHpBar() {
+    _hpBarLastHitTime = engine().time().time();
+}
 
 void God::UpdateBar() {
     auto* fill = HpBarGO.get();
@@ -508,7 +530,7 @@ void God::UpdateBar() {
 }
 
 void God::PlayHitSquash() {
-    if (_hitSquashTween) StopRoutine(_hitSquashTween);
+    _hitSquashTween.Kill();
     auto& rnd = engine().random();
     float s = rnd.Range(0.08f, 0.16f);
     float jitter = rnd.Range(-0.04f, 0.04f);
@@ -516,15 +538,9 @@ void God::PlayHitSquash() {
     transform().set_localScale(rest);
     float h = std::max(hitSquashDuration + jitter, 0.03f) * 0.5f;
     Vector3 squashed{rest.x * (1 - s), rest.y * (1 + s), rest.z};
-    engine::Transform* t = &transform();
-    battle::TweenSpec spec;
-    spec.duration = 2 * h;
-    spec.unscaledTime = true;
-    spec.onUpdate = [t, rest, squashed](float v) {
-        if (v < 0.5f)
-            t->set_localScale(Vector3::LerpUnclamped(rest, squashed, battle::Evaluate(battle::Ease::OutQuad, v * 2)));
-        else
-            t->set_localScale(Vector3::LerpUnclamped(squashed, rest, battle::Evaluate(battle::Ease::InQuad, v * 2 - 1)));
-    };
-    _hitSquashTween = battle::Tween(*this, std::move(spec));
+    engine::Sequence seq = engine::Tween::NewSequence();
+    seq.Append(engine::Tween::Scale(transform(), squashed, h).SetEase(engine::Ease::OutQuad));
+    seq.Append(engine::Tween::Scale(transform(), rest, h).SetEase(engine::Ease::InQuad));
+    seq.SetUnscaled().SetTarget(transform());
+    _hitSquashTween = seq;
 }

@@ -2,6 +2,8 @@
 #include "engine/core/Routine.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "game/battle/GodCardData.h"
 #include "game/battle/UnitBase.h"
@@ -9,12 +11,11 @@
 #include <vector>
 
 class SimpleFlash;
-class BarGroup;
 
 // The hero of a side: a strong ranged fighter that attacks a random enemy on its island,
 // carries the god card of the player's picks and uses its ability when a fight starts.
 class God : public UnitBase {
-public:
+  public:
     float _waitTime = 0;
     float _z = 0;
     float MoveSpeed = 2.2f;
@@ -42,14 +43,17 @@ public:
     // What a heal of the stance puts on each soldier (a copy of the `healVFX` effect).
     const engine::Template* healVFXBlueprint = nullptr;
     engine::Ref<engine::GameObject> empoweredVFX;
-    engine::Ref<BarGroup> hpBarGroup;
+    engine::Ref<engine::CanvasGroup> hpBarGroup;
     float hpBarAutoHideDelay = 1.5f;
     float _hpBarLastHitTime = -999;
     float hitSquashDuration = 0.15f;
-    engine::RoutineHandle _hitSquashTween;
+    engine::Tween _hitSquashTween;
     float _lastY = -3.402823466e38f;
     engine::Ref<SimpleFlash> flash;
     float currentSpeed = 0;
+
+    // How far from its target, as a part of its reach, a god takes its spot when closing in.
+    static constexpr float kSpreadReachFactor = 0.9f;
 
     God* AsGod() override { return this; }
 
@@ -93,7 +97,7 @@ public:
     void TouchHpBar();
     void PlayHitSquash();
 
-private:
+  private:
     void StepAttack(float dt);
     void LandingStep();
     void FaceTarget();

@@ -1,7 +1,7 @@
 #include "game/battle/Island.h"
 
 #include "engine/core/Engine.h"
-#include "game/battle/BattleTween.h"
+#include "engine/tween/Tween.h"
 #include "game/battle/CombatAnimator.h"
 #include "game/battle/God.h"
 #include "game/battle/Unit.h"
@@ -18,7 +18,8 @@ using Class = Enums::UnitClassType;
 void Island::Start() {
     if (auto* bar = infoBar.get()) bar->SetActive(false);
     if (auto* r = islandSpriteRenderer.get(); r && !islandSprites.empty())
-        r->sprite = islandSprites[static_cast<size_t>(engine().random().Range(0, static_cast<int>(islandSprites.size())))];
+        r->sprite = islandSprites[static_cast<size_t>(
+            engine().random().Range(0, static_cast<int>(islandSprites.size())))];
     if (auto* marker = placeIndicator.get()) marker->SetActive(false);
     ShowIslandInfo(false);
     anim = GetComponent<CombatAnimator>();
@@ -31,7 +32,9 @@ void Island::Start() {
         }
 }
 
-void Island::Appear() { gameObject().SetActive(true); }
+void Island::Appear() {
+    gameObject().SetActive(true);
+}
 
 void Island::ShowIslandInfo(bool aValue) {
     for (auto& ui : UI)
@@ -78,7 +81,8 @@ void Island::RemoveFromRoster(const UnitBase* unit) {
 }
 
 bool Island::RosterContains(const UnitBase* unit) const {
-    return std::any_of(UnitsOnIsland.begin(), UnitsOnIsland.end(), [unit](auto& r) { return r.get() == unit; });
+    return std::any_of(UnitsOnIsland.begin(), UnitsOnIsland.end(),
+                       [unit](auto& r) { return r.get() == unit; });
 }
 
 God* Island::GetEnemyGod() const {
@@ -106,7 +110,9 @@ struct ByClass {
     }
 };
 
-float RowsOf(size_t n) { return std::ceil(static_cast<float>(n) / 8.0f); }
+float RowsOf(size_t n) {
+    return std::ceil(static_cast<float>(n) / 8.0f);
+}
 
 } // namespace
 
@@ -114,9 +120,12 @@ void Island::SetStartPosition() {
     Vector3 anchor = g2 ? g2->transform().position() : transform().position();
     if (God* god = GetEnemyGod()) {
         engine::Ref<God> g(god);
-        battle::MoveTo(
-            *god, anchor, 0.8f, battle::Ease::OutQuad, 0, [g] { if (g) g->PlayAnim("Walk"); },
-            [g] {
+        engine::Tween::Move(god->transform(), anchor, 0.8f)
+            .SetEase(engine::Ease::OutQuad)
+            .OnStart([g] {
+                if (g) g->PlayAnim("Walk");
+            })
+            .OnComplete([g] {
                 if (!g) return;
                 g->PlayAnim("Idle");
                 g->_state = Enums::UnitState::Wander;
@@ -137,8 +146,8 @@ void Island::SetStartPosition() {
     PositionInRowsDown(groups.tanks, -1.2f - (h + a) * 0.75f, 0.75f, 0.9f, anchor);
 }
 
-void Island::PositionInRowsDown(const std::vector<Unit*>& units, float baseYOffset, float rowHeight, float spacing,
-                                Vector3 godPos) {
+void Island::PositionInRowsDown(const std::vector<Unit*>& units, float baseYOffset, float rowHeight,
+                                float spacing, Vector3 godPos) {
     if (units.empty()) return;
     size_t next = 0;
     for (int i = 0; next < units.size(); ++i) {
@@ -151,9 +160,15 @@ void Island::PositionInRowsDown(const std::vector<Unit*>& units, float baseYOffs
             float delay = rnd.Range(0.0f, 0.25f);
             float duration = rnd.Range(0.6f, 0.9f);
             engine::Ref<Unit> ref(u);
-            battle::MoveTo(
-                *u, {x0 + static_cast<float>(j) * spacing, y, 0}, duration, battle::Ease::OutQuad, delay,
-                [ref] { if (ref) ref->PlayAnim("Walk"); }, [ref] { if (ref) ref->PlayAnim("Idle"); });
+            engine::Tween::Move(u->transform(), {x0 + static_cast<float>(j) * spacing, y, 0}, duration)
+                .SetEase(engine::Ease::OutQuad)
+                .SetDelay(delay)
+                .OnStart([ref] {
+                    if (ref) ref->PlayAnim("Walk");
+                })
+                .OnComplete([ref] {
+                    if (ref) ref->PlayAnim("Idle");
+                });
         }
     }
 }
@@ -166,14 +181,15 @@ void Island::SetStartPositionPlayerUnits() {
         Unit* s = u ? u->AsUnit() : nullptr;
         if (s && s->team != UnitBase::Team::Enemy) groups.Add(s);
     }
-    int h = static_cast<int>(RowsOf(groups.healers.size())), a = static_cast<int>(RowsOf(groups.archers.size()));
+    int h = static_cast<int>(RowsOf(groups.healers.size())),
+        a = static_cast<int>(RowsOf(groups.archers.size()));
     PositionInRows(groups.healers, 1.2f, 0.75f, 0.9f, anchor, 0, 4);
     PositionInRows(groups.archers, 1.2f, 0.75f, 0.9f, anchor, h, 2);
     PositionInRows(groups.tanks, 1.2f, 0.75f, 0.9f, anchor, h + a, 2);
 }
 
-void Island::PositionInRows(const std::vector<Unit*>& units, float baseYOffset, float rowHeight, float spacing,
-                            Vector3 godPos, int rowOffset, float healerGapMultiplier) {
+void Island::PositionInRows(const std::vector<Unit*>& units, float baseYOffset, float rowHeight,
+                            float spacing, Vector3 godPos, int rowOffset, float healerGapMultiplier) {
     if (units.empty()) return;
     float halfGap = spacing * healerGapMultiplier * 0.5f;
     auto& rnd = engine().random();
@@ -190,7 +206,9 @@ void Island::PositionInRows(const std::vector<Unit*>& units, float baseYOffset, 
         if (r != 0) {
             float y = godPos.y + baseYOffset + static_cast<float>(r) * rowHeight;
             for (int j = 0; j < n; ++j, ++next)
-                place(units[next], godPos.x - static_cast<float>(n - 1) * spacing / 2 + static_cast<float>(j) * spacing, y);
+                place(units[next],
+                      godPos.x - static_cast<float>(n - 1) * spacing / 2 + static_cast<float>(j) * spacing,
+                      y);
         } else {
             float y = godPos.y + baseYOffset;
             int left = n / 2;

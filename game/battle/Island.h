@@ -15,7 +15,7 @@ class CombatAnimator;
 // One elliptical patch of ground in the sea: the roster of combatants standing on it, the
 // islands reachable from it, the two anchors where the armies line up, and its own interface.
 class Island : public engine::Component {
-public:
+  public:
     engine::Ref<engine::GameObject> Center;
     engine::Vector2 Radius{3, 3};
     engine::Ref<engine::SpriteRenderer> islandSpriteRenderer;
@@ -49,8 +49,8 @@ public:
     void PositionInRows(const std::vector<Unit*>& units, float baseYOffset, float rowHeight, float spacing,
                         engine::Vector3 godPos, int rowOffset = 0, float healerGapMultiplier = 2.0f);
     // The enemy formation: moves the soldiers there directly.
-    void PositionInRowsDown(const std::vector<Unit*>& units, float baseYOffset, float rowHeight, float spacing,
-                            engine::Vector3 godPos);
+    void PositionInRowsDown(const std::vector<Unit*>& units, float baseYOffset, float rowHeight,
+                            float spacing, engine::Vector3 godPos);
     // The god of the first enemy on the roster, or none.
     God* GetEnemyGod() const;
 

@@ -9,6 +9,7 @@
 // island it falls on. Registered as a resource record at "Battle/Meteorites".
 struct MeteoriteBlueprints {
     static constexpr const char* kPath = "Battle/Meteorites";
-    std::vector<const engine::Template*> meteoriteBlueprint = std::vector<const engine::Template*>(Enums::kGodTypeCount);
+    std::vector<const engine::Template*> meteoriteBlueprint =
+        std::vector<const engine::Template*>(Enums::kGodTypeCount);
     engine::Vector3 meteoriteOffset{0, 12, 0};
 };

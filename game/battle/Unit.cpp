@@ -4,10 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/DrawOrder.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/battle/Arrow.h"
-#include "game/battle/BarGroup.h"
-#include "game/battle/BattleTiming.h"
-#include "game/battle/BattleTween.h"
 #include "game/battle/CombatAnimator.h"
 #include "game/battle/CombatText.h"
 #include "game/battle/GameManager.h"
@@ -18,6 +17,8 @@
 #include "game/feedback/SimpleFlash.h"
 #include "game/feedback/SoundManager.h"
 #include "game/feedback/TextOverlayManager.h"
+#include "game/foundation/EngineHelper.h"
+#include "game/foundation/RoutineHelper.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,8 +54,8 @@ void Unit::Awake() {
     _originalScale2 = transform().localScale();
     if (auto* root = HpBarRoot.get()) {
         _hpBarBaseLocalScale = root->localScale();
-        auto* group = root->gameObject().GetComponent<BarGroup>();
-        if (!group) group = &root->gameObject().AddComponent<BarGroup>();
+        auto* group = root->gameObject().GetComponent<engine::CanvasGroup>();
+        if (!group) group = &root->gameObject().AddComponent<engine::CanvasGroup>();
         group->alpha = 0;
         _hpBarGroup = group;
     }
@@ -107,9 +108,12 @@ void Unit::GoToIsland(Island* targetIsland) {
 
 float Unit::GetJumpOffsetBasedOnClass() const {
     switch (unitClass) {
-    case Class::Tank: return 0.8f;
-    case Class::Archer: return 0.95f;
-    default: return 1.0f;
+    case Class::Tank:
+        return 0.8f;
+    case Class::Archer:
+        return 0.95f;
+    default:
+        return 1.0f;
     }
 }
 
@@ -154,14 +158,25 @@ void Unit::FixedUpdate() {
     _retargetTimer -= dt;
     _spreadTimer -= dt;
     switch (_state) {
-    case State::Wander: StepWander(dt); break;
-    case State::Wait: StepWait(dt); break;
-    case State::MovingToIsland: StepTravel(dt); break;
-    case State::Attacking: StepAttack(dt); break;
-    case State::Forming: StepForming(); break;
+    case State::Wander:
+        StepWander(dt);
+        break;
+    case State::Wait:
+        StepWait(dt);
+        break;
+    case State::MovingToIsland:
+        StepTravel(dt);
+        break;
+    case State::Attacking:
+        StepAttack(dt);
+        break;
+    case State::Forming:
+        StepForming();
+        break;
     case State::Dead:
     case State::Landing:
-    case State::Buffing: break;
+    case State::Buffing:
+        break;
     }
 }
 
@@ -219,7 +234,7 @@ void Unit::StepTravel(float dt) {
     }
     Island* to = _island.get();
     if (to && to->ContainsPoint(p, GetJumpOffsetBasedOnClass())) {
-        if (isJumping) battle::RunAfterDelay(*this, 0.1f, [this] { LandingStep(); });
+        if (isJumping) EngineHelper::RunAfterDelay(*this, 0.1f, [this] { LandingStep(); });
         isJumping = false;
         ClearLoopMarker();
         PlayAnim("Land");
@@ -245,7 +260,8 @@ void Unit::MoveToward(Vector2 target, float aSpeed) {
     Vector2 pos = position2();
     Vector2 d = UnitOrZero(target - pos);
     float w = _state == State::Attacking ? SeparationWeight * 0.5f : SeparationWeight;
-    Vector2 steer = d + ComputeCohesion() * CohesionWeight + ComputeSeparation() * w + ComputeAlignment() * AlignmentWeight;
+    Vector2 steer = d + ComputeCohesion() * CohesionWeight + ComputeSeparation() * w +
+                    ComputeAlignment() * AlignmentWeight;
     if (steer.magnitude() > 1) steer = steer.normalized();
     Vector2 next = pos + steer * (currentSpeed * dt);
     transform().set_position({next.x, next.y, _z});
@@ -347,8 +363,10 @@ void Unit::TryAttackNearbyEnemy() {
     _targetLockTimer = engine().random().Range(2.0f, 4.0f);
 }
 
-Vector2 Unit::GetSpreadAttackPosition(const UnitBase& target, int attackerIndex, int totalAttackers, float radius) const {
-    float angle = 360.0f / static_cast<float>(totalAttackers) * static_cast<float>(attackerIndex) * engine::Mathf::Deg2Rad;
+Vector2 Unit::GetSpreadAttackPosition(const UnitBase& target, int attackerIndex, int totalAttackers,
+                                      float radius) const {
+    float angle = 360.0f / static_cast<float>(totalAttackers) * static_cast<float>(attackerIndex) *
+                  engine::Mathf::Deg2Rad;
     return target.position2() + Vector2{std::cos(angle), std::sin(angle)} * radius;
 }
 
@@ -377,7 +395,8 @@ void Unit::StepAttack(float dt) {
                 for (auto& ref : island->UnitsOnIsland) {
                     UnitBase* o = ref.get();
                     Unit* s = o ? o->AsUnit() : nullptr;
-                    if (s && s->_state == State::Attacking && s->_attackTarget.get() == target) _attackersBuf.push_back(s);
+                    if (s && s->_state == State::Attacking && s->_attackTarget.get() == target)
+                        _attackersBuf.push_back(s);
                 }
             }
             Vector2 tp = target->position2();
@@ -439,14 +458,14 @@ void Unit::Attack(UnitBase* target, float damageAmount) {
         SoundManager::PlaySound("HealerAttack");
         ClearLoopMarker();
         PlayAnim("Attack");
-        battle::RunAfterDelay(*this, 0.4f, [this] { HealAllyOrGod(); });
+        EngineHelper::RunAfterDelay(*this, 0.4f, [this] { HealAllyOrGod(); });
         break;
     case Class::Archer: {
         SoundManager::PlaySound("ArcherAttack");
         ClearLoopMarker();
         PlayAnim("Attack");
         engine::Ref<UnitBase> aim(target);
-        battle::RunAfterDelay(*this, 0.5f, [this, aim, dmg] { ShootArrow(aim.get(), dmg); });
+        EngineHelper::RunAfterDelay(*this, 0.5f, [this, aim, dmg] { ShootArrow(aim.get(), dmg); });
         break;
     }
     default:
@@ -465,7 +484,8 @@ void Unit::ShootArrow(UnitBase* target, float aDamage) {
         if (auto* r = spriteRenderers[spriteRenderers.size() - 2].get()) from = r->transform().position();
     }
     auto& go = engine().Instantiate(*ArrowBlueprint, from, {}, nullptr);
-    if (auto* arrow = go.GetComponent<Arrow>()) arrow->Init(target->position() + Vector3{0, 0.5f, 0}, this, aDamage);
+    if (auto* arrow = go.GetComponent<Arrow>())
+        arrow->Init(target->position() + Vector3{0, 0.5f, 0}, this, aDamage);
 }
 
 UnitBase* Unit::FindAllyToHeal() const {
@@ -495,7 +515,8 @@ void Unit::ApplyHealing(UnitBase* target) {
     float amount = Damage;
     target->ReceiveHealing(amount);
     auto* gm = GameManager::Instance();
-    if (gm && gm->vfxPS.size() > 1 && gm->vfxPS[1]) engine().Instantiate(*gm->vfxPS[1], target->position(), {}, nullptr);
+    if (gm && gm->vfxPS.size() > 1 && gm->vfxPS[1])
+        engine().Instantiate(*gm->vfxPS[1], target->position(), {}, nullptr);
     TextOverlayManager::ShowOverlayText(&target->gameObject(), "+" + combat_text::FormatAmount(amount),
                                         combat_text::kHealColor, 1, 5, true, false);
     if (Unit* s = target->AsUnit()) s->TouchHpBar();
@@ -513,7 +534,8 @@ void Unit::TakeDamage(UnitBase* theAttacker, float amount) {
     if (hitSplash && rnd.value() < 0.5f)
         engine().Instantiate(*hitSplash, position(), {}, gm ? gm->Container.get() : nullptr);
     if (rnd.value() < 0.25f * DodgeFactor()) {
-        TextOverlayManager::ShowOverlayText(&gameObject(), "MISS", combat_text::kHitColor, 0.7f, 3.5f, true, false);
+        TextOverlayManager::ShowOverlayText(&gameObject(), "MISS", combat_text::kHitColor, 0.7f, 3.5f, true,
+                                            false);
         return;
     }
     TouchHpBar();
@@ -522,8 +544,8 @@ void Unit::TakeDamage(UnitBase* theAttacker, float amount) {
         TextOverlayManager::ShowOverlayText(&gameObject(), combat_text::FormatAmount(amount) + "!",
                                             combat_text::kCritColor, 0.7f, 4.2f, true, true);
     } else {
-        TextOverlayManager::ShowOverlayText(&gameObject(), combat_text::FormatAmount(amount), combat_text::kHitColor,
-                                            0.7f, 3.5f, true, false);
+        TextOverlayManager::ShowOverlayText(&gameObject(), combat_text::FormatAmount(amount),
+                                            combat_text::kHitColor, 0.7f, 3.5f, true, false);
     }
     _currentHealth -= amount;
     PlayHitSquash();
@@ -536,11 +558,14 @@ void Unit::TakeDamage(UnitBase* theAttacker, float amount) {
         Vector2 dir = HitDirectionFrom(theAttacker);
         Die(dir);
         if (bloodSpalsh)
-            engine().Instantiate(*bloodSpalsh, position(), ForwardTo(dir), gm ? gm->Container.get() : nullptr);
+            engine().Instantiate(*bloodSpalsh, position(), ForwardTo(dir),
+                                 gm ? gm->Container.get() : nullptr);
     }
 }
 
-void Unit::Die(Vector2 hitDirection) { UnitBase::Die(hitDirection); }
+void Unit::Die(Vector2 hitDirection) {
+    UnitBase::Die(hitDirection);
+}
 
 // ---- looks ----------------------------------------------------------------------------------
 
@@ -555,10 +580,13 @@ void Unit::LateUpdate() {
     UpdateHpBar();
 }
 
-void Unit::TouchHpBar() { _hpBarLastHitTime = engine().time().time(); }
+void Unit::TouchHpBar() {
+    _hpBarLastHitTime = engine().time().time();
+}
 
 void Unit::UpdateHpBar() {
-    if (auto* fill = HpBarFill.get()) fill->fillAmount = engine::Mathf::Clamp01(_currentHealth / std::max(MaxHealth, 0.0001f));
+    if (auto* fill = HpBarFill.get())
+        fill->fillAmount = engine::Mathf::Clamp01(_currentHealth / std::max(MaxHealth, 0.0001f));
     if (auto* group = _hpBarGroup.get()) {
         float now = engine().time().time();
         float want = (now - _hpBarLastHitTime < hpBarAutoHideDelay && _currentHealth > 0) ? 1.0f : 0.0f;
@@ -574,7 +602,7 @@ void Unit::UpdateHpBar() {
 }
 
 void Unit::PlayHitSquash() {
-    if (_hitSquashTween) StopRoutine(_hitSquashTween);
+    _hitSquashTween.Kill();
     auto& rnd = engine().random();
     float s = rnd.Range(0.7f * hitSquashAmount, 1.3f * hitSquashAmount);
     float jitter = rnd.Range(-0.04f, 0.04f);
@@ -582,17 +610,11 @@ void Unit::PlayHitSquash() {
     transform().set_localScale(rest);
     float h = std::max(hitSquashDuration + jitter, 0.03f) * 0.5f;
     Vector3 squashed{rest.x * (1 - s), rest.y * (1 + s), rest.z};
-    engine::Transform* t = &transform();
-    battle::TweenSpec spec;
-    spec.duration = 2 * h;
-    spec.unscaledTime = true;
-    spec.onUpdate = [t, rest, squashed](float v) {
-        if (v < 0.5f)
-            t->set_localScale(Vector3::LerpUnclamped(rest, squashed, battle::Evaluate(battle::Ease::OutQuad, v * 2)));
-        else
-            t->set_localScale(Vector3::LerpUnclamped(squashed, rest, battle::Evaluate(battle::Ease::InQuad, v * 2 - 1)));
-    };
-    _hitSquashTween = battle::Tween(*this, std::move(spec));
+    engine::Sequence seq = engine::Tween::NewSequence();
+    seq.Append(engine::Tween::Scale(transform(), squashed, h).SetEase(engine::Ease::OutQuad));
+    seq.Append(engine::Tween::Scale(transform(), rest, h).SetEase(engine::Ease::InQuad));
+    seq.SetUnscaled().SetTarget(transform());
+    _hitSquashTween = seq;
 }
 
 void Unit::SetBody(const std::vector<engine::SpritePtr>& aBody) {
@@ -603,7 +625,8 @@ void Unit::SetBody(const std::vector<engine::SpritePtr>& aBody) {
 void Unit::Upgrade(Enums::GodType godType) {
     ++myLevel;
     auto* gm = GameManager::Instance();
-    if (gm && !gm->vfxPS.empty() && gm->vfxPS[0]) engine().Instantiate(*gm->vfxPS[0], position(), {}, nullptr);
+    if (gm && !gm->vfxPS.empty() && gm->vfxPS[0])
+        engine().Instantiate(*gm->vfxPS[0], position(), {}, nullptr);
     SetSprite(myLevel, godType);
     SoundManager::PlaySound("LevelUp");
 }

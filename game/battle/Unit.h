@@ -2,6 +2,8 @@
 #include "engine/core/Routine.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "game/battle/UnitBase.h"
 
@@ -10,13 +12,12 @@
 
 class God;
 class SimpleFlash;
-class BarGroup;
 
 // A soldier (tank, archer or healer) of either side: wanders in a loose flock, picks the
 // nearest enemy that is not crowded, closes in on a spread spot and strikes on a jittered
 // cooldown; healers heal the most hurt ally instead.
 class Unit : public UnitBase {
-public:
+  public:
     float _waitTime = 0;
     float _z = 0;
     float MoveSpeed = 2.2f;
@@ -56,12 +57,12 @@ public:
     engine::Ref<engine::Image> HpBarFill;
     engine::Ref<engine::Transform> HpBarRoot;
     float hpBarAutoHideDelay = 1.5f;
-    engine::Ref<BarGroup> _hpBarGroup;
+    engine::Ref<engine::CanvasGroup> _hpBarGroup;
     engine::Vector3 _hpBarBaseLocalScale{1, 1, 1};
     float _hpBarLastHitTime = -999;
     float hitSquashDuration = 0.15f;
     float hitSquashAmount = 0.12f;
-    engine::RoutineHandle _hitSquashTween;
+    engine::Tween _hitSquashTween;
     engine::Vector3 _originalScale2{1, 1, 1};
     float _lastY = -3.402823466e38f;
 
@@ -113,7 +114,7 @@ public:
     void Upgrade(Enums::GodType godType = Enums::GodType::GodOfWar);
     void SetSprite(int aLevel, Enums::GodType godType);
 
-private:
+  private:
     engine::Routine SpawnRoutine();
     void StepWander(float dt);
     void StepWait(float dt);

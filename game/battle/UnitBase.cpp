@@ -3,8 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
-#include "game/battle/BattleTiming.h"
-#include "game/battle/BattleTween.h"
+#include "engine/tween/Tween.h"
 #include "game/battle/CombatAnimator.h"
 #include "game/battle/CombatText.h"
 #include "game/battle/GameManager.h"
@@ -12,6 +11,8 @@
 #include "game/battle/UnitManager.h"
 #include "game/feedback/SoundManager.h"
 #include "game/feedback/TextOverlayManager.h"
+#include "game/foundation/EngineHelper.h"
+#include "game/foundation/RoutineHelper.h"
 
 #include <cmath>
 #include <memory>
@@ -59,8 +60,8 @@ void UnitBase::TakeDamage(UnitBase* attacker, float amount) {
         TextOverlayManager::ShowOverlayText(&gameObject(), std::to_string(static_cast<int>(amount)) + "!",
                                             combat_text::kCritColor, 1.25f, 5, true, true);
     } else {
-        TextOverlayManager::ShowOverlayText(&gameObject(), std::to_string(static_cast<int>(amount)), combat_text::kHitColor,
-                                            1, 5, true, false);
+        TextOverlayManager::ShowOverlayText(&gameObject(), std::to_string(static_cast<int>(amount)),
+                                            combat_text::kHitColor, 1, 5, true, false);
     }
     _currentHealth -= amount;
     if (_currentHealth <= 0) Die(HitDirectionFrom(attacker));
@@ -114,20 +115,21 @@ void UnitBase::Die(Vector2 hitDirection) {
     SetAnimEnabled(false);
     Gfx->transform().set_localPosition({0, -0.25f, 0});
 
-    battle::RotateBy(*this, d.x > 0 ? -765.0f : 765.0f, 0.75f, battle::Ease::Linear);
+    engine::Tween::Rotate(transform(), {0, 0, d.x > 0 ? -765.0f : 765.0f}, 0.75f)
+        .SetRelative()
+        .SetEase(engine::Ease::Linear);
 
     engine::Transform* self = &transform();
-    battle::TweenSpec arc;
-    arc.duration = 0.65f;
-    arc.ease = battle::Ease::InOutSine;
-    arc.onUpdate = [self, start, end, arcHeight](float t) {
+    auto arc = engine::Tween::Value(0, 1, 0.65f, [self, start, end, arcHeight](float t) {
         float c = engine::Mathf::Clamp01(t);
         float z = self->position().z;
-        Vector2 p{start.x + (end.x - start.x) * c, start.y + (end.y - start.y) * c + 4 * arcHeight * t * (1 - t)};
+        Vector2 p{start.x + (end.x - start.x) * c,
+                  start.y + (end.y - start.y) * c + 4 * arcHeight * t * (1 - t)};
         self->set_position({p.x, p.y, z});
-    };
+    });
+    arc.SetEase(engine::Ease::InOutSine).SetTarget(gameObject());
     engine::Ref<UnitBase> me(this);
-    arc.onComplete = [me] {
+    arc.OnComplete([me] {
         UnitBase* u = me.get();
         if (!u) return;
         if (auto* splash = u->waterSpalsh.get()) {
@@ -143,8 +145,7 @@ void UnitBase::Die(Vector2 hitDirection) {
         } else if (auto* gm = GameManager::Instance()) {
             gm->KilledUnits.emplace_back(u);
         }
-    };
-    battle::Tween(*this, std::move(arc));
+    });
 }
 
 void UnitBase::Respawn() {
@@ -161,5 +162,5 @@ void UnitBase::Respawn() {
         transform().set_position({p.x, p.y, 0});
     }
     PlayAnim("Spawn");
-    battle::RunAfterDelay(*this, 0.5f, [this] { StartWandering(_island.get()); });
+    EngineHelper::RunAfterDelay(*this, 0.5f, [this] { StartWandering(_island.get()); });
 }

@@ -15,7 +15,7 @@ class CombatAnimator;
 // The base of every combatant: side, class, state, health and damage, the island it stands on
 // and the point it walks to, the default damage and healing rules, and the death flight.
 class UnitBase : public engine::Component {
-public:
+  public:
     // Which side a combatant fights for; two combatants are opponents when their teams differ.
     enum class Team : int { Neutral = 0, Player = 1, Enemy = 2 };
 

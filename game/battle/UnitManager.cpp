@@ -6,31 +6,12 @@
 #include "game/battle/God.h"
 #include "game/battle/Island.h"
 #include "game/battle/Unit.h"
+#include "game/data/GameData.h"
 
 #include <algorithm>
 
 using engine::Vector2;
 using engine::Vector3;
-
-namespace {
-engine::Ref<UnitManager> gInstance;
-}
-
-UnitManager* UnitManager::Instance() {
-    engine::Engine* e = engine::Engine::Current();
-    if (UnitManager* m = gInstance.get(); m && e && &m->engine() == e) return m;
-    UnitManager* found = e ? e->FindObjectOfType<UnitManager>() : nullptr;
-    if (!found) {
-        engine::Log::Error("No instance of UnitManager found in scene!");
-        return nullptr;
-    }
-    gInstance = found;
-    return found;
-}
-
-void UnitManager::OnDestroy() {
-    if (gInstance.get() == this) gInstance.reset();
-}
 
 void UnitManager::AddActive(UnitBase* unit) {
     if (!unit) return;
@@ -49,9 +30,9 @@ const UnitSpriteUpgrades* UnitManager::FindUpgrades(Enums::GodType god) const {
     return nullptr;
 }
 
-void UnitManager::SpawnUnits(int count, const engine::Template* blueprint, engine::Transform*, Island* startIsland,
-                             UnitBase::Team theTeam, engine::Color, int unitLevel, Enums::GodType visualGodForUpgrades,
-                             bool playSpawnSfx) {
+void UnitManager::SpawnUnits(int count, const engine::Template* blueprint, engine::Transform*,
+                             Island* startIsland, UnitBase::Team theTeam, engine::Color, int unitLevel,
+                             Enums::GodType visualGodForUpgrades, bool playSpawnSfx) {
     if (!blueprint || !startIsland) return;
     for (int i = 0; i < count; ++i) {
         Vector2 p = startIsland->GetRandomPointOnIsland(1);
@@ -66,15 +47,18 @@ void UnitManager::SpawnUnits(int count, const engine::Template* blueprint, engin
         God* god = theTeam == UnitBase::Team::Enemy ? GetEnemyGod(startIsland) : GetPlayerGod();
         unit->Init(god, playSpawnSfx);
         unit->SetBody(theTeam == UnitBase::Team::Player ? PlayerBody : EnemyBody);
-        Enums::GodType look = visualGodForUpgrades != Enums::GodType::Default ? visualGodForUpgrades : selectedGodForLooks;
-        for (int l = 1; l < unitLevel; ++l) unit->Upgrade(look);
+        Enums::GodType look = visualGodForUpgrades != Enums::GodType::Default
+                                  ? visualGodForUpgrades
+                                  : GameData::CurrentSelectedGod();
+        for (int l = 1; l < unitLevel; ++l)
+            unit->Upgrade(look);
         startIsland->AddToRoster(unit);
         AddActive(unit);
     }
 }
 
-void UnitManager::SpawnGod(const engine::Template* aGod, engine::Transform*, Island* startIsland, UnitBase::Team theTeam,
-                           engine::Color, bool playLanding) {
+void UnitManager::SpawnGod(const engine::Template* aGod, engine::Transform*, Island* startIsland,
+                           UnitBase::Team theTeam, engine::Color, bool playLanding) {
     if (!aGod || !startIsland) return;
     Vector2 c = startIsland->GetCenter();
     auto& go = engine().Instantiate(*aGod, Vector3{c.x, c.y, 0}, {}, &startIsland->transform());
@@ -100,24 +84,29 @@ std::vector<UnitBase*> UnitManager::GetTeamUnits(UnitBase::Team aTeam) const {
     return out;
 }
 
-void UnitManager::SendAllToIsland(Island* targetIsland, UnitBase::Team aTeam, std::function<void()> onComplete) {
-    for (UnitBase* u : GetTeamUnits(aTeam)) u->GoToIsland(targetIsland);
+void UnitManager::SendAllToIsland(Island* targetIsland, UnitBase::Team aTeam,
+                                  std::function<void()> onComplete) {
+    for (UnitBase* u : GetTeamUnits(aTeam))
+        u->GoToIsland(targetIsland);
     StartRoutine(WaitForArrival(engine::Ref<Island>(targetIsland), aTeam, std::move(onComplete)));
 }
 
 engine::Routine UnitManager::WaitForArrival(engine::Ref<Island> targetIsland, UnitBase::Team aTeam,
                                             std::function<void()> onComplete) {
-    while (!AllUnitsArrived(targetIsland.get(), aTeam)) co_await engine::WaitSeconds{0.1f};
+    while (!AllUnitsArrived(targetIsland.get(), aTeam))
+        co_await engine::WaitSeconds{0.1f};
     if (onComplete) onComplete();
 }
 
-void UnitManager::SendAllToFormation(Island* targetIsland, UnitBase::Team aTeam, std::function<void()> onComplete) {
+void UnitManager::SendAllToFormation(Island* targetIsland, UnitBase::Team aTeam,
+                                     std::function<void()> onComplete) {
     StartRoutine(WaitForFormation(engine::Ref<Island>(targetIsland), aTeam, std::move(onComplete)));
 }
 
 engine::Routine UnitManager::WaitForFormation(engine::Ref<Island> targetIsland, UnitBase::Team aTeam,
                                               std::function<void()> onComplete) {
-    while (!AllUnitsFormation(targetIsland.get(), aTeam)) co_await engine::WaitSeconds{0.1f};
+    while (!AllUnitsFormation(targetIsland.get(), aTeam))
+        co_await engine::WaitSeconds{0.1f};
     if (onComplete) onComplete();
 }
 

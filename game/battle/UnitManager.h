@@ -6,6 +6,7 @@
 #include "engine/render/Sprite.h"
 #include "game/battle/Enums.h"
 #include "game/battle/UnitBase.h"
+#include "game/foundation/Singleton.h"
 
 #include <functional>
 #include <vector>
@@ -27,10 +28,8 @@ struct UnitSpriteUpgrades {
 };
 
 // Creates every combatant and keeps the list of living ones; moves a side between islands.
-class UnitManager : public engine::Component {
-public:
-    static UnitManager* Instance();
-
+class UnitManager : public Singleton<UnitManager> {
+  public:
     std::vector<engine::SpritePtr> PlayerBody;
     std::vector<engine::SpritePtr> EnemyBody;
     std::vector<UnitSpriteUpgrades> myUnitSpriteUpgrades;
@@ -38,21 +37,17 @@ public:
     const engine::Template* ArcherBlueprint = nullptr;
     const engine::Template* HealerBlueprint = nullptr;
     std::vector<engine::Ref<UnitBase>> ActiveUnits;
-    // The god whose looks soldiers wear when a spawn names none (the player's selected god).
-    Enums::GodType selectedGodForLooks = Enums::GodType::GodOfWar;
-    // The god killed last (kept here until the saved game data takes it over).
-    Enums::GodType lastKilledGod = Enums::GodType::Default;
 
-    void OnDestroy() override;
-
-    void SpawnUnits(int count, const engine::Template* blueprint, engine::Transform* parent, Island* startIsland,
-                    UnitBase::Team theTeam, engine::Color aUnitColor = {}, int unitLevel = 1,
-                    Enums::GodType visualGodForUpgrades = Enums::GodType::Default, bool playSpawnSfx = true);
-    void SpawnGod(const engine::Template* aGod, engine::Transform* parent, Island* startIsland, UnitBase::Team theTeam,
-                  engine::Color aUnitColor = {}, bool playLanding = false);
+    void SpawnUnits(int count, const engine::Template* blueprint, engine::Transform* parent,
+                    Island* startIsland, UnitBase::Team theTeam, engine::Color aUnitColor = {},
+                    int unitLevel = 1, Enums::GodType visualGodForUpgrades = Enums::GodType::Default,
+                    bool playSpawnSfx = true);
+    void SpawnGod(const engine::Template* aGod, engine::Transform* parent, Island* startIsland,
+                  UnitBase::Team theTeam, engine::Color aUnitColor = {}, bool playLanding = false);
     std::vector<UnitBase*> GetTeamUnits(UnitBase::Team aTeam) const;
     void SendAllToIsland(Island* targetIsland, UnitBase::Team aTeam, std::function<void()> onComplete);
-    engine::Routine WaitForArrival(engine::Ref<Island> targetIsland, UnitBase::Team aTeam, std::function<void()> onComplete);
+    engine::Routine WaitForArrival(engine::Ref<Island> targetIsland, UnitBase::Team aTeam,
+                                   std::function<void()> onComplete);
     void SendAllToFormation(Island* targetIsland, UnitBase::Team aTeam, std::function<void()> onComplete);
     engine::Routine WaitForFormation(engine::Ref<Island> targetIsland, UnitBase::Team aTeam,
                                      std::function<void()> onComplete);

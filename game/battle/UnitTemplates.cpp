@@ -25,7 +25,7 @@ namespace {
 
 // Reads fields of one record and reports each bad one once, naming file and field.
 class Reader {
-public:
+  public:
     Reader(std::string_view file, int& problems) : file_(file), problems_(problems) {}
 
     void Problem(const std::string& where, const std::string& what) {
@@ -33,7 +33,8 @@ public:
         ++problems_;
     }
 
-    float Number(const json& obj, const std::string& where, const char* key, float def, float min, float max) {
+    float Number(const json& obj, const std::string& where, const char* key, float def, float min,
+                 float max) {
         auto it = obj.find(key);
         if (it == obj.end()) return def;
         if (!it->is_number()) {
@@ -52,9 +53,8 @@ public:
         auto it = obj.find(key);
         if (it == obj.end()) return def;
         if (!it->is_number_integer() || it->get<long long>() < min || it->get<long long>() > max) {
-            Problem(where + "." + key,
-                    "expected a whole number in [" + std::to_string(min) + ", " + std::to_string(max) + "]; using " +
-                        std::to_string(def));
+            Problem(where + "." + key, "expected a whole number in [" + std::to_string(min) + ", " +
+                                           std::to_string(max) + "]; using " + std::to_string(def));
             return def;
         }
         return it->get<int>();
@@ -110,7 +110,7 @@ public:
         return &*it;
     }
 
-private:
+  private:
     static std::string Fmt(float v) {
         char buf[32];
         std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
@@ -175,7 +175,8 @@ BattleContent ParseBattleContent(const json& doc, std::string_view fileName) {
             }
             GodRecord g;
             g.name = r.String(o, at, "name", "God" + std::to_string(i));
-            g.myType = static_cast<Enums::GodType>(r.Integer(o, at, "myType", 0, 0, Enums::kGodTypeCount - 1));
+            g.myType =
+                static_cast<Enums::GodType>(r.Integer(o, at, "myType", 0, 0, Enums::kGodTypeCount - 1));
             g.unitClass = static_cast<Enums::UnitClassType>(r.Integer(o, at, "unitClass", 0, 0, 2));
             g.MaxHealth = r.Number(o, at, "MaxHealth", 3, 0.01f, kBig);
             g.Damage = r.Number(o, at, "Damage", 1, 0, kBig);
@@ -255,7 +256,8 @@ BattleContent ParseBattleContent(const json& doc, std::string_view fileName) {
         }
     }
     if (auto it = doc.find("meteoriteOffset"); it != doc.end()) {
-        if (it->is_array() && it->size() == 3 && (*it)[0].is_number() && (*it)[1].is_number() && (*it)[2].is_number())
+        if (it->is_array() && it->size() == 3 && (*it)[0].is_number() && (*it)[1].is_number() &&
+            (*it)[2].is_number())
             c.meteoriteOffset = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
         else
             r.Problem("meteoriteOffset", "expected [x, y, z]");
@@ -268,16 +270,20 @@ BattleContent ParseBattleContent(const json& doc, std::string_view fileName) {
 
     // Names used but never defined.
     std::set<std::string> arrows, meteorites;
-    for (auto& a : c.arrows) arrows.insert(a.name);
-    for (auto& m : c.meteorites) meteorites.insert(m.name);
+    for (auto& a : c.arrows)
+        arrows.insert(a.name);
+    for (auto& m : c.meteorites)
+        meteorites.insert(m.name);
     for (size_t i = 0; i < c.soldiers.size(); ++i) {
         auto& s = c.soldiers[i];
         if (!s.arrow.empty() && !arrows.count(s.arrow)) {
-            r.Problem("soldiers[" + std::to_string(i) + "].arrow", "names arrow '" + s.arrow + "', which is not defined");
+            r.Problem("soldiers[" + std::to_string(i) + "].arrow",
+                      "names arrow '" + s.arrow + "', which is not defined");
             s.arrow.clear();
         }
         if (s.unitClass == Enums::UnitClassType::Archer && s.arrow.empty())
-            r.Problem("soldiers[" + std::to_string(i) + "].arrow", "an archer needs an arrow; it will not shoot");
+            r.Problem("soldiers[" + std::to_string(i) + "].arrow",
+                      "an archer needs an arrow; it will not shoot");
     }
     for (size_t i = 0; i < c.gods.size(); ++i) {
         auto& g = c.gods[i];
@@ -292,7 +298,8 @@ BattleContent ParseBattleContent(const json& doc, std::string_view fileName) {
         }
     }
     for (auto type : {Enums::UnitClassType::Tank, Enums::UnitClassType::Archer, Enums::UnitClassType::Healer})
-        if (!c.FindSoldier(type)) r.Problem("soldiers", std::string("no record for class ") + UnitClassName(type));
+        if (!c.FindSoldier(type))
+            r.Problem("soldiers", std::string("no record for class ") + UnitClassName(type));
     return c;
 }
 
@@ -328,8 +335,8 @@ using engine::Engine;
 using engine::GameObject;
 using engine::Transform;
 
-engine::SpriteRenderer& AddSprite(Engine& e, Transform& parent, const std::string& name, const std::string& sprite,
-                                  engine::Vector3 at) {
+engine::SpriteRenderer& AddSprite(Engine& e, Transform& parent, const std::string& name,
+                                  const std::string& sprite, engine::Vector3 at) {
     auto& go = e.CreateGameObject(name, &parent);
     go.transform().set_localPosition(at);
     auto& r = go.AddComponent<engine::SpriteRenderer>();
@@ -373,7 +380,9 @@ GameObject& AddWaterSplash(Engine& e, Transform& parent) {
     return go;
 }
 
-const engine::Template* Find(Engine& e, const std::string& path) { return e.resources().FindTemplate(path); }
+const engine::Template* Find(Engine& e, const std::string& path) {
+    return e.resources().FindTemplate(path);
+}
 
 } // namespace
 
@@ -426,104 +435,110 @@ void Register(Engine& engine, const BattleContent& content) {
     }
     for (const SoldierRecord& s : content.soldiers) {
         SoldierRecord rec = s;
-        res.AddTemplate(std::string("Units/") + UnitClassName(rec.unitClass), [rec](Engine& e, Transform* parent) -> GameObject& {
-            auto& go = e.CreateGameObject(rec.name, parent);
-            go.AddComponent<CombatAnimator>();
-            auto& col = go.AddComponent<engine::CircleCollider2D>();
-            col.offset = {0, 0.5f};
-            col.radius = rec.colliderRadius;
-            auto& pivot = e.CreateGameObject("Pivot", &go.transform());
-            auto& gfx = e.CreateGameObject("Gfx", &pivot.transform());
-            std::string cls = UnitClassName(rec.unitClass);
-            auto& cape = AddSprite(e, gfx.transform(), "Cape", "cape", {0, 0.45f, 0});
-            auto& body = AddSprite(e, gfx.transform(), "Body", "body", {0, 0.4f, 0});
-            auto& head = AddSprite(e, gfx.transform(), "Head", "head", {0, 0.8f, 0});
-            auto& helmet = AddSprite(e, gfx.transform(), "Helmet", "helmet", {0, 0.9f, 0});
-            auto& weapon = AddSprite(e, gfx.transform(), "Weapon", "weapon_" + cls, {0.25f, 0.5f, 0});
-            auto& hand = AddSprite(e, gfx.transform(), "Hand", "hand", {0.25f, 0.45f, 0});
-            cape.set_enabled(false);
-            helmet.set_enabled(false);
-            Transform* barRoot = nullptr;
-            auto& fill = AddHpBar(e, go.transform(), 1.2f, barRoot);
-            auto& splash = AddWaterSplash(e, go.transform());
-            auto& flash = go.AddComponent<SimpleFlash>();
-            flash.flashMaterial = FlashMaterial();
-            flash.originalMaterial = DefaultMaterial();
-            auto& u = go.AddComponent<Unit>();
-            u.unitClass = rec.unitClass;
-            u.MaxHealth = rec.MaxHealth;
-            u.Damage = rec.Damage;
-            u.MoveSpeed = rec.MoveSpeed;
-            u.AttackCooldown = rec.AttackCooldown;
-            u.AttackDistance = rec.AttackDistance;
-            u.CooldownJitterPercent = rec.CooldownJitterPercent;
-            u.Gfx = &gfx;
-            u.waterSpalsh = &splash;
-            u.bloodSpalsh = Find(e, "Effects/Blood");
-            u.hitSplash = Find(e, "Effects/Hit");
-            u.myBodyParts = {&body, &head, &hand};
-            u.spriteRenderers = {&cape, &body, &head, &helmet, &weapon, &hand};
-            u.Helmet = &helmet;
-            u.Weapon = &weapon;
-            u.Cape = &cape;
-            u.HpBarRoot = barRoot;
-            u.HpBarFill = &fill;
-            if (!rec.arrow.empty()) u.ArrowBlueprint = Find(e, "Arrows/" + rec.arrow);
-            return go;
-        });
+        res.AddTemplate(
+            std::string("Units/") + UnitClassName(rec.unitClass),
+            [rec](Engine& e, Transform* parent) -> GameObject& {
+                auto& go = e.CreateGameObject(rec.name, parent);
+                go.AddComponent<CombatAnimator>();
+                auto& col = go.AddComponent<engine::CircleCollider2D>();
+                col.offset = {0, 0.5f};
+                col.radius = rec.colliderRadius;
+                auto& pivot = e.CreateGameObject("Pivot", &go.transform());
+                auto& gfx = e.CreateGameObject("Gfx", &pivot.transform());
+                std::string cls = UnitClassName(rec.unitClass);
+                auto& cape = AddSprite(e, gfx.transform(), "Cape", "cape", {0, 0.45f, 0});
+                auto& body = AddSprite(e, gfx.transform(), "Body", "body", {0, 0.4f, 0});
+                auto& head = AddSprite(e, gfx.transform(), "Head", "head", {0, 0.8f, 0});
+                auto& helmet = AddSprite(e, gfx.transform(), "Helmet", "helmet", {0, 0.9f, 0});
+                auto& weapon = AddSprite(e, gfx.transform(), "Weapon", "weapon_" + cls, {0.25f, 0.5f, 0});
+                auto& hand = AddSprite(e, gfx.transform(), "Hand", "hand", {0.25f, 0.45f, 0});
+                cape.set_enabled(false);
+                helmet.set_enabled(false);
+                Transform* barRoot = nullptr;
+                auto& fill = AddHpBar(e, go.transform(), 1.2f, barRoot);
+                auto& splash = AddWaterSplash(e, go.transform());
+                auto& flash = go.AddComponent<SimpleFlash>();
+                flash.flashMaterial = FlashMaterial();
+                flash.originalMaterial = DefaultMaterial();
+                auto& u = go.AddComponent<Unit>();
+                u.unitClass = rec.unitClass;
+                u.MaxHealth = rec.MaxHealth;
+                u.Damage = rec.Damage;
+                u.MoveSpeed = rec.MoveSpeed;
+                u.AttackCooldown = rec.AttackCooldown;
+                u.AttackDistance = rec.AttackDistance;
+                u.CooldownJitterPercent = rec.CooldownJitterPercent;
+                u.Gfx = &gfx;
+                u.waterSpalsh = &splash;
+                u.bloodSpalsh = Find(e, "Effects/Blood");
+                u.hitSplash = Find(e, "Effects/Hit");
+                u.myBodyParts = {&body, &head, &hand};
+                u.spriteRenderers = {&cape, &body, &head, &helmet, &weapon, &hand};
+                u.Helmet = &helmet;
+                u.Weapon = &weapon;
+                u.Cape = &cape;
+                u.HpBarRoot = barRoot;
+                u.HpBarFill = &fill;
+                if (!rec.arrow.empty()) u.ArrowBlueprint = Find(e, "Arrows/" + rec.arrow);
+                return go;
+            });
     }
     for (const GodRecord& g : content.gods) {
         GodRecord rec = g;
-        res.AddTemplate(std::string("Gods/") + GodTypeName(rec.myType), [rec](Engine& e, Transform* parent) -> GameObject& {
-            auto& go = e.CreateGameObject(rec.name, parent);
-            go.AddComponent<CombatAnimator>();
-            auto& col = go.AddComponent<engine::CircleCollider2D>();
-            col.offset = {0, 0.6f};
-            col.radius = rec.colliderRadius;
-            auto& gfx = e.CreateGameObject("Gfx", &go.transform());
-            auto& body = AddSprite(e, gfx.transform(), "Body", rec.bodySprite, {0, 0.7f, 0});
-            auto& head = AddSprite(e, gfx.transform(), "Head", rec.bodySprite + "_head", {0, 1.3f, 0});
-            auto& weapon = AddSprite(e, gfx.transform(), "Weapon", rec.bodySprite + "_weapon", {-0.35f, 0.8f, 0});
-            auto& hand = AddSprite(e, gfx.transform(), "Hand", "hand", {-0.35f, 0.75f, 0});
-            auto& attackFx = e.CreateGameObject("AttackEffect", &go.transform());
-            attackFx.AddComponent<engine::ParticleEffect>().playOnAwake = false;
-            auto& empowered = e.CreateGameObject("Empowered", &go.transform());
-            empowered.AddComponent<engine::ParticleEffect>().loop = true;
-            auto& healFx = e.CreateGameObject("HealEffect", &go.transform());
-            auto& healPs = healFx.AddComponent<engine::ParticleEffect>();
-            healPs.playOnAwake = false;
-            Transform* barRoot = nullptr;
-            auto& fill = AddHpBar(e, go.transform(), 1.8f, barRoot);
-            auto& splash = AddWaterSplash(e, go.transform());
-            auto& flash = go.AddComponent<SimpleFlash>();
-            flash.flashMaterial = FlashMaterial();
-            flash.originalMaterial = DefaultMaterial();
-            auto& god = go.AddComponent<::God>();
-            god.myType = rec.myType;
-            god.unitClass = rec.unitClass;
-            god.MaxHealth = rec.MaxHealth;
-            god.Damage = rec.Damage;
-            god.MoveSpeed = rec.MoveSpeed;
-            god.AttackCooldown = rec.AttackCooldown;
-            god.AttackDistance = rec.AttackDistance;
-            god.CooldownJitterPercent = rec.CooldownJitterPercent;
-            god.Gfx = &gfx;
-            god.waterSpalsh = &splash;
-            god.bloodSpalsh = Find(e, "Effects/Blood");
-            god.hitSplash = Find(e, "Effects/Hit");
-            god.spriteRenderers = {&body, &head, &weapon, &hand};
-            god.AttackParticleEffect = &attackFx;
-            god.empoweredVFX = &empowered;
-            god.healVFX = &healPs;
-            god.healVFXBlueprint = Find(e, "Effects/Heal");
-            god.HpBarGO = &fill;
-            if (!rec.arrow.empty()) god.ArrowBlueprint = Find(e, "Arrows/" + rec.arrow);
-            return go;
-        });
+        res.AddTemplate(
+            std::string("Gods/") + GodTypeName(rec.myType),
+            [rec](Engine& e, Transform* parent) -> GameObject& {
+                auto& go = e.CreateGameObject(rec.name, parent);
+                go.AddComponent<CombatAnimator>();
+                auto& col = go.AddComponent<engine::CircleCollider2D>();
+                col.offset = {0, 0.6f};
+                col.radius = rec.colliderRadius;
+                auto& gfx = e.CreateGameObject("Gfx", &go.transform());
+                auto& body = AddSprite(e, gfx.transform(), "Body", rec.bodySprite, {0, 0.7f, 0});
+                auto& head = AddSprite(e, gfx.transform(), "Head", rec.bodySprite + "_head", {0, 1.3f, 0});
+                auto& weapon =
+                    AddSprite(e, gfx.transform(), "Weapon", rec.bodySprite + "_weapon", {-0.35f, 0.8f, 0});
+                auto& hand = AddSprite(e, gfx.transform(), "Hand", "hand", {-0.35f, 0.75f, 0});
+                auto& attackFx = e.CreateGameObject("AttackEffect", &go.transform());
+                attackFx.AddComponent<engine::ParticleEffect>().playOnAwake = false;
+                auto& empowered = e.CreateGameObject("Empowered", &go.transform());
+                empowered.AddComponent<engine::ParticleEffect>().loop = true;
+                auto& healFx = e.CreateGameObject("HealEffect", &go.transform());
+                auto& healPs = healFx.AddComponent<engine::ParticleEffect>();
+                healPs.playOnAwake = false;
+                Transform* barRoot = nullptr;
+                auto& fill = AddHpBar(e, go.transform(), 1.8f, barRoot);
+                auto& splash = AddWaterSplash(e, go.transform());
+                auto& flash = go.AddComponent<SimpleFlash>();
+                flash.flashMaterial = FlashMaterial();
+                flash.originalMaterial = DefaultMaterial();
+                auto& god = go.AddComponent<::God>();
+                god.myType = rec.myType;
+                god.unitClass = rec.unitClass;
+                god.MaxHealth = rec.MaxHealth;
+                god.Damage = rec.Damage;
+                god.MoveSpeed = rec.MoveSpeed;
+                god.AttackCooldown = rec.AttackCooldown;
+                god.AttackDistance = rec.AttackDistance;
+                god.CooldownJitterPercent = rec.CooldownJitterPercent;
+                god.Gfx = &gfx;
+                god.waterSpalsh = &splash;
+                god.bloodSpalsh = Find(e, "Effects/Blood");
+                god.hitSplash = Find(e, "Effects/Hit");
+                god.spriteRenderers = {&body, &head, &weapon, &hand};
+                god.AttackParticleEffect = &attackFx;
+                god.empoweredVFX = &empowered;
+                god.healVFX = &healPs;
+                god.healVFXBlueprint = Find(e, "Effects/Heal");
+                god.HpBarGO = &fill;
+                if (!rec.arrow.empty()) god.ArrowBlueprint = Find(e, "Arrows/" + rec.arrow);
+                return go;
+            });
     }
     for (const GodRecord& g : content.gods)
         if (!g.meteorite.empty())
-            meteorites->meteoriteBlueprint[static_cast<size_t>(g.myType)] = Find(engine, "Meteorites/" + g.meteorite);
+            meteorites->meteoriteBlueprint[static_cast<size_t>(g.myType)] =
+                Find(engine, "Meteorites/" + g.meteorite);
     res.AddAsset<MeteoriteBlueprints>(MeteoriteBlueprints::kPath, meteorites);
 }
 

@@ -21,10 +21,11 @@ template <class T> T* FindOrCreateInstance(engine::Ref<T>& cache, const char* ob
 // What a service was asked to do, newest last. Long runs keep the most recent requests only;
 // `total()` still counts every one.
 template <class R> class RequestLog {
-public:
+  public:
     static constexpr size_t kKeep = 4096;
     void Add(R r) {
-        if (items_.size() >= kKeep * 2) items_.erase(items_.begin(), items_.begin() + static_cast<long>(kKeep));
+        if (items_.size() >= kKeep * 2)
+            items_.erase(items_.begin(), items_.begin() + static_cast<long>(kKeep));
         items_.push_back(std::move(r));
         ++total_;
     }
@@ -35,7 +36,7 @@ public:
         total_ = 0;
     }
 
-private:
+  private:
     std::vector<R> items_;
     long long total_ = 0;
 };

@@ -6,7 +6,9 @@ namespace {
 engine::Ref<FeedbackManager> gCache;
 }
 
-FeedbackManager* FeedbackManager::Instance() { return feedback::FindOrCreateInstance(gCache, "FeedbackManager"); }
+FeedbackManager* FeedbackManager::Instance() {
+    return feedback::FindOrCreateInstance(gCache, "FeedbackManager");
+}
 
 void FeedbackManager::CameraShake2D(float duration, float amplitude, float frequency, bool useUnscaledTime) {
     Haptics::Play(HapticPreset::LightImpact);

@@ -5,7 +5,7 @@
 // The one place gameplay asks for camera shakes and other feedback. For now it records the
 // shakes; the shake itself comes with the camera.
 class FeedbackManager : public engine::Component {
-public:
+  public:
     // One shake that was asked for.
     struct Shake {
         float duration;
@@ -22,6 +22,6 @@ public:
 
     const feedback::RequestLog<Shake>& shakes() const { return shakes_; }
 
-private:
+  private:
     feedback::RequestLog<Shake> shakes_;
 };

@@ -10,10 +10,14 @@ engine::Ref<Haptics> gCache;
 
 const char* HapticPresetName(HapticPreset preset) {
     switch (preset) {
-    case HapticPreset::LightImpact: return "light impact";
-    case HapticPreset::MediumImpact: return "medium impact";
-    case HapticPreset::HeavyImpact: return "heavy impact";
-    case HapticPreset::Selection: return "selection";
+    case HapticPreset::LightImpact:
+        return "light impact";
+    case HapticPreset::MediumImpact:
+        return "medium impact";
+    case HapticPreset::HeavyImpact:
+        return "heavy impact";
+    case HapticPreset::Selection:
+        return "selection";
     }
     return "unknown";
 }
@@ -22,7 +26,9 @@ void LoggingHapticsService::Play(HapticPreset preset) {
     engine::Log::Info(std::string("Haptic: ") + HapticPresetName(preset));
 }
 
-Haptics* Haptics::Instance() { return feedback::FindOrCreateInstance(gCache, "Haptics"); }
+Haptics* Haptics::Instance() {
+    return feedback::FindOrCreateInstance(gCache, "Haptics");
+}
 
 void Haptics::Play(HapticPreset preset) {
     auto* h = Instance();

@@ -12,20 +12,20 @@ const char* HapticPresetName(HapticPreset preset);
 
 // The device's vibration service. A phone build plugs in its own; the desktop one logs.
 class HapticsService {
-public:
+  public:
     virtual ~HapticsService() = default;
     virtual void Play(HapticPreset preset) = 0;
 };
 
 // Desktop haptics: an information line per preset.
 class LoggingHapticsService : public HapticsService {
-public:
+  public:
     void Play(HapticPreset preset) override;
 };
 
 // Where the game asks for haptics; it remembers every preset asked for.
 class Haptics : public engine::Component {
-public:
+  public:
     static Haptics* Instance();
     // Plays a preset through the service.
     static void Play(HapticPreset preset);
@@ -35,7 +35,7 @@ public:
     const feedback::RequestLog<HapticPreset>& requests() const { return requests_; }
     int CountOf(HapticPreset preset) const;
 
-private:
+  private:
     std::unique_ptr<HapticsService> service_ = std::make_unique<LoggingHapticsService>();
     feedback::RequestLog<HapticPreset> requests_;
 };

@@ -4,7 +4,7 @@
 
 // The hit flash of sprites: a renderer wears the flash material for a moment.
 class SimpleFlash : public engine::Component {
-public:
+  public:
     engine::MaterialPtr flashMaterial;
     engine::MaterialPtr originalMaterial;
 
@@ -16,6 +16,6 @@ public:
     // Flashes started so far.
     int flashCount() const { return flashCount_; }
 
-private:
+  private:
     int flashCount_ = 0;
 };

@@ -4,7 +4,9 @@ namespace {
 engine::Ref<SoundManager> gCache;
 }
 
-SoundManager* SoundManager::Instance() { return feedback::FindOrCreateInstance(gCache, "SoundManager"); }
+SoundManager* SoundManager::Instance() {
+    return feedback::FindOrCreateInstance(gCache, "SoundManager");
+}
 
 void SoundManager::PlaySound(std::string_view clipName, engine::Vector3 pos, float volume, float pitch) {
     if (auto* s = Instance()) s->requests_.Add({std::string(clipName), pos, volume, pitch, false});

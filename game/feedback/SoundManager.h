@@ -9,7 +9,7 @@
 // Plays sound effects and music by name. For now it records every request (nothing is audible
 // yet), so the battle's calls land and tests can read them.
 class SoundManager : public engine::Component {
-public:
+  public:
     // One request to play a clip.
     struct Request {
         std::string clipName;
@@ -22,7 +22,8 @@ public:
     // The scene's sound manager, made on first use.
     static SoundManager* Instance();
     // One-shot sound effect by name.
-    static void PlaySound(std::string_view clipName, engine::Vector3 pos = {}, float volume = 1, float pitch = 0);
+    static void PlaySound(std::string_view clipName, engine::Vector3 pos = {}, float volume = 1,
+                          float pitch = 0);
     // Starts a music track by name.
     static void PlayMusic(std::string_view clipName);
 
@@ -32,6 +33,6 @@ public:
     int CountOf(std::string_view clipName) const;
     void ClearRequests() { requests_.Clear(); }
 
-private:
+  private:
     feedback::RequestLog<Request> requests_;
 };

@@ -9,7 +9,7 @@
 
 // Floating texts over combatants (misses, damage, heals). For now it records each request.
 class TextOverlayManager : public engine::Component {
-public:
+  public:
     // One floating text that was asked for.
     struct Request {
         engine::Ref<engine::GameObject> target;
@@ -24,12 +24,13 @@ public:
     // The scene's overlay manager, made on first use.
     static TextOverlayManager* Instance();
     // Shows a text rising above `target`.
-    static void ShowOverlayText(engine::GameObject* target, std::string_view message, engine::Color color, float duration,
-                                float fontSize = 10, bool rotatetext = false, bool isCrit = false);
+    static void ShowOverlayText(engine::GameObject* target, std::string_view message, engine::Color color,
+                                float duration, float fontSize = 10, bool rotatetext = false,
+                                bool isCrit = false);
 
     const feedback::RequestLog<Request>& requests() const { return requests_; }
     void ClearRequests() { requests_.Clear(); }
 
-private:
+  private:
     feedback::RequestLog<Request> requests_;
 };

@@ -4,7 +4,9 @@ namespace {
 engine::Ref<VignetteFX> gCache;
 }
 
-VignetteFX* VignetteFX::Instance() { return feedback::FindOrCreateInstance(gCache, "VignetteFX"); }
+VignetteFX* VignetteFX::Instance() {
+    return feedback::FindOrCreateInstance(gCache, "VignetteFX");
+}
 
 void VignetteFX::PlayVignette(float duration) {
     if (auto* v = Instance()) v->pulses_.Add(duration);

@@ -4,6 +4,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Color.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/foundation/EnumValues.h"
 #include "game/foundation/InvalidOperationError.h"
 
@@ -13,8 +18,8 @@
 #include <type_traits>
 #include <vector>
 
-// Small class-level helpers: delayed calls that die with their owner, waits, random picks,
-// list conversion and child clean-up.
+// Small class-level helpers: delayed calls that die with their owner, waits, colour fades,
+// random picks, list conversion and child clean-up.
 class EngineHelper {
   public:
     using Callback = std::function<void()>;
@@ -26,6 +31,18 @@ class EngineHelper {
     static engine::Routine WaitSecondsRespectPause(float duration);
     // Destroys the object of every child of `parent`, last child first.
     static void DestroyAllChildren(engine::Transform& parent);
+
+    // Sets the label to `fromColor` and tints it linearly to `toColor` over `duration`; with
+    // `destroyAfter` its object goes at the end. No label: nothing happens.
+    static engine::Tween AnimateLabelColorTransition(engine::Text* label, engine::Color fromColor,
+                                                     engine::Color toColor, float duration,
+                                                     bool destroyAfter = false);
+    // Tints the image linearly from its current colour to `targetColor`, then calls `onComplete`.
+    static engine::Tween FadeImageToColor(engine::Image* img, engine::Color targetColor, float duration,
+                                          Callback onComplete = {});
+    // Tints the sprite linearly from its current colour to `targetColor`, then calls `onComplete`.
+    static engine::Tween FadeSpriteToColor(engine::SpriteRenderer* sr, engine::Color targetColor,
+                                           float duration, Callback onComplete = {});
 
     // An element at a uniformly drawn index. Throws InvalidOperationError on an empty list.
     template <std::ranges::random_access_range R> static auto& GetRandom(R& list) {

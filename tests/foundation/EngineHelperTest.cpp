@@ -180,3 +180,79 @@ TEST(EngineHelperTest, DestroyAllChildrenRemovesEveryChildLastFirstAndKeepsThePa
 }
 
 } // namespace
+
+namespace {
+
+using engine::Color;
+
+TEST(EngineHelperFadeTest, LabelTransitionStartsAtFromEndsAtToAndMayTakeItsObject) {
+    for (bool destroyAfter : {false, true}) {
+        SCOPED_TRACE(destroyAfter ? "destroy after" : "keep");
+        engine::Engine e;
+        auto& go = e.CreateGameObject("label");
+        auto& label = go.AddComponent<engine::Text>();
+        engine::Ref<engine::GameObject> ref(go);
+        const Color from{1, 0, 0, 1}, to{0, 0, 1, 0};
+        EngineHelper::AnimateLabelColorTransition(&label, from, to, 1, destroyAfter);
+        EXPECT_EQ(label.color, from); // set inside the call
+        e.RunSeconds(0.5f);
+        EXPECT_NEAR(label.color.r, 0.5f, 0.05f);
+        EXPECT_NEAR(label.color.b, 0.5f, 0.05f);
+        EXPECT_NEAR(label.color.a, 0.5f, 0.05f);
+        e.RunSeconds(0.6f);
+        ASSERT_EQ(static_cast<bool>(ref), !destroyAfter);
+        if (!destroyAfter) {
+            EXPECT_EQ(label.color, to);
+        }
+    }
+}
+
+TEST(EngineHelperFadeTest, ImageAndSpriteFadeFromTheirCurrentColourThenCallBack) {
+    engine::Engine e;
+    auto& image = e.CreateGameObject("image").AddComponent<engine::Image>();
+    auto& sprite = e.CreateGameObject("sprite").AddComponent<engine::SpriteRenderer>();
+    image.color = Color{0, 0, 0, 1};
+    sprite.color = Color{1, 1, 1, 1};
+    int imageDone = 0, spriteDone = 0;
+    EngineHelper::FadeImageToColor(&image, Color{1, 1, 1, 0}, 0.5f, [&] { ++imageDone; });
+    EngineHelper::FadeSpriteToColor(&sprite, Color::clear(), 0.5f, [&] { ++spriteDone; });
+    e.RunSeconds(0.25f);
+    EXPECT_NEAR(image.color.g, 0.5f, 0.08f);
+    EXPECT_NEAR(sprite.color.a, 0.5f, 0.08f);
+    EXPECT_EQ(imageDone + spriteDone, 0);
+    e.RunSeconds(0.4f);
+    EXPECT_EQ(image.color, (Color{1, 1, 1, 0}));
+    EXPECT_EQ(sprite.color, Color::clear());
+    EXPECT_EQ(imageDone, 1);
+    EXPECT_EQ(spriteDone, 1);
+    // Without a callback the fade still runs.
+    EngineHelper::FadeImageToColor(&image, Color::red(), 0.1f);
+    e.RunSeconds(0.3f);
+    EXPECT_EQ(image.color, Color::red());
+}
+
+TEST(EngineHelperFadeTest, MissingOrDestroyedElementsDoNothing) {
+    engine::Engine e;
+    EXPECT_FALSE(EngineHelper::AnimateLabelColorTransition(nullptr, Color::red(), Color::blue(), 1));
+    EXPECT_FALSE(EngineHelper::FadeImageToColor(nullptr, Color::red(), 1, [] { ADD_FAILURE(); }));
+    EXPECT_FALSE(EngineHelper::FadeSpriteToColor(nullptr, Color::red(), 1, [] { ADD_FAILURE(); }));
+    // An element that goes mid-fade ends it without the callback.
+    auto& go = e.CreateGameObject("sprite");
+    auto& sprite = go.AddComponent<engine::SpriteRenderer>();
+    bool done = false;
+    EngineHelper::FadeSpriteToColor(&sprite, Color::clear(), 0.5f, [&] { done = true; });
+    e.RunSeconds(0.2f);
+    e.Destroy(go);
+    e.RunSeconds(0.5f);
+    EXPECT_FALSE(done);
+    // A label destroyed on its own, its object kept, is no longer painted.
+    auto& holder = e.CreateGameObject("holder");
+    auto& label = holder.AddComponent<engine::Text>();
+    EngineHelper::AnimateLabelColorTransition(&label, Color::red(), Color::blue(), 0.5f, true);
+    e.Step();
+    e.Destroy(label);
+    e.RunSeconds(0.7f);
+    EXPECT_EQ(e.Find("holder"), &holder); // the object stays: destroy-after needs the label
+}
+
+} // namespace

@@ -174,10 +174,14 @@ TEST(RoutineHelperTest, DelayedCallAndLerpKeepRunningAcrossASceneReload) {
     float last = -1;
     RoutineHelper::DelayedCall(0.5f, [&] { called = true; });
     RoutineHelper::Lerp(0.5f, [&](float t) { last = t; });
+    // The first call made the driver, on an object of its own name.
+    RoutineHelper* driver = RoutineHelper::Instance();
+    ASSERT_NE(driver, nullptr);
+    EXPECT_EQ(e.Find("RoutineHelper"), &driver->gameObject());
     e.Step();
     e.LoadScene(0);
     e.Step();
-    ASSERT_NE(RoutineHelper::Instance(), nullptr);
+    EXPECT_EQ(RoutineHelper::Instance(), driver);
     EXPECT_EQ(e.FindObjectsOfType<RoutineHelper>().size(), 1u);
     e.RunFrames(20);
     EXPECT_TRUE(called);
@@ -346,6 +350,31 @@ TEST(RoutineHelperTest, GenericLerpWithoutUpdateStillCompletes) {
     e.RunFrames(6);
     EXPECT_TRUE(done);
     EXPECT_EQ(delegateCalls, 0); // the update is skipped altogether
+}
+
+TEST(RoutineHelperTest, CaptureFreeCallbacksPickTheCompletionFormNotAFlag) {
+    // A lambda without captures converts to bool too; it must still be taken as the callback.
+    static int completions;
+    completions = 0;
+    engine::Engine e;
+    RoutineHelper::Lerp(
+        0.1f, [](float) {}, [] { ++completions; });
+    RoutineHelper::Lerp(
+        0.1f, AnimationCurve::Linear(0, 0, 1, 1), [](float) {}, [] { ++completions; });
+    RoutineHelper::Lerp(
+        2.0f, 4.0f, 0.1f, [](float a, float b, float t) { return a + (b - a) * t; }, [](float) {},
+        [] { ++completions; });
+    RoutineHelper::Lerp(
+        2.0f, 4.0f, 0.1f, [](float, float, float) {}, [] { ++completions; });
+    // A flag stays a flag: the unscaled lerp finishes while the game is frozen.
+    e.time().set_timeScale(0);
+    RoutineHelper::Lerp(
+        0.1f, [](float t) { completions += t == 1.0f ? 100 : 0; }, true);
+    e.RunFrames(6);
+    EXPECT_EQ(completions, 100);
+    e.time().set_timeScale(1);
+    e.RunFrames(6);
+    EXPECT_EQ(completions, 104);
 }
 
 TEST(RoutineHelperTest, CurrentTimeReadsTheChosenClock) {
