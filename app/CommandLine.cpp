@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/data/SaveSession.h"
 #include "game/scenes/GameScenes.h"
 
 #include <CLI/CLI.hpp>
@@ -28,6 +29,7 @@ struct Options {
 };
 
 int RunGame(const Options& o) {
+    SaveSession save(o.save, o.analytics);
     engine::Engine engine(nullptr, o.seed);
     RegisterGameScenes(engine);
     engine.LoadSceneNow(kLoaderSceneIndex);

@@ -52,6 +52,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vector3 worldPos = position();
     Quaternion worldRot = rotation();
     Vector3 worldScale = lossyScale();
+    Transform* oldParent = parent_;
     DetachFromParent();
     parent_ = newParent;
     if (newParent) newParent->children_.push_back(this);
@@ -62,6 +63,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         auto div = [](float a, float b) { return b == 0 ? a : a / b; };
         localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
     }
+    OnParentChanged(oldParent, worldPositionStays);
     gameObject().engine().OnActiveChanged(gameObject());
 }
 

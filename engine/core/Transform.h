@@ -51,6 +51,10 @@ public:
     // A direct child by name, or a path of names separated by '/'.
     Transform* Find(std::string_view path) const;
 
+protected:
+    // Called after the parent changed; interface rectangles re-anchor here.
+    virtual void OnParentChanged(Transform* /*oldParent*/, bool /*worldPositionStays*/) {}
+
 private:
     friend class GameObject;
     friend class Engine;

@@ -19,6 +19,10 @@ class Time {
     // The same clocks at full precision, for comparisons that must land on an exact frame.
     double preciseTime() const { return inFixedStep_ ? fixedTime_ : time_; }
     double preciseUnscaledTime() const { return inFixedStep_ ? fixedUnscaledTime_ : unscaledTime_; }
+    double preciseDeltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
+    double preciseUnscaledDeltaTime() const {
+        return inFixedStep_ ? fixedUnscaledDeltaTime() : unscaledDeltaTime_;
+    }
     float fixedTime() const { return static_cast<float>(fixedTime_); }
     float fixedUnscaledTime() const { return static_cast<float>(fixedUnscaledTime_); }
     float fixedDeltaTime() const { return fixedDeltaTime_; }

@@ -1,0 +1,78 @@
+#include "engine/ui/Camera.h"
+
+#include "engine/core/Engine.h"
+#include "engine/input/Screen.h"
+
+namespace engine {
+
+int Camera::pixelWidth() const {
+    auto* s = engine().FindSystem<Screen>();
+    return s ? s->width() : Screen().width();
+}
+
+int Camera::pixelHeight() const {
+    auto* s = engine().FindSystem<Screen>();
+    return s ? s->height() : Screen().height();
+}
+
+float Camera::aspect() const {
+    if (aspect_ > 0) return aspect_;
+    return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
+}
+
+Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
+    Vector3 local = transform().rotation().inverse() * (world - transform().position());
+    float halfH = orthographicSize;
+    float halfW = orthographicSize * aspect();
+    auto safe = [](float v, float half) { return half != 0 ? v / (2 * half) + 0.5f : 0.5f; };
+    return {safe(local.x, halfW), safe(local.y, halfH), local.z};
+}
+
+Vector3 Camera::ViewportToWorldPoint(Vector3 v) const {
+    float halfH = orthographicSize;
+    float halfW = orthographicSize * aspect();
+    Vector3 local{(v.x - 0.5f) * 2 * halfW, (v.y - 0.5f) * 2 * halfH, v.z};
+    return transform().position() + transform().rotation() * local;
+}
+
+Vector3 Camera::ScreenToViewportPoint(Vector3 s) const {
+    return {s.x / static_cast<float>(pixelWidth()), s.y / static_cast<float>(pixelHeight()), s.z};
+}
+
+Vector3 Camera::ViewportToScreenPoint(Vector3 v) const {
+    return {v.x * static_cast<float>(pixelWidth()), v.y * static_cast<float>(pixelHeight()), v.z};
+}
+
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
+    return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
+
+Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
+    return ViewportToWorldPoint(ScreenToViewportPoint(screen));
+}
+
+Ray Camera::ViewportPointToRay(Vector3 viewport) const {
+    viewport.z = 0;
+    return {ViewportToWorldPoint(viewport), transform().rotation() * Vector3::forward()};
+}
+
+Ray Camera::ScreenPointToRay(Vector3 screen) const {
+    return ViewportPointToRay(ScreenToViewportPoint(screen));
+}
+
+Camera* Camera::main() {
+    Engine* e = Engine::Current();
+    return e ? Main(*e) : nullptr;
+}
+
+Camera* Camera::Main(const Engine& engine) {
+    Camera* first = nullptr;
+    for (Camera* c : engine.FindObjectsOfType<Camera>()) {
+        if (!c->enabled()) continue;
+        if (c->gameObject().CompareTag("MainCamera")) return c;
+        if (!first) first = c;
+    }
+    return first;
+}
+
+} // namespace engine

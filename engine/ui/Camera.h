@@ -1,0 +1,53 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector.h"
+
+namespace engine {
+
+// A half-line from a point in a direction.
+struct Ray {
+    Vector3 origin;
+    Vector3 direction{0, 0, 1};
+    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+// An orthographic view of the world: it looks along its forward axis (+z), shows
+// `orthographicSize` world units above and below its centre, and fills the window. Screen
+// points are window pixels from the lower-left corner; viewport points run 0..1 on both axes;
+// the z of either is the distance in front of the camera.
+class Camera : public Component {
+public:
+    float orthographicSize = 5;
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000;
+    Color backgroundColor = Color::FromHex(0x1e3a5f);
+    // Cameras draw in ascending depth.
+    int depth = 0;
+
+    // Width over height; follows the window unless set.
+    float aspect() const;
+    void set_aspect(float a) { aspect_ = a; }
+    void ResetAspect() { aspect_ = 0; }
+    int pixelWidth() const;
+    int pixelHeight() const;
+
+    Vector3 WorldToViewportPoint(Vector3 world) const;
+    Vector3 ViewportToWorldPoint(Vector3 viewport) const;
+    Vector3 WorldToScreenPoint(Vector3 world) const;
+    Vector3 ScreenToWorldPoint(Vector3 screen) const;
+    Vector3 ScreenToViewportPoint(Vector3 screen) const;
+    Vector3 ViewportToScreenPoint(Vector3 viewport) const;
+    // The ray through a screen point, starting on the camera plane.
+    Ray ScreenPointToRay(Vector3 screen) const;
+    Ray ViewportPointToRay(Vector3 viewport) const;
+
+    // The camera tagged "MainCamera" (else the first active camera) of the current engine.
+    static Camera* main();
+    static Camera* Main(const Engine& engine);
+
+private:
+    float aspect_ = 0;
+};
+
+} // namespace engine

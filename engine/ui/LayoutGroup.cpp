@@ -1,0 +1,233 @@
+#include "engine/ui/LayoutGroup.h"
+
+#include "engine/core/Engine.h"
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+int Depth(const Transform& t) {
+    int d = 0;
+    for (const Transform* p = t.parent(); p; p = p->parent())
+        ++d;
+    return d;
+}
+
+float Axis(Vector2 v, bool vertical) {
+    return vertical ? v.y : v.x;
+}
+
+void Place(RectTransform& child, float left, float top, Vector2 size) {
+    child.SetInsetAndSizeFromParentEdge(RectTransform::Edge::Left, left, size.x);
+    child.SetInsetAndSizeFromParentEdge(RectTransform::Edge::Top, top, size.y);
+}
+
+void Rebuild(std::vector<LayoutGroup*> groups, std::vector<ContentSizeFitter*> fitters) {
+    auto byDepth = [](const Component* a, const Component* b) {
+        return Depth(a->transform()) < Depth(b->transform());
+    };
+    // Sizes first, innermost first, so an outer fitter sees the inner sizes; then placement,
+    // outermost first, so each layout arranges inside its final rectangle.
+    std::stable_sort(fitters.begin(), fitters.end(), byDepth);
+    for (auto it = fitters.rbegin(); it != fitters.rend(); ++it)
+        (*it)->Fit();
+    std::stable_sort(groups.begin(), groups.end(), byDepth);
+    for (LayoutGroup* g : groups)
+        g->Arrange();
+}
+} // namespace
+
+RectTransform* LayoutGroup::rect() const {
+    return dynamic_cast<RectTransform*>(&transform());
+}
+
+Vector2 LayoutGroup::AlignmentFraction() const {
+    int i = static_cast<int>(childAlignment);
+    return {static_cast<float>(i % 3) * 0.5f, static_cast<float>(i / 3) * 0.5f};
+}
+
+std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
+    std::vector<RectTransform*> out;
+    for (Transform* t : transform().children()) {
+        auto* rt = dynamic_cast<RectTransform*>(t);
+        if (!rt || !rt->gameObject().activeSelf()) continue;
+        if (auto* le = rt->gameObject().GetComponent<LayoutElement>();
+            le && le->enabled() && le->ignoreLayout)
+            continue;
+        out.push_back(rt);
+    }
+    return out;
+}
+
+Vector2 LayoutGroup::PreferredSizeOf(const RectTransform& child) {
+    Vector2 size = child.rect().size();
+    if (auto* g = child.gameObject().GetComponent<LayoutGroup>(); g && g->enabled())
+        size = g->PreferredSize();
+    if (auto* le = child.gameObject().GetComponent<LayoutElement>(); le && le->enabled()) {
+        if (le->preferredWidth >= 0) size.x = le->preferredWidth;
+        if (le->preferredHeight >= 0) size.y = le->preferredHeight;
+    }
+    return size;
+}
+
+Vector2 LayoutGroup::FlexibleOf(const RectTransform& child) {
+    Vector2 flex{0, 0};
+    if (auto* le = child.gameObject().GetComponent<LayoutElement>(); le && le->enabled())
+        flex = {std::max(0.0f, le->flexibleWidth), std::max(0.0f, le->flexibleHeight)};
+    return flex;
+}
+
+void LayoutGroup::RebuildAll(Engine& engine) {
+    std::vector<LayoutGroup*> groups;
+    for (auto* g : engine.FindObjectsOfType<LayoutGroup>())
+        if (g->enabled()) groups.push_back(g);
+    std::vector<ContentSizeFitter*> fitters;
+    for (auto* f : engine.FindObjectsOfType<ContentSizeFitter>())
+        if (f->enabled()) fitters.push_back(f);
+    Rebuild(std::move(groups), std::move(fitters));
+}
+
+void LayoutGroup::RebuildNow(GameObject& root) {
+    std::vector<LayoutGroup*> groups;
+    for (auto* g : root.GetComponentsInChildren<LayoutGroup>())
+        if (g->enabled()) groups.push_back(g);
+    std::vector<ContentSizeFitter*> fitters;
+    for (auto* f : root.GetComponentsInChildren<ContentSizeFitter>())
+        if (f->enabled()) fitters.push_back(f);
+    Rebuild(std::move(groups), std::move(fitters));
+}
+
+// ---- rows and columns -----------------------------------------------------------------
+
+Vector2 HorizontalOrVerticalLayoutGroup::PreferredSize() const {
+    auto kids = LayoutChildren();
+    float along = 0, across = 0;
+    for (auto* c : kids) {
+        Vector2 p = PreferredSizeOf(*c);
+        along += Axis(p, vertical_);
+        across = std::max(across, Axis(p, !vertical_));
+    }
+    if (!kids.empty()) along += spacing * static_cast<float>(kids.size() - 1);
+    Vector2 size = vertical_ ? Vector2{across, along} : Vector2{along, across};
+    return size + Vector2{padding.horizontal(), padding.vertical()};
+}
+
+void HorizontalOrVerticalLayoutGroup::Arrange() {
+    RectTransform* self = rect();
+    if (!self) return;
+    auto kids = LayoutChildren();
+    if (kids.empty()) return;
+    if (reverseArrangement) std::reverse(kids.begin(), kids.end());
+    Vector2 inner = self->rect().size() - Vector2{padding.horizontal(), padding.vertical()};
+    bool controlAlong = vertical_ ? childControlHeight : childControlWidth;
+    bool controlAcross = vertical_ ? childControlWidth : childControlHeight;
+    bool expandAlong = vertical_ ? childForceExpandHeight : childForceExpandWidth;
+    bool expandAcross = vertical_ ? childForceExpandWidth : childForceExpandHeight;
+    float innerAlong = Axis(inner, vertical_), innerAcross = Axis(inner, !vertical_);
+
+    std::vector<Vector2> sizes;
+    float total = spacing * static_cast<float>(kids.size() - 1);
+    float flexTotal = 0;
+    for (auto* c : kids) {
+        Vector2 s = controlAlong || controlAcross ? PreferredSizeOf(*c) : c->rect().size();
+        Vector2 own = c->rect().size();
+        if (!controlAlong) (vertical_ ? s.y : s.x) = Axis(own, vertical_);
+        if (!controlAcross) (vertical_ ? s.x : s.y) = Axis(own, !vertical_);
+        if (controlAcross && expandAcross) (vertical_ ? s.x : s.y) = innerAcross;
+        sizes.push_back(s);
+        total += Axis(s, vertical_);
+        float f = Axis(FlexibleOf(*c), vertical_);
+        flexTotal += expandAlong ? std::max(1.0f, f) : f;
+    }
+    // Controlled children share what is left over by their flexible weights.
+    float spare = innerAlong - total;
+    if (controlAlong && spare > 0 && flexTotal > 0) {
+        for (size_t i = 0; i < kids.size(); ++i) {
+            float f = Axis(FlexibleOf(*kids[i]), vertical_);
+            if (expandAlong) f = std::max(1.0f, f);
+            (vertical_ ? sizes[i].y : sizes[i].x) += spare * f / flexTotal;
+        }
+        total = innerAlong;
+    }
+    Vector2 align = AlignmentFraction();
+    float start = std::max(0.0f, innerAlong - total) * (vertical_ ? align.y : align.x);
+    float pos = start;
+    for (size_t i = 0; i < kids.size(); ++i) {
+        Vector2 s = sizes[i];
+        float acrossFree = innerAcross - Axis(s, !vertical_);
+        float across = acrossFree * (vertical_ ? align.x : align.y);
+        float left = vertical_ ? padding.left + across : padding.left + pos;
+        float top = vertical_ ? padding.top + pos : padding.top + across;
+        Place(*kids[i], left, top, s);
+        pos += Axis(s, vertical_) + spacing;
+    }
+}
+
+// ---- grid -----------------------------------------------------------------------------
+
+std::pair<int, int> GridLayoutGroup::GridShape(int n) const {
+    n = std::max(n, 0);
+    int cols = 1, rows = 1;
+    int count = std::max(1, constraintCount);
+    if (constraint == Constraint::FixedColumnCount) {
+        cols = count;
+        rows = std::max(1, (n + cols - 1) / cols);
+    } else if (constraint == Constraint::FixedRowCount) {
+        rows = count;
+        cols = std::max(1, (n + rows - 1) / rows);
+    } else {
+        RectTransform* self = rect();
+        float width = self ? self->rect().width - padding.horizontal() : 0;
+        float step = cellSize.x + spacing.x;
+        cols = step > 0 ? static_cast<int>(std::floor((width + spacing.x + 0.001f) / step)) : 1;
+        cols = std::clamp(cols, 1, std::max(1, n));
+        rows = std::max(1, (n + cols - 1) / cols);
+    }
+    return {cols, rows};
+}
+
+Vector2 GridLayoutGroup::PreferredSize() const {
+    auto [cols, rows] = GridShape(static_cast<int>(LayoutChildren().size()));
+    return {padding.horizontal() + cols * cellSize.x + (cols - 1) * spacing.x,
+            padding.vertical() + rows * cellSize.y + (rows - 1) * spacing.y};
+}
+
+void GridLayoutGroup::Arrange() {
+    RectTransform* self = rect();
+    if (!self) return;
+    auto kids = LayoutChildren();
+    if (kids.empty()) return;
+    auto [cols, rows] = GridShape(static_cast<int>(kids.size()));
+    Vector2 used{cols * cellSize.x + (cols - 1) * spacing.x, rows * cellSize.y + (rows - 1) * spacing.y};
+    Vector2 inner = self->rect().size() - Vector2{padding.horizontal(), padding.vertical()};
+    Vector2 align = AlignmentFraction();
+    float startX = padding.left + std::max(0.0f, inner.x - used.x) * align.x;
+    float startY = padding.top + std::max(0.0f, inner.y - used.y) * align.y;
+    bool fromRight = startCorner == Corner::UpperRight || startCorner == Corner::LowerRight;
+    bool fromBottom = startCorner == Corner::LowerLeft || startCorner == Corner::LowerRight;
+    for (size_t i = 0; i < kids.size(); ++i) {
+        int idx = static_cast<int>(i);
+        int col = startAxis == Axis::Horizontal ? idx % cols : idx / rows;
+        int row = startAxis == Axis::Horizontal ? idx / cols : idx % rows;
+        if (fromRight) col = cols - 1 - col;
+        if (fromBottom) row = rows - 1 - row;
+        Place(*kids[i], startX + col * (cellSize.x + spacing.x), startY + row * (cellSize.y + spacing.y),
+              cellSize);
+    }
+}
+
+// ---- fitter ---------------------------------------------------------------------------
+
+void ContentSizeFitter::Fit() {
+    auto* rt = dynamic_cast<RectTransform*>(&transform());
+    if (!rt) return;
+    Vector2 want = LayoutGroup::PreferredSizeOf(*rt);
+    if (horizontalFit == FitMode::PreferredSize)
+        rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, want.x);
+    if (verticalFit == FitMode::PreferredSize)
+        rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, want.y);
+}
+
+} // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+#include "engine/math/Color.h"
+#include "engine/ui/Rect.h"
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace engine {
+
+class Canvas;
+class Engine;
+class Graphic;
+
+// One interface graphic as it is to be drawn this frame.
+struct UiDrawItem {
+    Graphic* graphic = nullptr;
+    // The root canvas that places and sorts it.
+    Canvas* canvas = nullptr;
+    // Corners in window pixels: bottom-left, top-left, top-right, bottom-right.
+    std::array<Vector2, 4> corners;
+    // The axis-aligned bounds of the corners.
+    Rect bounds;
+    // The colour after the canvas groups' alpha.
+    Color color;
+    // Window area it is clipped to (masks above it, and the canvas's letterbox).
+    std::optional<Rect> clip;
+};
+
+// Every visible graphic of the active canvases, back to front: world-space canvases, then
+// screen-space ones, each by sorting order; within a canvas parents before children and
+// earlier siblings before later ones. Taps go through the same list from the front.
+std::vector<UiDrawItem> CollectUiDrawList(const Engine& engine);
+
+} // namespace engine

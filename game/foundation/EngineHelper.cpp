@@ -1,0 +1,103 @@
+#include "game/foundation/EngineHelper.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/math/Mathf.h"
+
+#include <climits>
+
+namespace {
+
+// Parameters by value: the routine outlives this call.
+engine::Routine DelayRoutine(engine::Engine* e, float delay, EngineHelper::Callback action) {
+    float elapsed = 0;
+    while (elapsed < delay) {
+        elapsed += e->time().deltaTime();
+        co_await engine::NextFrame{};
+    }
+    if (action) action();
+}
+
+// A plain 0..1 tween on the element's object that paints the colour between the two ends; it
+// ends silently with the object, and skips updates once the element alone is gone.
+template <class Element>
+engine::Tween TintBetween(Element& element, engine::Color from, engine::Color to, float duration,
+                          std::function<void(engine::Ref<Element>)> atEnd) {
+    engine::Ref<Element> ref(element);
+    auto tween = engine::Tween::Value(0, 1, duration, [ref, from, to](float v) {
+        // The last step lands on the target itself, not on a rounding of it.
+        if (Element* e = ref.get()) e->color = v >= 1 ? to : from + (to - from) * engine::Mathf::Clamp01(v);
+    });
+    tween.SetEase(engine::Ease::Linear).SetTarget(element.gameObject());
+    if (atEnd) tween.OnComplete([ref, atEnd = std::move(atEnd)] { atEnd(ref); });
+    return tween;
+}
+
+template <class Element>
+engine::Tween FadeToColor(Element* element, engine::Color targetColor, float duration,
+                          EngineHelper::Callback onComplete) {
+    if (!element) return {};
+    std::function<void(engine::Ref<Element>)> atEnd;
+    if (onComplete) atEnd = [onComplete = std::move(onComplete)](engine::Ref<Element>) { onComplete(); };
+    return TintBetween(*element, element->color, targetColor, duration, std::move(atEnd));
+}
+
+} // namespace
+
+engine::Tween EngineHelper::AnimateLabelColorTransition(engine::Text* label, engine::Color fromColor,
+                                                        engine::Color toColor, float duration,
+                                                        bool destroyAfter) {
+    if (!label) return {};
+    label->color = fromColor;
+    std::function<void(engine::Ref<engine::Text>)> atEnd;
+    if (destroyAfter)
+        atEnd = [](engine::Ref<engine::Text> ref) {
+            if (engine::Text* l = ref.get()) l->engine().Destroy(l->gameObject());
+        };
+    return TintBetween(*label, fromColor, toColor, duration, std::move(atEnd));
+}
+
+engine::Tween EngineHelper::FadeImageToColor(engine::Image* img, engine::Color targetColor, float duration,
+                                             Callback onComplete) {
+    return FadeToColor(img, targetColor, duration, std::move(onComplete));
+}
+
+engine::Tween EngineHelper::FadeSpriteToColor(engine::SpriteRenderer* sr, engine::Color targetColor,
+                                              float duration, Callback onComplete) {
+    return FadeToColor(sr, targetColor, duration, std::move(onComplete));
+}
+
+engine::RoutineHandle EngineHelper::RunAfterDelay(engine::Component& owner, float delay, Callback action) {
+    return owner.StartRoutine(DelayRoutine(&owner.engine(), delay, std::move(action)));
+}
+
+engine::Routine EngineHelper::WaitSecondsRespectPause(float duration) {
+    // Only the engine that runs this routine can resume it, so it is current whenever this runs.
+    engine::Engine* e = engine::Engine::Current();
+    float elapsed = 0;
+    while (e && elapsed < duration) {
+        elapsed += e->time().deltaTime();
+        co_await engine::NextFrame{};
+    }
+}
+
+void EngineHelper::DestroyAllChildren(engine::Transform& parent) {
+    engine::Engine& e = parent.engine();
+    const auto& children = parent.children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        e.Destroy((*it)->gameObject());
+}
+
+std::size_t EngineHelper::DrawIndex(std::size_t count) {
+    if (count == 0) ThrowEmpty();
+    engine::Engine* e = engine::Engine::Current();
+    if (!e) {
+        engine::Log::Error("No running engine to draw a random element with");
+        return 0;
+    }
+    const int n = count > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(count);
+    return static_cast<std::size_t>(e->random().Range(0, n));
+}
+
+void EngineHelper::ThrowEmpty() {
+    throw InvalidOperationError("Cannot get a random element from an empty or null list.");
+}

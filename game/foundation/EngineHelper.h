@@ -1,0 +1,77 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Color.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/foundation/EnumValues.h"
+#include "game/foundation/InvalidOperationError.h"
+
+#include <functional>
+#include <iterator>
+#include <ranges>
+#include <type_traits>
+#include <vector>
+
+// Small class-level helpers: delayed calls that die with their owner, waits, colour fades,
+// random picks, list conversion and child clean-up.
+class EngineHelper {
+  public:
+    using Callback = std::function<void()>;
+
+    // Calls `action` once the summed scaled frame times reach `delay`, on a routine owned by
+    // `owner` (deactivating or destroying it cancels the call). A delay of 0 or less calls at once.
+    static engine::RoutineHandle RunAfterDelay(engine::Component& owner, float delay, Callback action);
+    // A wait for another routine to co_await: ends once the summed scaled frame times reach `duration`.
+    static engine::Routine WaitSecondsRespectPause(float duration);
+    // Destroys the object of every child of `parent`, last child first.
+    static void DestroyAllChildren(engine::Transform& parent);
+
+    // Sets the label to `fromColor` and tints it linearly to `toColor` over `duration`; with
+    // `destroyAfter` its object goes at the end. No label: nothing happens.
+    static engine::Tween AnimateLabelColorTransition(engine::Text* label, engine::Color fromColor,
+                                                     engine::Color toColor, float duration,
+                                                     bool destroyAfter = false);
+    // Tints the image linearly from its current colour to `targetColor`, then calls `onComplete`.
+    static engine::Tween FadeImageToColor(engine::Image* img, engine::Color targetColor, float duration,
+                                          Callback onComplete = {});
+    // Tints the sprite linearly from its current colour to `targetColor`, then calls `onComplete`.
+    static engine::Tween FadeSpriteToColor(engine::SpriteRenderer* sr, engine::Color targetColor,
+                                           float duration, Callback onComplete = {});
+
+    // An element at a uniformly drawn index. Throws InvalidOperationError on an empty list.
+    template <std::ranges::random_access_range R> static auto& GetRandom(R& list) {
+        return std::ranges::begin(list)[DrawIndex(std::ranges::size(list))];
+    }
+    // A temporary list hands back a copy of the element.
+    template <std::ranges::random_access_range R>
+    requires(!std::is_lvalue_reference_v<R>) static std::ranges::range_value_t<R> GetRandom(R&& list) {
+        return std::ranges::begin(list)[DrawIndex(std::ranges::size(list))];
+    }
+    // A missing list is as bad as an empty one.
+    template <std::ranges::random_access_range R> static auto& GetRandom(R* list) {
+        if (!list) ThrowEmpty();
+        return GetRandom(*list);
+    }
+
+    // One of the declared values of E, drawn uniformly; the argument only names the type.
+    template <ListedEnum E> static E GetRandomValue(E /*enumValue*/ = {}) {
+        return EnumValues<E>::values[DrawIndex(EnumValues<E>::values.size())];
+    }
+
+    // A new list with the array's elements in order.
+    template <std::ranges::input_range R>
+    static std::vector<std::ranges::range_value_t<R>> ToList(const R& array) {
+        return std::vector<std::ranges::range_value_t<R>>(std::ranges::begin(array), std::ranges::end(array));
+    }
+
+  private:
+    // Uniform index in 0 .. count - 1 from the engine's seeded random source.
+    static std::size_t DrawIndex(std::size_t count);
+    [[noreturn]] static void ThrowEmpty();
+};
