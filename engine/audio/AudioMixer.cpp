@@ -1,0 +1,152 @@
+#include "engine/audio/AudioMixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+AudioMixer::AudioMixer() {
+    voices_.reserve(64);
+}
+
+VoiceId AudioMixer::Start(AudioClipPtr clip, const VoiceSettings& settings, double startSeconds) {
+    if (!clip || clip->samples() == 0 || clip->frequency() <= 0) return 0;
+    Voice v;
+    v.clip = std::move(clip);
+    v.settings = settings;
+    v.position = std::clamp(startSeconds, 0.0, v.clip->preciseLength()) * v.clip->frequency();
+    std::lock_guard lock(mutex_);
+    v.id = nextId_++;
+    voices_.push_back(std::move(v));
+    return voices_.back().id;
+}
+
+AudioMixer::Voice* AudioMixer::FindLocked(VoiceId voice) {
+    for (auto& v : voices_)
+        if (v.id == voice) return &v;
+    return nullptr;
+}
+
+void AudioMixer::Set(VoiceId voice, const VoiceSettings& settings) {
+    std::lock_guard lock(mutex_);
+    if (Voice* v = FindLocked(voice)) v->settings = settings;
+}
+
+void AudioMixer::Seek(VoiceId voice, double seconds) {
+    std::lock_guard lock(mutex_);
+    if (Voice* v = FindLocked(voice)) {
+        v->position = std::clamp(seconds, 0.0, v->clip->preciseLength()) * v->clip->frequency();
+        v->finished = v->position >= v->clip->samples() && !v->settings.loop;
+    }
+}
+
+void AudioMixer::Stop(VoiceId voice) {
+    AudioClipPtr release; // freed after the lock is let go
+    std::lock_guard lock(mutex_);
+    auto it = std::find_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.id == voice; });
+    if (it == voices_.end()) return;
+    release = std::move(it->clip);
+    voices_.erase(it);
+}
+
+void AudioMixer::StopAll() {
+    std::vector<Voice> released;
+    {
+        std::lock_guard lock(mutex_);
+        released.swap(voices_);
+        voices_.reserve(released.capacity());
+    }
+}
+
+bool AudioMixer::IsPlaying(VoiceId voice) const {
+    std::lock_guard lock(mutex_);
+    for (const auto& v : voices_)
+        if (v.id == voice) return !v.finished;
+    return false;
+}
+
+int AudioMixer::voiceCount() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(voices_.size());
+}
+
+void AudioMixer::Collect() {
+    std::vector<AudioClipPtr> released;
+    std::lock_guard lock(mutex_);
+    for (auto& v : voices_)
+        if (v.finished) released.push_back(std::move(v.clip));
+    std::erase_if(voices_, [](const Voice& v) { return v.finished; });
+}
+
+void AudioMixer::set_masterVolume(float volume) {
+    master_.store(std::clamp(volume, 0.0f, 1.0f), std::memory_order_relaxed);
+}
+
+void AudioMixer::MixLocked(float* out, int frames) {
+    std::fill(out, out + static_cast<size_t>(frames) * kChannels, 0.0f);
+    const float master = muted() ? 0.0f : masterVolume();
+    for (auto& v : voices_) {
+        if (v.finished || v.settings.paused) continue;
+        const auto& data = v.clip->data();
+        const double count = static_cast<double>(data.size());
+        const double step = std::clamp(v.settings.pitch, kMinPitch, kMaxPitch) *
+                            static_cast<double>(v.clip->frequency()) / kSampleRate;
+        const float gain = v.settings.mute ? 0.0f : std::clamp(v.settings.volume, 0.0f, 1.0f) * master;
+        const bool loop = v.settings.loop;
+        double pos = v.position;
+        if (gain == 0.0f) {
+            // Silent voices still move on, so they stay in step with their sources.
+            pos += step * frames;
+            if (pos >= count) {
+                if (loop)
+                    pos = std::fmod(pos, count);
+                else
+                    v.finished = true;
+            }
+            v.position = pos;
+            continue;
+        }
+        for (int f = 0; f < frames; ++f) {
+            if (pos >= count) {
+                if (!loop) {
+                    v.finished = true;
+                    break;
+                }
+                pos = std::fmod(pos, count);
+            }
+            const auto i = static_cast<size_t>(pos);
+            const float frac = static_cast<float>(pos - static_cast<double>(i));
+            const float a = data[i];
+            const float b = i + 1 < data.size() ? data[i + 1] : (loop ? data[0] : 0.0f);
+            const float s = (a + (b - a) * frac) * gain;
+            out[2 * f] += s;
+            out[2 * f + 1] += s;
+            pos += step;
+        }
+        if (!v.finished && !loop && pos >= count) v.finished = true;
+        v.position = pos;
+    }
+    for (int i = 0; i < frames * kChannels; ++i)
+        out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+void AudioMixer::Mix(float* interleaved, int frames) {
+    if (!interleaved || frames <= 0) return;
+    std::lock_guard lock(mutex_);
+    MixLocked(interleaved, frames);
+}
+
+void AudioMixer::Mix(int16_t* interleaved, int frames) {
+    if (!interleaved || frames <= 0) return;
+    constexpr int kChunk = 256;
+    float scratch[kChunk * kChannels];
+    std::lock_guard lock(mutex_);
+    for (int done = 0; done < frames; done += kChunk) {
+        const int n = std::min(kChunk, frames - done);
+        MixLocked(scratch, n);
+        for (int i = 0; i < n * kChannels; ++i)
+            interleaved[done * kChannels + i] = static_cast<int16_t>(std::lrint(scratch[i] * 32767.0f));
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,220 @@
+#include "engine/audio/AudioMixer.h"
+
+#include "AudioTestClips.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <thread>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+constexpr int kRate = AudioMixer::kSampleRate;
+
+// Mixes `frames` stereo frames and returns them.
+std::vector<float> Pull(AudioMixer& mixer, int frames) {
+    std::vector<float> out(static_cast<size_t>(frames) * 2, 7.0f); // junk: Mix must overwrite
+    mixer.Mix(out.data(), frames);
+    return out;
+}
+
+float Peak(const std::vector<float>& buffer) {
+    float peak = 0;
+    for (float s : buffer)
+        peak = std::max(peak, std::fabs(s));
+    return peak;
+}
+
+// Frames until the mixer goes quiet for good (the audible length of what it plays).
+int AudibleFrames(AudioMixer& mixer, int limit) {
+    int last = -1;
+    constexpr int kBlock = 480;
+    for (int done = 0; done < limit; done += kBlock) {
+        auto block = Pull(mixer, kBlock);
+        for (int f = 0; f < kBlock; ++f)
+            if (block[2 * f] != 0.0f) last = done + f;
+    }
+    return last + 1;
+}
+
+} // namespace
+
+TEST(AudioMixer, PlayedSoundIsHeardOnBothChannelsAndIdleMixerIsSilent) {
+    AudioMixer mixer;
+    EXPECT_EQ(Peak(Pull(mixer, 512)), 0.0f) << "nothing playing: silence, junk overwritten";
+
+    ASSERT_NE(mixer.Start(ToneClip(0.5f), {}), 0u);
+    auto out = Pull(mixer, 4800);
+    EXPECT_NEAR(Peak(out), 0.25f, 0.01f);
+    for (int f = 0; f < 4800; ++f)
+        ASSERT_EQ(out[2 * f], out[2 * f + 1]);
+}
+
+TEST(AudioMixer, MuteAndZeroVolumeSilenceButKeepTime) {
+    struct Case {
+        const char* what;
+        float master;
+        bool masterMute;
+        float voiceVolume;
+        bool voiceMute;
+    };
+    for (const Case& c :
+         {Case{"master volume 0", 0, false, 1, false}, Case{"master mute", 1, true, 1, false},
+          Case{"voice volume 0", 1, false, 0, false}, Case{"voice mute", 1, false, 1, true}}) {
+        AudioMixer mixer;
+        mixer.set_masterVolume(c.master);
+        mixer.set_muted(c.masterMute);
+        VoiceSettings s;
+        s.volume = c.voiceVolume;
+        s.mute = c.voiceMute;
+        VoiceId id = mixer.Start(ToneClip(0.1f), s);
+        EXPECT_EQ(Peak(Pull(mixer, 2400)), 0.0f) << c.what;
+        EXPECT_TRUE(mixer.IsPlaying(id)) << c.what;
+        Pull(mixer, 2400 + 10);
+        EXPECT_FALSE(mixer.IsPlaying(id)) << c.what << ": a silenced voice still runs out on time";
+    }
+}
+
+TEST(AudioMixer, VoicesAddAndVolumesScale) {
+    AudioMixer mixer;
+    VoiceSettings quarter;
+    quarter.volume = 0.5f;
+    mixer.Start(FlatClip(0.1f, 0.2f), {});
+    mixer.Start(FlatClip(0.1f, 0.4f), quarter);
+    mixer.set_masterVolume(0.5f);
+    auto out = Pull(mixer, 100);
+    EXPECT_NEAR(out[0], (0.2f + 0.4f * 0.5f) * 0.5f, 1e-6f);
+    EXPECT_NEAR(out[199], out[0], 1e-6f);
+}
+
+TEST(AudioMixer, LoudSumsAreClippedNotWrapped) {
+    AudioMixer mixer;
+    for (int i = 0; i < 3; ++i)
+        mixer.Start(FlatClip(0.1f, 0.5f), {});
+    auto out = Pull(mixer, 10);
+    EXPECT_EQ(out[0], 1.0f);
+    std::vector<int16_t> pcm(20);
+    mixer.Mix(pcm.data(), 10);
+    EXPECT_EQ(pcm[0], 32767);
+}
+
+TEST(AudioMixer, PitchAndClipRateSetTheLength) {
+    struct Case {
+        float pitch;
+        int clipRate;
+        int expectedFrames; // output frames at 48 kHz for a 0.1 s clip
+    };
+    for (const Case& c : {Case{1, kRate, 4800}, Case{2, kRate, 2400}, Case{0.5f, kRate, 9600},
+                          Case{1, 24000, 4800}, Case{2, 24000, 2400}}) {
+        AudioMixer mixer;
+        VoiceSettings s;
+        s.pitch = c.pitch;
+        mixer.Start(FlatClip(0.1f, 0.3f, c.clipRate), s);
+        EXPECT_NEAR(AudibleFrames(mixer, 20000), c.expectedFrames, 2)
+            << "pitch " << c.pitch << " rate " << c.clipRate;
+    }
+}
+
+TEST(AudioMixer, ResamplingInterpolatesBetweenSamples) {
+    // Two samples at 24 kHz: the frame between them lands half-way.
+    AudioMixer mixer;
+    mixer.Start(std::make_shared<AudioClip>("ramp", 24000, std::vector<float>{0.0f, 0.5f, 0.5f}), {});
+    auto out = Pull(mixer, 3);
+    EXPECT_FLOAT_EQ(out[0], 0.0f);
+    EXPECT_FLOAT_EQ(out[2], 0.25f);
+    EXPECT_FLOAT_EQ(out[4], 0.5f);
+}
+
+TEST(AudioMixer, LoopingVoiceWrapsWithoutAGapUntilStopped) {
+    AudioMixer mixer;
+    VoiceSettings s;
+    s.loop = true;
+    VoiceId id = mixer.Start(FlatClip(0.01f, 0.3f), s); // 480 frames
+    auto out = Pull(mixer, 480 * 5 + 17);
+    for (size_t i = 0; i < out.size(); ++i)
+        ASSERT_FLOAT_EQ(out[i], 0.3f) << "frame " << i / 2;
+    EXPECT_TRUE(mixer.IsPlaying(id));
+    mixer.Stop(id);
+    EXPECT_EQ(Peak(Pull(mixer, 100)), 0.0f);
+    EXPECT_EQ(mixer.voiceCount(), 0);
+}
+
+TEST(AudioMixer, PausedVoiceHoldsItsPlaceAndSeekMovesIt) {
+    AudioMixer mixer;
+    VoiceSettings s;
+    VoiceId id = mixer.Start(FlatClip(0.01f, 0.3f), s); // 480 frames
+    Pull(mixer, 400);
+    s.paused = true;
+    mixer.Set(id, s);
+    EXPECT_EQ(Peak(Pull(mixer, 1000)), 0.0f);
+    s.paused = false;
+    mixer.Set(id, s);
+    EXPECT_EQ(AudibleFrames(mixer, 1000), 80) << "the 80 frames left after the pause";
+
+    VoiceId again = mixer.Start(FlatClip(0.01f, 0.3f), {});
+    mixer.Seek(again, 0.005);
+    EXPECT_EQ(AudibleFrames(mixer, 1000), 240);
+}
+
+TEST(AudioMixer, FinishedVoicesAreCollectedOnTheGameSide) {
+    AudioMixer mixer;
+    VoiceId id = mixer.Start(FlatClip(0.001f, 0.3f), {});
+    EXPECT_EQ(mixer.Start(nullptr, {}), 0u);
+    EXPECT_EQ(mixer.Start(std::make_shared<AudioClip>("empty", kRate, std::vector<float>{}), {}), 0u);
+    Pull(mixer, 100);
+    EXPECT_FALSE(mixer.IsPlaying(id));
+    EXPECT_EQ(mixer.voiceCount(), 1) << "the audio side only marks it";
+    mixer.Collect();
+    EXPECT_EQ(mixer.voiceCount(), 0);
+}
+
+TEST(AudioMixer, Int16OutputFollowsTheFloatMix) {
+    AudioMixer a, b;
+    a.Start(ToneClip(0.05f, 0.5f), {});
+    b.Start(ToneClip(0.05f, 0.5f), {});
+    std::vector<int16_t> pcm(1000 * 2);
+    a.Mix(pcm.data(), 1000); // more than one internal chunk
+    auto ref = Pull(b, 1000);
+    for (size_t i = 0; i < pcm.size(); ++i)
+        ASSERT_NEAR(pcm[i], ref[i] * 32767.0f, 1.0f) << i;
+}
+
+TEST(AudioMixer, AudioThreadCanPullWhileTheGameChangesVoices) {
+    AudioMixer mixer;
+    auto clip = ToneClip(0.01f);
+    std::atomic<bool> done{false};
+    std::atomic<int> buffers{0};
+    std::thread device([&] {
+        std::vector<int16_t> out(256 * 2);
+        while (!done.load()) {
+            mixer.Mix(out.data(), 256);
+            buffers.fetch_add(1);
+        }
+    });
+    std::vector<VoiceId> live;
+    for (int i = 0; i < 2000; ++i) {
+        VoiceSettings s;
+        s.pitch = 0.5f + static_cast<float>(i % 7) * 0.25f;
+        s.loop = i % 3 == 0;
+        live.push_back(mixer.Start(clip, s));
+        if (live.size() > 8) {
+            mixer.Stop(live.front());
+            live.erase(live.begin());
+        }
+        s.volume = 0.5f;
+        mixer.Set(live.back(), s);
+        mixer.Collect();
+    }
+    while (buffers.load() < 10)
+        std::this_thread::yield();
+    done = true;
+    device.join();
+    for (VoiceId id : live)
+        mixer.Stop(id);
+    mixer.Collect();
+    EXPECT_EQ(mixer.voiceCount(), 0);
+}
