@@ -72,7 +72,9 @@ void Engine::LoadSceneNow(int buildIndex) {
 
 void Engine::Unload(Scene& scene) {
     for (auto* root : scene.GetRootGameObjects()) DestroyImmediate(*root);
-    for (auto& s : systems_) s->OnSceneUnloaded(*this, scene);
+    // A copy: a load may be asked for while a phase walks the list.
+    std::vector<EngineSystem*> systems = RunningSystems();
+    for (EngineSystem* s : systems) s->OnSceneUnloaded(*this, scene);
 }
 
 void Engine::SetSceneRecursive(GameObject& go, Scene& scene) {
@@ -311,8 +313,18 @@ void Engine::RunPendingStarts() {
 void Engine::AddSystem(std::type_index key, std::unique_ptr<EngineSystem> system) {
     systemIndex_[key] = system.get();
     systems_.push_back(std::move(system));
-    std::stable_sort(systems_.begin(), systems_.end(),
-                     [](const auto& a, const auto& b) { return a->order() < b->order(); });
+    systemsChanged_ = true;
+}
+
+const std::vector<EngineSystem*>& Engine::RunningSystems() {
+    if (systemsChanged_) {
+        systemsChanged_ = false;
+        running_.clear();
+        for (auto& s : systems_) running_.push_back(s.get());
+        std::stable_sort(running_.begin(), running_.end(),
+                         [](const EngineSystem* a, const EngineSystem* b) { return a->order() < b->order(); });
+    }
+    return running_;
 }
 
 // ---- the loop -------------------------------------------------------------------------
@@ -322,12 +334,12 @@ void Engine::Step() {
     gCurrent = this;
 
     time_.BeginFrame(platform_->BeginFrame(*this));
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameStart(*this);
+    for (EngineSystem* system : RunningSystems()) system->OnFrameStart(*this);
     RunPendingStarts();
 
     while (time_.FixedStepDue()) {
         time_.BeginFixedStep();
-        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFixedStep(*this);
+        for (EngineSystem* system : RunningSystems()) system->OnFixedStep(*this);
         for (size_t i = 0, n = dispatch_.size(); i < n; ++i)
             if (Component* c = dispatch_[i]; c && c->started_ && c->enableDelivered_) c->FixedUpdate();
         routines_.RunFixedStep();
@@ -338,11 +350,11 @@ void Engine::Step() {
     for (size_t i = 0, n = dispatch_.size(); i < n; ++i)
         if (Component* c = dispatch_[i]; c && c->started_ && c->enableDelivered_) c->Update();
     routines_.RunFrame();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnUpdate(*this);
+    for (EngineSystem* system : RunningSystems()) system->OnUpdate(*this);
     for (size_t i = 0, n = dispatch_.size(); i < n; ++i)
         if (Component* c = dispatch_[i]; c && c->started_ && c->enableDelivered_) c->LateUpdate();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnLateUpdate(*this);
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnRender(*this);
+    for (EngineSystem* system : RunningSystems()) system->OnLateUpdate(*this);
+    for (EngineSystem* system : RunningSystems()) system->OnRender(*this);
     platform_->EndFrame(*this);
     routines_.RunEndOfFrame();
 

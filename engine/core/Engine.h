@@ -147,6 +147,8 @@ private:
     void FlushDestroyed();
     void Unload(Scene& scene);
     void AddSystem(std::type_index key, std::unique_ptr<EngineSystem> system);
+    // The systems in running order, as fixed at the start of a phase.
+    const std::vector<EngineSystem*>& RunningSystems();
     void ReleaseGameObject(GameObject& go);
     void SetSceneRecursive(GameObject& go, Scene& scene);
 
@@ -186,6 +188,9 @@ private:
 
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::unordered_map<std::type_index, EngineSystem*> systemIndex_;
+    // A system made during a phase joins at the next phase, so none runs twice in one.
+    std::vector<EngineSystem*> running_;
+    bool systemsChanged_ = false;
 };
 
 } // namespace engine

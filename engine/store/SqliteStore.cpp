@@ -162,10 +162,10 @@ std::string SqliteStore::GetString(std::string_view key, std::string_view defaul
     return std::string(ColumnText(select_, 1));
 }
 
-bool SqliteStore::Run(sqlite3_stmt* statement, std::string_view what) {
+bool SqliteStore::Run(sqlite3_stmt* statement, std::string_view what, std::string_view key) {
     ResetOnExit reset{statement};
     if (sqlite3_step(statement) == SQLITE_DONE) return true;
-    Log::Error("Save store: could not " + std::string(what) + ": " + sqlite3_errmsg(db_));
+    Log::Error("Save store: could not " + std::string(what) + std::string(key) + ": " + sqlite3_errmsg(db_));
     return false;
 }
 
@@ -174,7 +174,7 @@ bool SqliteStore::Write(std::string_view key, StoreType type,
     BindKey(upsert_, 1, key);
     sqlite3_bind_text(upsert_, 2, StoreTypeName(type), -1, SQLITE_STATIC);
     bindValue(upsert_);
-    return Run(upsert_, "write " + std::string(key));
+    return Run(upsert_, "write ", key);
 }
 
 bool SqliteStore::SetInt(std::string_view key, int value) {
@@ -194,11 +194,11 @@ bool SqliteStore::SetString(std::string_view key, std::string_view value) {
 
 bool SqliteStore::DeleteKey(std::string_view key) {
     BindKey(deleteKey_, 1, key);
-    return Run(deleteKey_, "delete " + std::string(key));
+    return Run(deleteKey_, "delete ", key);
 }
 
 bool SqliteStore::DeleteAll() {
-    return Run(deleteAll_, "delete all saved values");
+    return Run(deleteAll_, "delete all saved values", {});
 }
 
 bool SqliteStore::Flush() {

@@ -45,7 +45,8 @@ class SqliteStore final : public KeyValueStore {
     // Runs the lookup for `key`; true with the statement positioned on the row when found.
     bool Find(std::string_view key, StoreType type) const;
     bool Write(std::string_view key, StoreType type, const std::function<void(sqlite3_stmt*)>& bindValue);
-    bool Run(sqlite3_stmt* statement, std::string_view what);
+    // Steps a statement that returns no rows; a failure is logged as "could not <what><key>".
+    bool Run(sqlite3_stmt* statement, std::string_view what, std::string_view key);
 
     std::filesystem::path path_;
     sqlite3* db_ = nullptr;

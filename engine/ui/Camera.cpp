@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/Screen.h"
+#include "engine/ui/UiRegistry.h"
 
 namespace engine {
 
@@ -65,10 +66,19 @@ Camera* Camera::main() {
     return e ? Main(*e) : nullptr;
 }
 
+void Camera::OnEnable() {
+    engine().GetSystem<UiRegistry>().Add(this);
+}
+
+void Camera::OnDisable() {
+    if (auto* r = engine().FindSystem<UiRegistry>()) r->Remove(this);
+}
+
 Camera* Camera::Main(const Engine& engine) {
+    auto* registry = engine.FindSystem<UiRegistry>();
+    if (!registry) return nullptr;
     Camera* first = nullptr;
-    for (Camera* c : engine.FindObjectsOfType<Camera>()) {
-        if (!c->enabled()) continue;
+    for (Camera* c : registry->cameras()) {
         if (c->gameObject().CompareTag("MainCamera")) return c;
         if (!first) first = c;
     }

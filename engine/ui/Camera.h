@@ -46,6 +46,9 @@ public:
     static Camera* main();
     static Camera* Main(const Engine& engine);
 
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     float aspect_ = 0;
 };

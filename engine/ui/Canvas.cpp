@@ -7,6 +7,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRegistry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +19,16 @@ void Canvas::Awake() {
     engine().GetSystem<Screen>();
     engine().GetSystem<Input>();
     EventSystem::Of(engine());
+    serial_ = engine().GetSystem<UiRegistry>().NextSerial();
     if (isRootCanvas() && isScreenSpace()) FitToScreen();
+}
+
+void Canvas::OnEnable() {
+    engine().GetSystem<UiRegistry>().Add(this);
+}
+
+void Canvas::OnDisable() {
+    if (auto* r = engine().FindSystem<UiRegistry>()) r->Remove(this);
 }
 
 bool Canvas::isRootCanvas() const {
@@ -123,11 +133,14 @@ Canvas* Canvas::RootCanvasOf(const GameObject& go) {
 
 std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder(const Engine& engine) {
     std::vector<Canvas*> roots;
-    for (Canvas* c : engine.FindObjectsOfType<Canvas>())
-        if (c->enabled() && c->isRootCanvas()) roots.push_back(c);
-    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+    auto* registry = engine.FindSystem<UiRegistry>();
+    if (!registry) return roots;
+    for (Canvas* c : registry->canvases())
+        if (c->isRootCanvas()) roots.push_back(c);
+    std::sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
         if (a->isScreenSpace() != b->isScreenSpace()) return !a->isScreenSpace();
-        return a->sortingOrder < b->sortingOrder;
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return a->serial_ < b->serial_;
     });
     return roots;
 }

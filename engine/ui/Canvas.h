@@ -31,6 +31,8 @@ public:
     Ref<Camera> worldCamera;
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     bool isScreenSpace() const { return renderMode != RenderMode::WorldSpace; }
     // Whether no canvas lies above this one.
@@ -72,6 +74,7 @@ private:
         Rect pixels;
     };
     Fit ComputeFit() const;
+    unsigned serial_ = 0;
 };
 
 } // namespace engine

@@ -48,14 +48,10 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 p) const {
     std::vector<RaycastResult> hits;
     auto items = CollectUiDrawList(engine());
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        if (!it->takesTaps || !it->Contains(p)) continue;
         Graphic* g = it->graphic;
-        if (!g->raycastTarget || !g->isActiveAndEnabled()) continue;
-        if (it->clip && !it->clip->Contains(p)) continue;
-        if (!CanvasGroup::AllowsRaycasts(g->gameObject())) continue;
-        RectTransform* rt = g->rectTransform();
-        auto world = it->canvas->WindowToWorldOnPlane(p, *rt);
-        if (!world || !rt->ContainsWorldPoint(*world)) continue;
-        hits.push_back({&g->gameObject(), g, it->canvas, *world});
+        auto world = it->canvas->WindowToWorldOnPlane(p, *g->rectTransform());
+        hits.push_back({&g->gameObject(), g, it->canvas, world.value_or(Vector3{})});
     }
     return hits;
 }

@@ -13,7 +13,18 @@ public:
     Type type = Type::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     float fillAmount = 1;
+    // Which edge (or corner, for radial fills) the fill starts from, and the sweep direction.
+    int fillOrigin = 0;
+    bool fillClockwise = true;
     bool preserveAspect = false;
+    // Scales the border of a sliced picture.
+    float pixelsPerUnitMultiplier = 1;
+
+    // The fill the renderer should show: fillAmount held to 0..1 (0 for a bad value).
+    float visibleFill() const {
+        if (!(fillAmount >= 0)) return 0;
+        return fillAmount > 1 ? 1 : fillAmount;
+    }
 };
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiRegistry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,8 +21,7 @@ float Axis(Vector2 v, bool vertical) {
 }
 
 void Place(RectTransform& child, float left, float top, Vector2 size) {
-    child.SetInsetAndSizeFromParentEdge(RectTransform::Edge::Left, left, size.x);
-    child.SetInsetAndSizeFromParentEdge(RectTransform::Edge::Top, top, size.y);
+    child.PlaceFromTopLeft(left, top, size);
 }
 
 void Rebuild(std::vector<LayoutGroup*> groups, std::vector<ContentSizeFitter*> fitters) {
@@ -80,13 +80,9 @@ Vector2 LayoutGroup::FlexibleOf(const RectTransform& child) {
 }
 
 void LayoutGroup::RebuildAll(Engine& engine) {
-    std::vector<LayoutGroup*> groups;
-    for (auto* g : engine.FindObjectsOfType<LayoutGroup>())
-        if (g->enabled()) groups.push_back(g);
-    std::vector<ContentSizeFitter*> fitters;
-    for (auto* f : engine.FindObjectsOfType<ContentSizeFitter>())
-        if (f->enabled()) fitters.push_back(f);
-    Rebuild(std::move(groups), std::move(fitters));
+    auto* registry = engine.FindSystem<UiRegistry>();
+    if (!registry) return;
+    Rebuild(registry->layoutGroups(), registry->fitters());
 }
 
 void LayoutGroup::RebuildNow(GameObject& root) {
@@ -97,6 +93,22 @@ void LayoutGroup::RebuildNow(GameObject& root) {
     for (auto* f : root.GetComponentsInChildren<ContentSizeFitter>())
         if (f->enabled()) fitters.push_back(f);
     Rebuild(std::move(groups), std::move(fitters));
+}
+
+void LayoutGroup::OnEnable() {
+    engine().GetSystem<UiRegistry>().Add(this);
+}
+
+void LayoutGroup::OnDisable() {
+    if (auto* r = engine().FindSystem<UiRegistry>()) r->Remove(this);
+}
+
+void ContentSizeFitter::OnEnable() {
+    engine().GetSystem<UiRegistry>().Add(this);
+}
+
+void ContentSizeFitter::OnDisable() {
+    if (auto* r = engine().FindSystem<UiRegistry>()) r->Remove(this);
 }
 
 // ---- rows and columns -----------------------------------------------------------------

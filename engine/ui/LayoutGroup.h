@@ -60,6 +60,9 @@ public:
     static Vector2 PreferredSizeOf(const RectTransform& child);
     static Vector2 FlexibleOf(const RectTransform& child);
 
+    void OnEnable() override;
+    void OnDisable() override;
+
     // Runs every active layout (and size fitter) of the engine.
     static void RebuildAll(Engine& engine);
     // Runs the layouts in this branch at once.
@@ -132,6 +135,8 @@ public:
     FitMode verticalFit = FitMode::Unconstrained;
     // Applies the fit now.
     void Fit();
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 } // namespace engine

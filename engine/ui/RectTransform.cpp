@@ -184,4 +184,22 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
     set_anchoredPosition(ap);
 }
 
+void RectTransform::PlaceFromTopLeft(float left, float top, Vector2 size) {
+    Rect parent = ParentRect();
+    Vector2 corner{0, 1};
+    Vector2 anchored{left + pivot_.x * size.x, -(top + (1 - pivot_.y) * size.y)};
+    if (anchorMin_ == corner && anchorMax_ == corner && sizeDelta_ == size) {
+        Vector2 p = ReferenceIn(parent) + anchored;
+        Vector3 lp = localPosition();
+        if (lp.x != p.x || lp.y != p.y) set_localPosition({p.x, p.y, lp.z});
+        return;
+    }
+    Rect oldRect = RectIn(parent);
+    anchorMin_ = anchorMax_ = corner;
+    sizeDelta_ = size;
+    Vector2 p = ReferenceIn(parent) + anchored;
+    set_localPosition({p.x, p.y, localPosition().z});
+    PropagateToChildren(oldRect, RectIn(parent));
+}
+
 } // namespace engine

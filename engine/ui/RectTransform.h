@@ -37,6 +37,8 @@ public:
 
     // The rectangle in local space (the pivot is the origin).
     Rect rect() const { return RectIn(ParentRect()); }
+    // The rectangle it would have inside a parent rectangle (walkers that already know it).
+    Rect RectIn(const Rect& parentRect) const;
     // Bottom-left, top-left, top-right, bottom-right.
     std::array<Vector3, 4> GetLocalCorners() const;
     std::array<Vector3, 4> GetWorldCorners() const;
@@ -47,6 +49,9 @@ public:
     void SetSizeWithCurrentAnchors(Axis axis, float size);
     // Pins to one parent edge at an inset with a size (anchors move to that edge).
     void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size);
+    // Anchors to the parent's top-left corner and places the rectangle `left` and `top` in
+    // from it with a size, in one step (what layouts do to each child every frame).
+    void PlaceFromTopLeft(float left, float top, Vector2 size);
 
     // The parent's rectangle, or an empty one at the parent's origin when it is no interface element.
     Rect ParentRect() const;
@@ -58,7 +63,6 @@ protected:
 
 private:
     static Rect RectOf(const Transform* t);
-    Rect RectIn(const Rect& parentRect) const;
     Vector2 ReferenceIn(const Rect& parentRect) const;
     // Applies a change to the own layout values while the anchored position stays put, then
     // moves the children whose reference points moved with the rectangle.

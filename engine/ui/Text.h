@@ -1,7 +1,9 @@
 #pragma once
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RichText.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -21,9 +23,21 @@ public:
     bool richText = true;
     Alignment alignment = Alignment::Center;
 
+    // The text split into coloured runs and icons (one plain run when rich text is off).
+    // Parsed once per change of the text.
+    const std::vector<TextRun>& runs() const;
+    // The text as it reads, without tags.
+    std::string plainText() const;
+    // The colour a run is drawn in: its tag's colour, or the label's, faded like the label.
+    Color RunColor(const TextRun& run) const;
+
 private:
     std::string text_;
     unsigned revision_ = 0;
+    mutable std::vector<TextRun> runs_;
+    mutable unsigned parsedRevision_ = 0;
+    mutable bool parsedRich_ = false;
+    mutable bool parsed_ = false;
 };
 
 } // namespace engine

@@ -1,7 +1,10 @@
 #include "engine/ui/UiDrawList.h"
 
 #include "engine/core/Engine.h"
+#include "engine/input/Screen.h"
+#include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
@@ -10,6 +13,45 @@
 
 namespace engine {
 namespace {
+// A placement in space as columns of a 3x3 matrix plus a translation, composed down the tree
+// once instead of walking up from every corner.
+struct Affine {
+    Vector3 x{1, 0, 0}, y{0, 1, 0}, z{0, 0, 1}, t{};
+    Vector3 Apply(Vector3 p) const { return x * p.x + y * p.y + z * p.z + t; }
+    Vector3 ApplyDir(Vector3 d) const { return x * d.x + y * d.y + z * d.z; }
+    Affine Then(const Transform& child) const {
+        Quaternion r = child.localRotation();
+        Vector3 s = child.localScale();
+        Affine out;
+        out.x = ApplyDir(r * Vector3{s.x, 0, 0});
+        out.y = ApplyDir(r * Vector3{0, s.y, 0});
+        out.z = ApplyDir(r * Vector3{0, 0, s.z});
+        out.t = Apply(child.localPosition());
+        return out;
+    }
+};
+
+Affine WorldOf(const Transform* t) {
+    if (!t) return {};
+    return WorldOf(t->parent()).Then(*t);
+}
+
+// World units of one canvas to window pixels, worked out once per canvas.
+struct ToWindow {
+    bool screen = true;
+    float scale = 1;
+    Vector2 offset;
+    Vector3 camPos;
+    Quaternion camInverse;
+    float halfW = 1, halfH = 1, pixelsW = 1, pixelsH = 1;
+
+    Vector2 operator()(Vector3 w) const {
+        if (screen) return offset + w.xy() * scale;
+        Vector3 local = camInverse * (w - camPos);
+        return {(local.x / (2 * halfW) + 0.5f) * pixelsW, (local.y / (2 * halfH) + 0.5f) * pixelsH};
+    }
+};
+
 Rect BoundsOf(const std::array<Vector2, 4>& c) {
     Vector2 mn = c[0], mx = c[0];
     for (auto& p : c) {
@@ -27,35 +69,99 @@ std::optional<Rect> Intersect(const std::optional<Rect>& a, const Rect& b) {
     return Rect::MinMax(mn, mx);
 }
 
-void Walk(const Canvas& canvas, const Transform& t, std::optional<Rect> clip, std::vector<UiDrawItem>& out) {
+struct Branch {
+    Affine world;
+    Rect parentRect;
+    float alpha = 1;
+    bool taps = true;
+    std::optional<Rect> clip;
+};
+
+void Walk(Canvas& canvas, const ToWindow& map, const Transform& t, Branch b, std::vector<UiDrawItem>& out) {
     const GameObject& go = t.gameObject();
     if (!go.activeInHierarchy()) return;
+    b.world = b.world.Then(t);
     auto* rt = dynamic_cast<const RectTransform*>(&t);
+    Rect own = rt ? rt->RectIn(b.parentRect) : Rect{};
+
+    // Canvas groups on this object: they fade and gate everything from here down.
+    bool ignoreAbove = false;
+    float alpha = 1;
+    bool taps = true;
+    for (auto& c : go.components()) {
+        auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+        if (!g || !g->enabled()) continue;
+        alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
+        taps = taps && g->blocksRaycasts;
+        ignoreAbove = ignoreAbove || g->ignoreParentGroups;
+    }
+    b.alpha = ignoreAbove ? alpha : b.alpha * alpha;
+    b.taps = ignoreAbove ? taps : b.taps && taps;
+
     std::array<Vector2, 4> corners{};
     if (rt) {
-        auto world = rt->GetWorldCorners();
+        const Vector3 local[4] = {
+            {own.x, own.y, 0}, {own.x, own.yMax(), 0}, {own.xMax(), own.yMax(), 0}, {own.xMax(), own.y, 0}};
         for (size_t i = 0; i < 4; ++i)
-            corners[i] = canvas.WorldToWindow(world[i]);
-    }
-    for (auto* g : go.GetComponents<Graphic>()) {
-        if (!g->enabled() || !rt) continue;
-        out.push_back({g, const_cast<Canvas*>(&canvas), corners, BoundsOf(corners), g->drawColor(), clip});
-    }
-    if (rt) {
+            corners[i] = map(b.world.Apply(local[i]));
+        for (auto& c : go.components()) {
+            auto* g = dynamic_cast<Graphic*>(c.get());
+            if (!g || !g->enabled()) continue;
+            Color color = g->color;
+            color.a *= b.alpha;
+            bool taps = b.taps && g->raycastTarget;
+            out.push_back({g, &canvas, corners, BoundsOf(corners), color, b.clip, taps});
+        }
         if (auto* m = go.GetComponent<RectMask2D>(); m && m->enabled())
-            clip = Intersect(clip, BoundsOf(corners));
+            b.clip = Intersect(b.clip, BoundsOf(corners));
+        b.parentRect = own;
+    } else {
+        b.parentRect = {};
     }
     for (const Transform* child : t.children())
-        Walk(canvas, *child, clip, out);
+        Walk(canvas, map, *child, b, out);
 }
 } // namespace
+
+bool UiDrawItem::Contains(Vector2 p) const {
+    if (clip && !clip->Contains(p)) return false;
+    if (!bounds.Contains(p)) return false;
+    // Inside the drawn parallelogram: p - c0 = a * (c3 - c0) + b * (c1 - c0) with a, b in 0..1.
+    Vector2 e1 = corners[3] - corners[0], e2 = corners[1] - corners[0], d = p - corners[0];
+    float det = e1.x * e2.y - e1.y * e2.x;
+    if (det == 0) return false;
+    float a = (d.x * e2.y - d.y * e2.x) / det;
+    float b = (e1.x * d.y - e1.y * d.x) / det;
+    const float eps = 1e-5f;
+    return a >= -eps && a <= 1 + eps && b >= -eps && b <= 1 + eps;
+}
 
 std::vector<UiDrawItem> CollectUiDrawList(const Engine& engine) {
     std::vector<UiDrawItem> out;
     for (Canvas* c : Canvas::RootCanvasesInDrawOrder(engine)) {
-        std::optional<Rect> clip;
-        if (c->isScreenSpace()) clip = c->pixelRect();
-        Walk(*c, c->transform(), clip, out);
+        ToWindow map;
+        Branch b;
+        if (c->isScreenSpace()) {
+            Rect px = c->pixelRect();
+            map.scale = c->scaleFactor();
+            map.offset = px.min();
+            b.clip = px;
+        } else {
+            Camera* cam = c->viewCamera();
+            if (!cam) continue; // nothing shows a world canvas without a camera
+            map.screen = false;
+            map.camPos = cam->transform().position();
+            map.camInverse = cam->transform().rotation().inverse();
+            map.halfH = cam->orthographicSize;
+            map.halfW = cam->orthographicSize * cam->aspect();
+            map.pixelsW = static_cast<float>(cam->pixelWidth());
+            map.pixelsH = static_cast<float>(cam->pixelHeight());
+            if (map.halfW == 0 || map.halfH == 0) continue;
+        }
+        const Transform* parent = c->transform().parent();
+        b.world = WorldOf(parent);
+        if (auto* prt = dynamic_cast<const RectTransform*>(parent)) b.parentRect = prt->rect();
+        Walk(*c, map, c->transform(), b, out);
     }
     return out;
 }

@@ -25,6 +25,11 @@ struct UiDrawItem {
     Color color;
     // Window area it is clipped to (masks above it, and the canvas's letterbox).
     std::optional<Rect> clip;
+    // Whether taps can land on it (a tap target, enabled, not let through by a group).
+    bool takesTaps = false;
+
+    // Whether a window point lies inside the drawn corners and the clip.
+    bool Contains(Vector2 windowPoint) const;
 };
 
 // Every visible graphic of the active canvases, back to front: world-space canvases, then

@@ -153,6 +153,16 @@ std::optional<std::string> CheckSvg(const std::string& text) {
                 return "outside url() in " + k;
         }
         if (auto id = el.attrs.find("id"); id != el.attrs.end()) ids.insert(id->second);
+        // The platform reads bounding-box gradient coordinates only as percentages: a bare 1
+        // would mean one pixel, and the gradient would collapse to a flat colour.
+        if ((el.name == "linearGradient" || el.name == "radialGradient") &&
+            el.attrs.count("gradientUnits") == 0) {
+            for (const char* c : {"x1", "y1", "x2", "y2", "cx", "cy", "r", "fx", "fy"}) {
+                auto a = el.attrs.find(c);
+                if (a != el.attrs.end() && (a->second.empty() || a->second.back() != '%'))
+                    return std::string("gradient coordinate ") + c + " is not a percentage";
+            }
+        }
     }
     // Every url(#id) must point at an element of the same file.
     for (const Element& el : els)
@@ -164,6 +174,14 @@ std::optional<std::string> CheckSvg(const std::string& text) {
                 if (ids.count(id) == 0) return "url(#" + id + ") names no element";
             }
     return std::nullopt;
+}
+
+// The viewBox width over height of a file that passed CheckSvg.
+double ViewBoxAspect(const std::string& text) {
+    std::istringstream in(text.substr(text.find("viewBox=\"") + 9));
+    double x, y, w, h;
+    in >> x >> y >> w >> h;
+    return w / h;
 }
 
 json LoadManifest() {
@@ -186,7 +204,18 @@ TEST(ArtSvgCheck, RejectsWhatThePlatformCannotDraw) {
          head + R"svg(<g transform="translate(1 1)"><rect x="0" y="0" width="2" height="2"/></g></svg>)svg",
          true},
         {"local gradient",
-         head + R"svg(<defs><linearGradient id="a"><stop offset="0"/></linearGradient></defs>)svg" +
+         head +
+             R"svg(<defs><linearGradient id="a" x1="0%" y1="0%" x2="0%" y2="100%"><stop offset="0"/></linearGradient></defs>)svg" +
+             R"svg(<circle r="3" fill="url(#a)"/></svg>)svg",
+         true},
+        {"gradient in fractions",
+         head +
+             R"svg(<defs><linearGradient id="a" x1="0" y1="0" x2="0" y2="1"><stop offset="0"/></linearGradient></defs>)svg" +
+             R"svg(<circle r="3" fill="url(#a)"/></svg>)svg",
+         false},
+        {"gradient in user space",
+         head +
+             R"svg(<defs><radialGradient id="a" gradientUnits="userSpaceOnUse" cx="5" cy="5" r="5"><stop offset="0"/></radialGradient></defs>)svg" +
              R"svg(<circle r="3" fill="url(#a)"/></svg>)svg",
          true},
         {"gradient that is not there", head + R"svg(<circle r="3" fill="url(#b)"/></svg>)svg", false},
@@ -235,6 +264,12 @@ TEST(ArtManifest, EveryEntryNamesAUsableSvg) {
         ASSERT_TRUE(e.contains("size") && e["size"].is_array() && e["size"].size() == 2);
         for (const auto& v : e["size"])
             EXPECT_TRUE(v.is_number() && v.get<double>() > 0) << v;
+        // The picture is scaled to its size: a size of another shape would squash it.
+        if (!err && e["size"][0].is_number() && e["size"][1].is_number() && e["size"][1].get<double>() > 0) {
+            const double ratio = e["size"][0].get<double>() / e["size"][1].get<double>();
+            EXPECT_NEAR(ratio / ViewBoxAspect(ReadText(ArtDir() / file)), 1.0, 0.01)
+                << "size and viewBox differ in shape";
+        }
         ASSERT_TRUE(e.contains("pivot") && e["pivot"].is_array() && e["pivot"].size() == 2);
         for (const auto& v : e["pivot"])
             EXPECT_TRUE(v.is_number() && v.get<double>() >= 0 && v.get<double>() <= 1) << v;
@@ -297,11 +332,20 @@ TEST(ArtManifest, LookTablesNameListedSprites) {
     }
     EXPECT_EQ(gods, (std::set<int>{0, 1, 2, 3, 4, 5, 6}));
 
-    // Other tables indexed by god type.
-    for (const char* table : {"godBodies", "godHeads", "cardBackgrounds", "meteorites"}) {
+    // Lists the scene picks from. Those read by position must have one entry per value: god
+    // type (0 to 6), god type - 1, reward kind, bottom bar button, god card kind. Size 0: any
+    // non-empty list. Null marks a god with no entry.
+    const std::vector<std::pair<const char*, size_t>> tables = {
+        {"godBodies", 7},     {"godHeads", 7},    {"cardBackgrounds", 7}, {"meteorites", 7},
+        {"infoBarTops", 6},   {"rewardIcons", 8}, {"bottomBarIcons", 5},  {"godCardBackgrounds", 2},
+        {"islandGrounds", 0}, {"flagIcons", 0},   {"robotFlagIcons", 0},  {"levelBackgrounds", 0},
+    };
+    for (const auto& [table, size] : tables) {
         SCOPED_TRACE(table);
-        ASSERT_TRUE(m.contains(table) && m[table].is_array());
+        ASSERT_TRUE(m.contains(table) && m[table].is_array() && !m[table].empty());
+        if (size != 0) EXPECT_EQ(m[table].size(), size);
         for (const auto& n : m[table])
             EXPECT_TRUE(n.is_null() || known(n)) << n;
     }
+    EXPECT_TRUE(known(m.value("startIslandGround", json())));
 }

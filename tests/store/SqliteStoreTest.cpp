@@ -88,6 +88,26 @@ TEST(SqliteStore, RowsEditedByHandWithTheWrongStorageReadAsTheDefault) {
     EXPECT_EQ(store->Entries().size(), 4u);
 }
 
+TEST(SqliteStore, AWriteThatCannotBeMadeIsLoggedAndReportedAsFailed) {
+    TempDir dir;
+    auto path = dir / "save.db";
+    std::string error;
+    auto store = SqliteStore::Open(path, error);
+    ASSERT_TRUE(store) << error;
+    store->SetInt("PlayerData:n", 1);
+    // Another process holds the write lock for longer than the store waits.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    LogCapture log;
+    EXPECT_FALSE(store->SetInt("PlayerData:n", 2));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Save store: could not write PlayerData:n"));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(store->GetInt("PlayerData:n"), 1);
+    EXPECT_TRUE(store->SetInt("PlayerData:n", 3));
+}
+
 TEST(SqliteStore, UnusablePlacesFailToOpenWithAReason) {
     TempDir dir;
     std::filesystem::create_directories(dir / "adir");

@@ -1,0 +1,129 @@
+#include "engine/audio/SoundBank.h"
+
+#include "engine/audio/Synthesizer.h"
+#include "engine/core/Log.h"
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace engine {
+
+using Json = nlohmann::ordered_json;
+
+bool SoundBank::LoadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Log::Error(path.string() + ": cannot read the sound recipes");
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return LoadText(text.str(), path.string());
+}
+
+bool SoundBank::LoadText(std::string_view text, const std::string& fileLabel) {
+    fileLabel_ = fileLabel;
+    Json root = Json::parse(text, nullptr, false);
+    if (root.is_discarded() || !root.is_object()) {
+        Log::Error(fileLabel + ": not a JSON object of sound recipes");
+        return false;
+    }
+    for (auto it = root.begin(); it != root.end(); ++it)
+        if (it.key() != "sampleRate" && it.key() != "instruments" && it.key() != "sounds" &&
+            it.key() != "music")
+            Log::Warning(fileLabel + ": " + it.key() + ": unknown field (ignored)");
+
+    int sampleRate = 48000;
+    if (auto it = root.find("sampleRate"); it != root.end()) {
+        if (it->is_number_integer() && it->get<int64_t>() >= 8000 && it->get<int64_t>() <= 96000)
+            sampleRate = it->get<int>();
+        else
+            Log::Warning(fileLabel +
+                         ": sampleRate: must be a whole number between 8000 and 96000 (48000 used)");
+    }
+
+    std::map<std::string, SynthInstrument> shared;
+    if (auto it = root.find("instruments"); it != root.end()) {
+        if (!it->is_object()) {
+            Log::Warning(fileLabel + ": instruments: expected an object of named instruments");
+        } else {
+            for (auto inst = it->begin(); inst != it->end(); ++inst) {
+                std::string error;
+                if (auto parsed = ParseSynthInstrument(*inst, "instruments." + inst.key(), error))
+                    shared[inst.key()] = std::move(*parsed);
+                else
+                    Log::Warning(fileLabel + ": " + error + " (instrument skipped)");
+            }
+        }
+    }
+    if (auto it = root.find("sounds"); it != root.end())
+        LoadGroup(*it, "sounds", shared, sampleRate, sounds_);
+    if (auto it = root.find("music"); it != root.end()) LoadGroup(*it, "music", shared, sampleRate, music_);
+    return true;
+}
+
+void SoundBank::LoadGroup(const Json& group, const char* groupName,
+                          const std::map<std::string, SynthInstrument>& shared, int sampleRate,
+                          std::vector<SoundRecord>& into) {
+    if (!group.is_object()) {
+        Log::Warning(fileLabel_ + ": " + groupName + ": expected an object of named recipes");
+        return;
+    }
+    Synthesizer synth(sampleRate);
+    for (auto it = group.begin(); it != group.end(); ++it) {
+        const std::string where = std::string(groupName) + "." + it.key();
+        std::string error;
+        auto recipe = ParseSynthRecipe(*it, it.key(), shared, error);
+        if (!recipe) {
+            Log::Warning(fileLabel_ + ": " + where + (error.starts_with(":") ? "" : ".") + error +
+                         " (sound skipped)");
+            continue;
+        }
+        bool clipped = false;
+        auto clip = std::make_shared<const AudioClip>(synth.Render(*recipe, clipped));
+        if (clipped)
+            Log::Warning(fileLabel_ + ": " + where + ": louder than full scale, clipped (lower its amps)");
+        SoundRecord record;
+        record.name = recipe->name;
+        record.notes = recipe->notes;
+        record.clip = std::move(clip);
+        record.volume = recipe->volume;
+        record.spatialBlend = recipe->spatialBlend;
+        record.pitchLow = recipe->pitchLow;
+        record.pitchHigh = recipe->pitchHigh;
+        record.loop = recipe->loop;
+        into.push_back(std::move(record));
+        recipes_.push_back(std::move(*recipe));
+    }
+}
+
+const SoundRecord* SoundBank::FindSound(std::string_view name) const {
+    for (const auto& r : sounds_)
+        if (r.name == name) return &r;
+    return nullptr;
+}
+
+const SoundRecord* SoundBank::FindMusic(std::string_view name) const {
+    for (const auto& r : music_)
+        if (r.name == name) return &r;
+    return nullptr;
+}
+
+std::vector<std::string> SoundBank::ReportMissing(const std::vector<std::string>& soundNames,
+                                                  const std::vector<std::string>& musicNames) const {
+    std::vector<std::string> missing;
+    for (const auto& name : soundNames)
+        if (!name.empty() && !FindSound(name)) {
+            Log::Warning(fileLabel_ + ": sounds: no recipe for \"" + name + "\"");
+            missing.push_back(name);
+        }
+    for (const auto& name : musicNames)
+        if (!name.empty() && !FindMusic(name)) {
+            Log::Warning(fileLabel_ + ": music: no recipe for \"" + name + "\"");
+            missing.push_back(name);
+        }
+    return missing;
+}
+
+} // namespace engine

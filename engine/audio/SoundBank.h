@@ -1,0 +1,60 @@
+#pragma once
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/SynthRecipe.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// A rendered sound with the designer's hints for playing it.
+struct SoundRecord {
+    std::string name;
+    std::string notes;
+    AudioClipPtr clip;
+    float volume = 1;
+    float spatialBlend = 0;
+    float pitchLow = 1;
+    float pitchHigh = 1;
+    bool loop = false;
+};
+
+// The sounds and music of a recipe file, rendered at load. The file holds
+//     {"sampleRate": 48000, "instruments": {...}, "sounds": {name: recipe}, "music": {name: recipe}}
+// and every bad recipe is one log line naming the file and the field; that sound is skipped
+// and the others still load.
+class SoundBank {
+  public:
+    // Reads and renders a file. False when the file cannot be read or is not a recipe file.
+    bool LoadFile(const std::filesystem::path& path);
+    // The same from text; `fileLabel` names the source in log lines.
+    bool LoadText(std::string_view text, const std::string& fileLabel);
+
+    // Records in file order.
+    const std::vector<SoundRecord>& sounds() const { return sounds_; }
+    const std::vector<SoundRecord>& music() const { return music_; }
+    // The record with exactly this name, or null.
+    const SoundRecord* FindSound(std::string_view name) const;
+    const SoundRecord* FindMusic(std::string_view name) const;
+    // The parsed recipes, for tools that re-render or inspect them.
+    const std::vector<SynthRecipe>& recipes() const { return recipes_; }
+
+    // Logs one warning for every expected name that has no record, and returns those names.
+    // Empty names are not names and are passed over.
+    std::vector<std::string> ReportMissing(const std::vector<std::string>& soundNames,
+                                           const std::vector<std::string>& musicNames) const;
+
+  private:
+    void LoadGroup(const nlohmann::ordered_json& group, const char* groupName,
+                   const std::map<std::string, SynthInstrument>& shared, int sampleRate,
+                   std::vector<SoundRecord>& into);
+
+    std::string fileLabel_;
+    std::vector<SoundRecord> sounds_;
+    std::vector<SoundRecord> music_;
+    std::vector<SynthRecipe> recipes_;
+};
+
+} // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+#include "engine/core/EngineSystem.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace engine {
+
+class Camera;
+class Canvas;
+class ContentSizeFitter;
+class LayoutGroup;
+
+// The active cameras, canvases and layouts of an engine, kept by the components themselves
+// as they are enabled and disabled, so the per-frame passes need not search every object.
+class UiRegistry : public EngineSystem {
+public:
+    template <class T> void Add(T* item) {
+        auto& list = ListOf(item);
+        if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+    }
+    template <class T> void Remove(T* item) { std::erase(ListOf(item), item); }
+
+    // In the order they were enabled.
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+    const std::vector<Canvas*>& canvases() const { return canvases_; }
+    const std::vector<LayoutGroup*>& layoutGroups() const { return layoutGroups_; }
+    const std::vector<ContentSizeFitter*>& fitters() const { return fitters_; }
+    // A number that grows with each call: creation order for ties in sorting.
+    unsigned NextSerial() { return ++serial_; }
+
+private:
+    std::vector<Camera*>& ListOf(Camera*) { return cameras_; }
+    std::vector<Canvas*>& ListOf(Canvas*) { return canvases_; }
+    std::vector<LayoutGroup*>& ListOf(LayoutGroup*) { return layoutGroups_; }
+    std::vector<ContentSizeFitter*>& ListOf(ContentSizeFitter*) { return fitters_; }
+
+    std::vector<Camera*> cameras_;
+    std::vector<Canvas*> canvases_;
+    std::vector<LayoutGroup*> layoutGroups_;
+    std::vector<ContentSizeFitter*> fitters_;
+    unsigned serial_ = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,63 @@
+#include "UiFixture.h"
+
+#include "engine/ui/Camera.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/UiDrawList.h"
+
+using namespace engine;
+using uitest::ExpectNear;
+using uitest::UiScene;
+
+namespace {
+std::vector<std::string> Names(const std::vector<UiDrawItem>& items) {
+    std::vector<std::string> out;
+    for (auto& i : items) out.push_back(i.graphic->gameObject().name());
+    return out;
+}
+} // namespace
+
+TEST(UiDrawList, BackToFrontAcrossCanvasesAndSiblings) {
+    UiScene s;
+    auto& cam = s.e.CreateGameObject("Camera").AddComponent<Camera>();
+    cam.transform().set_position({0, 0, -10});
+    auto& worldGo = s.e.CreateGameObjectWith<RectTransform>("World");
+    worldGo.AddComponent<Canvas>().renderMode = Canvas::RenderMode::WorldSpace;
+    worldGo.AddComponent<Image>();
+
+    auto& topGo = s.e.CreateGameObjectWith<RectTransform>("TopCanvas");
+    topGo.AddComponent<Canvas>().sortingOrder = 10;
+    s.Cover("Top", &topGo.transform());
+
+    auto& panel = s.Cover("Panel");
+    s.Cover("PanelChild", &panel.transform());
+    s.Cover("Later");
+    s.Cover("Hidden").gameObject().SetActive(false);
+
+    EXPECT_EQ(Names(CollectUiDrawList(s.e)),
+              (std::vector<std::string>{"World", "Panel", "PanelChild", "Later", "Top"}));
+}
+
+TEST(UiDrawList, ItemsCarryWindowCornersFadedColourAndClip) {
+    UiScene s(1920, 1080); // letterboxed: the canvas spans x 656.25..1263.75
+    auto& box = s.Rect("Box", nullptr, {0, 0}, {100, 200}, {200, 400});
+    auto& image = box.gameObject().AddComponent<Image>();
+    image.color = Color(1, 0, 0, 0.8f);
+    box.gameObject().AddComponent<CanvasGroup>().alpha = 0.5f;
+    box.gameObject().AddComponent<RectMask2D>();
+    auto& inner = s.Rect("Inner", &box, {0.5f, 0.5f}, {0, 0}, {50, 50}).gameObject().AddComponent<Image>();
+
+    auto items = CollectUiDrawList(s.e);
+    ASSERT_EQ(items.size(), 2u);
+    const UiDrawItem& b = items[0];
+    float k = 1080.0f / 1920.0f;
+    ExpectNear(b.corners[0], {656.25f, 0});
+    ExpectNear(b.corners[2], {656.25f + 200 * k, 400 * k});
+    EXPECT_NEAR(b.color.a, 0.4f, 1e-6f);
+    ASSERT_TRUE(b.clip);
+    ExpectNear(b.clip->min(), {656.25f, 0}); // the canvas area
+    ASSERT_TRUE(items[1].clip);
+    ExpectNear(items[1].clip->size(), {200 * k, 400 * k}); // the mask above it
+    EXPECT_NEAR(items[1].color.a, 0.5f, 1e-6f);
+    EXPECT_EQ(items[1].graphic, &inner);
+}
