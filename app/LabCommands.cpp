@@ -1,3 +1,94 @@
 #include "app/Subcommands.h"
+#include "engine/core/Log.h"
+#include "game/battle/BattleWorld.h"
+#include "game/battle/UnitTemplates.h"
 
-void AddLabCommands(CLI::App&, SubcommandRun&) {}
+#include <cstdio>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace {
+
+struct FightOptions {
+    std::string player = "5,5,3,1";
+    std::string enemy = "5,5,3,1";
+    int runs = 1;
+    uint64_t seed = 1;
+    bool json = false;
+    std::string content;
+};
+
+const char* WinnerName(FightResult::Winner w) {
+    switch (w) {
+    case FightResult::Winner::Player:
+        return "player";
+    case FightResult::Winner::Enemy:
+        return "enemy";
+    case FightResult::Winner::Timeout:
+        return "timeout";
+    }
+    return "?";
+}
+
+int RunFights(const FightOptions& o) {
+    auto player = ArmySpec::Parse(o.player);
+    auto enemy = ArmySpec::Parse(o.enemy);
+    if (!player || !enemy) {
+        engine::Log::Error(
+            "An army is T,A,H,G: counts of tanks, archers and healers and a god type (0 for none)");
+        return 2;
+    }
+    BattleContent content = LoadBattleContent(o.content.empty() ? DefaultContentDir() : o.content);
+    int playerWins = 0, enemyWins = 0, timeouts = 0;
+    double seconds = 0;
+    float estimate = 0;
+    for (int i = 0; i < o.runs; ++i) {
+        // Each run its own seed, derived from the given one, so runs differ and replay.
+        uint64_t seed = o.seed * 1000003ULL + static_cast<uint64_t>(i);
+        FightLab lab(content, *player, *enemy, seed);
+        FightResult r = lab.Run(600);
+        estimate = r.estimate;
+        seconds += r.gameSeconds;
+        if (r.winner == FightResult::Winner::Player) ++playerWins;
+        if (r.winner == FightResult::Winner::Enemy) ++enemyWins;
+        if (r.winner == FightResult::Winner::Timeout) ++timeouts;
+        if (!o.json)
+            std::printf("run %d: winner %s, survivors player %d enemy %d, %.2f s\n", i + 1,
+                        WinnerName(r.winner), r.playerSurvivors, r.enemySurvivors, r.gameSeconds);
+    }
+    double winRate = o.runs > 0 ? static_cast<double>(playerWins) / o.runs : 0;
+    double mean = o.runs > 0 ? seconds / o.runs : 0;
+    if (o.json) {
+        nlohmann::ordered_json j;
+        j["runs"] = o.runs;
+        j["playerWins"] = playerWins;
+        j["enemyWins"] = enemyWins;
+        j["timeouts"] = timeouts;
+        j["winRate"] = winRate;
+        j["estimate"] = estimate;
+        j["meanGameSeconds"] = mean;
+        std::printf("%s\n", j.dump().c_str());
+    } else {
+        std::printf("%d runs: player %d, enemy %d, timeouts %d, win rate %.3f, estimate %.3f, mean %.2f s\n",
+                    o.runs, playerWins, enemyWins, timeouts, winRate, estimate, mean);
+    }
+    return 0;
+}
+
+} // namespace
+
+void AddLabCommands(CLI::App& app, SubcommandRun& run) {
+    auto* lab = app.add_subcommand("lab", "Balance studies for maintainers");
+    lab->require_subcommand(1);
+    auto options = std::make_shared<FightOptions>();
+    auto* fight = lab->add_subcommand("fight", "Fight two armies on one island, several times");
+    fight->add_option("--player", options->player, "Player army: tanks,archers,healers,god (god 0 = none)")
+        ->required();
+    fight->add_option("--enemy", options->enemy, "Enemy army: tanks,archers,healers,god")->required();
+    fight->add_option("--runs", options->runs, "Fights to run")->check(CLI::PositiveNumber);
+    fight->add_option("--seed", options->seed, "Seed of the first run");
+    fight->add_flag("--json", options->json, "Print one JSON object instead of lines");
+    fight->add_option("--content", options->content, "Content folder");
+    fight->callback([&run, options] { run = [options] { return RunFights(*options); }; });
+}

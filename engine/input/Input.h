@@ -15,7 +15,10 @@ namespace engine {
 // frame, up the next" and no press is ever seen twice or lost.
 //
 // Pointer positions are window pixels measured from the lower-left corner, y up (backends
-// whose windows count from the top flip y before feeding).
+// whose windows count from the top flip y before feeding). A second press while the pointer
+// is already down (a touch and the mouse it stands in for) is ignored, as is a release
+// without a press. Keys are named as the keyboard layer spells them: letters, "F11",
+// "Escape", "Space".
 class Input : public EngineSystem {
 public:
     // Reads the queue before anything else in the frame.

@@ -5,7 +5,8 @@
 namespace engine {
 
 // The size of the window in pixels, as the platform reports it. Headless runs keep the
-// default portrait size of the desktop window.
+// default portrait size of the desktop window. On a high-density display these are the
+// drawing pixels, and the platform scales pointer positions to the same pixels.
 class Screen : public EngineSystem {
 public:
     int width() const { return width_; }

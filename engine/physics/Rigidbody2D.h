@@ -6,7 +6,7 @@ namespace engine {
 
 // A 2D body: its position and angle follow the physics step while it is dynamic.
 class Rigidbody2D : public Component {
-public:
+  public:
     enum class BodyType { Dynamic = 0, Kinematic = 1, Static = 2 };
     BodyType bodyType = BodyType::Dynamic;
     Vector2 velocity{};
@@ -25,6 +25,10 @@ public:
     void MoveRotation(float degrees) { set_rotation(degrees); }
     void AddForce(Vector2 force, bool impulse = false);
     void AddTorque(float torque, bool impulse = false);
+
+    // Bodies join the 2D world's step while enabled.
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 } // namespace engine

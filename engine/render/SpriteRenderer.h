@@ -9,7 +9,7 @@ namespace engine {
 
 // Draws a sprite at its object's transform. Higher sorting orders draw on top.
 class SpriteRenderer : public Component {
-public:
+  public:
     SpritePtr sprite;
     Color color = Color::white();
     int sortingOrder = 0;

@@ -4,21 +4,27 @@
 #include "engine/input/Screen.h"
 #include "engine/ui/UiRegistry.h"
 
+#include <cmath>
+
 namespace engine {
 
-int Camera::pixelWidth() const {
+Rect Camera::pixelRect() const {
     auto* s = engine().FindSystem<Screen>();
-    return s ? s->width() : Screen().width();
+    Vector2 size = s ? s->size() : Screen().size();
+    return {rect.x * size.x, rect.y * size.y, rect.width * size.x, rect.height * size.y};
 }
 
+int Camera::pixelWidth() const {
+    return static_cast<int>(std::lround(pixelRect().width));
+}
 int Camera::pixelHeight() const {
-    auto* s = engine().FindSystem<Screen>();
-    return s ? s->height() : Screen().height();
+    return static_cast<int>(std::lround(pixelRect().height));
 }
 
 float Camera::aspect() const {
     if (aspect_ > 0) return aspect_;
-    return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
+    Rect px = pixelRect();
+    return px.height > 0 ? px.width / px.height : 1.0f;
 }
 
 Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
@@ -37,11 +43,14 @@ Vector3 Camera::ViewportToWorldPoint(Vector3 v) const {
 }
 
 Vector3 Camera::ScreenToViewportPoint(Vector3 s) const {
-    return {s.x / static_cast<float>(pixelWidth()), s.y / static_cast<float>(pixelHeight()), s.z};
+    Rect px = pixelRect();
+    auto frac = [](float v, float origin, float size) { return size != 0 ? (v - origin) / size : 0.0f; };
+    return {frac(s.x, px.x, px.width), frac(s.y, px.y, px.height), s.z};
 }
 
 Vector3 Camera::ViewportToScreenPoint(Vector3 v) const {
-    return {v.x * static_cast<float>(pixelWidth()), v.y * static_cast<float>(pixelHeight()), v.z};
+    Rect px = pixelRect();
+    return {px.x + v.x * px.width, px.y + v.y * px.height, v.z};
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {

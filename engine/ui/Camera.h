@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
+#include "engine/ui/Rect.h"
 
 namespace engine {
 
@@ -24,11 +25,15 @@ public:
     Color backgroundColor = Color::FromHex(0x1e3a5f);
     // Cameras draw in ascending depth.
     int depth = 0;
+    // The part of the window it draws into, as fractions (a letterboxed view uses less).
+    Rect rect{0, 0, 1, 1};
 
     // Width over height; follows the window unless set.
     float aspect() const;
     void set_aspect(float a) { aspect_ = a; }
     void ResetAspect() { aspect_ = 0; }
+    // The window area it draws into, in pixels.
+    Rect pixelRect() const;
     int pixelWidth() const;
     int pixelHeight() const;
 

@@ -80,10 +80,20 @@ Vector2 EventSystem::WindowPointOf(const GameObject& go) {
     return canvas->WorldToWindow(rt->TransformPoint({centre.x, centre.y, 0}));
 }
 
+bool EventSystem::CanTap(const GameObject& target) const {
+    if (!target.activeInHierarchy()) return false;
+    GameObject* hit = ObjectUnder(WindowPointOf(target));
+    return hit && FindHandler<IPointerClickHandler>(hit) == &target;
+}
+
 bool EventSystem::CanTap(const Button& button) const {
-    if (!button.gameObject().activeInHierarchy() || !button.IsInteractable()) return false;
-    GameObject* hit = ObjectUnder(WindowPointOf(button.gameObject()));
-    return hit && FindHandler<IPointerClickHandler>(hit) == &button.gameObject();
+    return button.IsInteractable() && CanTap(button.gameObject());
+}
+
+bool EventSystem::Tap(const GameObject& target) {
+    if (!CanTap(target)) return false;
+    engine().GetSystem<Input>().Tap(WindowPointOf(target));
+    return true;
 }
 
 bool EventSystem::TapButton(const Button& button) {

@@ -51,12 +51,15 @@ public:
 
     // The window pixel at the centre of a control's rectangle.
     static Vector2 WindowPointOf(const GameObject& go);
-    // Whether a tap at the centre of the button would reach it: it is visible, interactable
-    // and nothing lies on top of it.
+    // Whether a tap at the centre of the object would be a click on it: it is active, the
+    // tap lands on it or a child of it, and it is the first click handler from there up.
+    bool CanTap(const GameObject& target) const;
+    // The same for a button, which must also be interactable.
     bool CanTap(const Button& button) const;
-    // Taps the button as a finger would: queues a pointer press and release at its centre,
+    // Taps the object as a finger would: queues a pointer press and release at its centre,
     // which take effect over the next two frames. False (and nothing queued) when the tap
     // would not reach it.
+    bool Tap(const GameObject& target);
     bool TapButton(const Button& button);
 
     // The handler object an event of kind I goes to from a hit object (it or a parent).

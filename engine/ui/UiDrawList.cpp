@@ -8,6 +8,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 
 #include <algorithm>
 
@@ -43,12 +44,14 @@ struct ToWindow {
     Vector2 offset;
     Vector3 camPos;
     Quaternion camInverse;
-    float halfW = 1, halfH = 1, pixelsW = 1, pixelsH = 1;
+    float halfW = 1, halfH = 1;
+    Rect pixels{0, 0, 1, 1};
 
     Vector2 operator()(Vector3 w) const {
         if (screen) return offset + w.xy() * scale;
         Vector3 local = camInverse * (w - camPos);
-        return {(local.x / (2 * halfW) + 0.5f) * pixelsW, (local.y / (2 * halfH) + 0.5f) * pixelsH};
+        return {pixels.x + (local.x / (2 * halfW) + 0.5f) * pixels.width,
+                pixels.y + (local.y / (2 * halfH) + 0.5f) * pixels.height};
     }
 };
 
@@ -108,6 +111,9 @@ void Walk(Canvas& canvas, const ToWindow& map, const Transform& t, Branch b, std
             auto* g = dynamic_cast<Graphic*>(c.get());
             if (!g || !g->enabled()) continue;
             Color color = g->color;
+            for (auto& other : go.components())
+                if (auto* s = dynamic_cast<const Selectable*>(other.get()); s && s->targetGraphic.get() == g)
+                    color = color * s->stateColor();
             color.a *= b.alpha;
             bool taps = b.taps && g->raycastTarget;
             out.push_back({g, &canvas, corners, BoundsOf(corners), color, b.clip, taps});
@@ -154,8 +160,7 @@ std::vector<UiDrawItem> CollectUiDrawList(const Engine& engine) {
             map.camInverse = cam->transform().rotation().inverse();
             map.halfH = cam->orthographicSize;
             map.halfW = cam->orthographicSize * cam->aspect();
-            map.pixelsW = static_cast<float>(cam->pixelWidth());
-            map.pixelsH = static_cast<float>(cam->pixelHeight());
+            map.pixels = cam->pixelRect();
             if (map.halfW == 0 || map.halfH == 0) continue;
         }
         const Transform* parent = c->transform().parent();

@@ -21,7 +21,8 @@ struct UiDrawItem {
     std::array<Vector2, 4> corners;
     // The axis-aligned bounds of the corners.
     Rect bounds;
-    // The colour after the canvas groups' alpha.
+    // The colour as drawn: the graphic's colour, tinted by the state of a control on the
+    // same object that shows itself through this graphic, faded by the canvas groups above.
     Color color;
     // Window area it is clipped to (masks above it, and the canvas's letterbox).
     std::optional<Rect> clip;

@@ -142,3 +142,14 @@ TEST(CameraMapping, WorldSpaceCanvasTakesTapsWhereTheCameraShowsIt) {
     s.e.RunFrames(2);
     EXPECT_EQ(clicks, 1);
 }
+
+TEST(CameraMapping, ALetterboxedViewMapsIntoItsPartOfTheWindow) {
+    UiScene s(1920, 1080);
+    Camera& cam = MakeCamera(s.e);
+    cam.rect = {0.25f, 0, 0.5f, 1}; // the middle half of the window: 960 x 1080
+    EXPECT_NEAR(cam.aspect(), 960.0f / 1080.0f, 1e-5f);
+    ExpectNear(cam.WorldToScreenPoint({0, 0, 0}).xy(), {960, 540});
+    ExpectNear(cam.WorldToScreenPoint({-5 * cam.aspect(), -5, 0}).xy(), {480, 0});
+    ExpectNear(cam.ScreenToViewportPoint({480, 0, 0}).xy(), {0, 0});
+    ExpectNear(cam.ScreenToWorldPoint({1440, 1080, 10}).xy(), {5 * cam.aspect(), 5});
+}

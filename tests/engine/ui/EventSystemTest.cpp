@@ -186,3 +186,29 @@ TEST(TapDispatch, TapButtonGoesThroughTheSamePathAsAFinger) {
     EXPECT_EQ(s.aboveClicks, 2);
     EXPECT_EQ(s.belowClicks, 0);
 }
+
+namespace {
+// A component of the game that takes taps itself, like a card in a grid.
+class TapCounter : public Component, public IPointerClickHandler {
+public:
+    int taps = 0;
+    void OnPointerClick(PointerEventData&) override { ++taps; }
+};
+} // namespace
+
+TEST(TapDispatch, AnyClickHandlerCanBeTappedAndThePointerKnowsWhatItIsOver) {
+    UiScene s;
+    auto& card = s.Rect("Card", nullptr, {0.5f, 0.5f}, {0, -400}, {200, 300});
+    card.gameObject().AddComponent<Image>();
+    auto& counter = card.gameObject().AddComponent<TapCounter>();
+    EXPECT_TRUE(s.events().Tap(card.gameObject()));
+    s.e.RunFrames(2);
+    EXPECT_EQ(counter.taps, 1);
+    EXPECT_TRUE(s.events().IsPointerOverGameObject()); // the pointer stays where it lifted
+
+    counter.set_enabled(false); // no handler left: the tap would land on nothing that reacts
+    EXPECT_FALSE(s.events().Tap(card.gameObject()));
+    s.input().PushPointerMove({10, 10});
+    s.e.RunFrames(1);
+    EXPECT_FALSE(s.events().IsPointerOverGameObject());
+}

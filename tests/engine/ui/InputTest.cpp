@@ -48,3 +48,22 @@ TEST(InputState, PointerPositionAndStrayReleases) {
     in.Reset();
     EXPECT_FALSE(in.GetPointer());
 }
+
+TEST(InputState, ADoubledPressFromTwoSourcesCountsOnce) {
+    Engine e;
+    Input& in = e.GetSystem<Input>();
+    // A touch and the mouse press it also produces, then both releases.
+    in.PushPointerDown({100, 100});
+    in.PushPointerDown({100, 100});
+    in.PushPointerUp({100, 100});
+    in.PushPointerUp({100, 100});
+    int downs = 0, ups = 0;
+    for (int i = 0; i < 6; ++i) {
+        e.RunFrames(1);
+        downs += in.GetPointerDown();
+        ups += in.GetPointerUp();
+    }
+    EXPECT_EQ(downs, 1);
+    EXPECT_EQ(ups, 1);
+    EXPECT_EQ(in.pendingEvents(), 0u);
+}

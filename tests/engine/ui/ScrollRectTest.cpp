@@ -2,6 +2,7 @@
 
 #include "UiFixture.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask2D.h"
 
 #include <cmath>
@@ -153,4 +154,41 @@ TEST(ScrollMask, RowsScrolledOutOfTheViewportTakeNoTaps) {
     EXPECT_EQ(s.events().ObjectUnder({540, 1100}), &row.gameObject());
     s.scroll->GetComponent<RectMask2D>()->set_enabled(false);
     EXPECT_EQ(s.events().ObjectUnder({540, 1200}), &row.gameObject());
+}
+
+TEST(ScrollDrag, AHorizontalStripBuiltByALayoutFlingsSideways) {
+    UiScene s;
+    auto& view = s.Rect("Strip", nullptr, {0.5f, 0.5f}, {0, 0}, {400, 300});
+    view.gameObject().AddComponent<Image>();
+    auto& content = s.Rect("Content", &view, {0, 0.5f}, {0, 0}, {0, 300});
+    content.set_pivot({0, 0.5f});
+    content.set_anchoredPosition({0, 0});
+    auto& row = content.gameObject().AddComponent<HorizontalLayoutGroup>();
+    row.spacing = 20;
+    content.gameObject().AddComponent<ContentSizeFitter>().horizontalFit =
+        ContentSizeFitter::FitMode::PreferredSize;
+    for (int i = 0; i < 5; ++i)
+        s.Rect("Card" + std::to_string(i), &content, {0, 0}, {0, 0}, {200, 300});
+    auto& scroll = view.gameObject().AddComponent<ScrollRect>();
+    scroll.content = &content;
+    scroll.vertical = false;
+    s.e.RunFrames(1);
+    EXPECT_NEAR(content.rect().width, 5 * 200 + 4 * 20, 1e-3f);
+    EXPECT_FLOAT_EQ(scroll.horizontalNormalizedPosition(), 0);
+
+    s.input().PushPointerDown({700, 960});
+    s.e.RunFrames(1);
+    for (int step = 1; step <= 5; ++step) {
+        s.input().PushPointerMove({700.0f - 60 * step, 960.0f + 3 * step});
+        s.e.RunFrames(1);
+    }
+    s.input().PushPointerUp({400, 975});
+    s.e.RunFrames(1);
+    EXPECT_LT(scroll.velocity().x, 0);
+    EXPECT_EQ(scroll.velocity().y, 0);
+    EXPECT_EQ(content.anchoredPosition().y, 0);
+    s.e.RunSeconds(5);
+    float n = scroll.horizontalNormalizedPosition();
+    EXPECT_GT(n, 0);
+    EXPECT_LE(n, 1.0001f);
 }

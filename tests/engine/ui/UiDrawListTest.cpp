@@ -1,9 +1,10 @@
-#include "UiFixture.h"
+#include "engine/ui/UiDrawList.h"
 
+#include "UiFixture.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask2D.h"
-#include "engine/ui/UiDrawList.h"
 
 using namespace engine;
 using uitest::ExpectNear;
@@ -12,7 +13,8 @@ using uitest::UiScene;
 namespace {
 std::vector<std::string> Names(const std::vector<UiDrawItem>& items) {
     std::vector<std::string> out;
-    for (auto& i : items) out.push_back(i.graphic->gameObject().name());
+    for (auto& i : items)
+        out.push_back(i.graphic->gameObject().name());
     return out;
 }
 } // namespace
@@ -60,4 +62,20 @@ TEST(UiDrawList, ItemsCarryWindowCornersFadedColourAndClip) {
     ExpectNear(items[1].clip->size(), {200 * k, 400 * k}); // the mask above it
     EXPECT_NEAR(items[1].color.a, 0.5f, 1e-6f);
     EXPECT_EQ(items[1].graphic, &inner);
+}
+
+TEST(UiDrawList, APressedOrDisabledButtonTintsItsGraphic) {
+    UiScene s;
+    auto& rt = s.Rect("Button", nullptr, {0.5f, 0.5f}, {0, 0}, {200, 100});
+    auto& image = rt.gameObject().AddComponent<Image>();
+    auto& button = rt.gameObject().AddComponent<Button>();
+    button.targetGraphic = &image;
+    EXPECT_EQ(CollectUiDrawList(s.e)[0].color, Color::white());
+    s.input().PushPointerDown({540, 960});
+    s.e.RunFrames(1);
+    EXPECT_EQ(CollectUiDrawList(s.e)[0].color, button.colors.pressedColor);
+    s.input().PushPointerUp({540, 960});
+    button.interactable = false;
+    s.e.RunFrames(1);
+    EXPECT_EQ(CollectUiDrawList(s.e)[0].color, button.colors.disabledColor);
 }

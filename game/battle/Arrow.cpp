@@ -1,0 +1,52 @@
+#include "game/battle/Arrow.h"
+
+#include "engine/core/Engine.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+
+#include <cmath>
+#include <vector>
+
+using engine::Vector3;
+
+void Arrow::Init(Vector3 targetPos, UnitBase* owner, float damage) {
+    _targetPos = targetPos;
+    Owner = owner;
+    Damage = damage;
+    hasOwner_ = owner != nullptr;
+    if (owner) ownerTeam_ = owner->team;
+    Vector3 d = targetPos - transform().position();
+    float angle = std::atan2(d.y, d.x) * engine::Mathf::Rad2Deg - 90;
+    transform().set_rotation(engine::Quaternion::Euler(0, 0, angle));
+}
+
+void Arrow::Update() {
+    if (done_) return;
+    Vector3 p = Vector3::MoveTowards(transform().position(), _targetPos, Speed * engine().time().deltaTime());
+    transform().set_position(p);
+    if (Vector3::Distance(p, _targetPos) <= 0.1f) TryHitTarget();
+}
+
+void Arrow::TryHitTarget() {
+    if (done_) return;
+    done_ = true;
+    auto* self = GetComponent<engine::Collider2D>();
+    if (self) {
+        std::vector<engine::Collider2D*> found(5, nullptr);
+        int n = engine::Physics2D::OverlapCollider(
+            *self, engine::ContactFilter2D::AllLayersExcept(kArrowLayer, true), found);
+        // The shooter's side, even when the shooter fell while the arrow flew.
+        UnitBase* owner = Owner.get();
+        UnitBase::Team team = owner ? owner->team : ownerTeam_;
+        for (int i = 0; i < n; ++i) {
+            UnitBase* hit = found[static_cast<size_t>(i)]->GetComponent<UnitBase>();
+            if (!hit || (hasOwner_ && hit == owner) || hit->team == team) continue;
+            hit->TakeDamage(owner, Damage);
+            break;
+        }
+    }
+    if (onHitEffect)
+        engine().Instantiate(*onHitEffect, transform().position(), transform().rotation(), nullptr);
+    engine().Destroy(gameObject());
+}

@@ -1,0 +1,30 @@
+#pragma once
+#include "engine/content/Resources.h"
+#include "engine/core/Component.h"
+#include "engine/math/Vector.h"
+#include "game/battle/UnitBase.h"
+
+// An arrow of an archer or a god: it flies straight to a point just above its target and hurts
+// the first opponent of its shooter that overlaps it there.
+class Arrow : public engine::Component {
+  public:
+    // Arrows sit on this layer, which their own hit test skips.
+    static constexpr int kArrowLayer = 2;
+
+    float Speed = 10;
+    float Damage = 10;
+    engine::Ref<UnitBase> Owner;
+    const engine::Template* onHitEffect = nullptr;
+    engine::Vector3 _targetPos{};
+
+    // Called by the shooter right after creating the arrow.
+    void Init(engine::Vector3 targetPos, UnitBase* owner, float damage);
+    // The hit test on arrival; the arrow is destroyed afterwards.
+    void TryHitTarget();
+    void Update() override;
+
+  private:
+    bool hasOwner_ = false;
+    UnitBase::Team ownerTeam_ = UnitBase::Team::Neutral;
+    bool done_ = false;
+};

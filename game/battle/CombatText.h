@@ -1,0 +1,16 @@
+#pragma once
+#include "engine/math/Color.h"
+
+#include <string>
+
+// Texts and colours of the floating combat texts.
+namespace combat_text {
+
+inline constexpr engine::Color kHitColor{1, 0, 0, 1};
+inline constexpr engine::Color kCritColor{1, 235.0f / 255.0f, 4.0f / 255.0f, 1};
+inline constexpr engine::Color kHealColor{0, 1, 0, 1};
+
+// An amount in plain decimal form without trailing zeros ("9", "2.5").
+std::string FormatAmount(float amount);
+
+} // namespace combat_text

@@ -1,0 +1,546 @@
+#include "game/battle/God.h"
+
+#include "engine/core/Engine.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/DrawOrder.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/battle/Arrow.h"
+#include "game/battle/CombatAnimator.h"
+#include "game/battle/CombatText.h"
+#include "game/battle/GameManager.h"
+#include "game/battle/Island.h"
+#include "game/battle/MeteoriteBlueprints.h"
+#include "game/battle/Unit.h"
+#include "game/battle/UnitManager.h"
+#include "game/data/GameData.h"
+#include "game/feedback/FeedbackManager.h"
+#include "game/feedback/SimpleFlash.h"
+#include "game/feedback/SoundManager.h"
+#include "game/feedback/TextOverlayManager.h"
+#include "game/feedback/VignetteFX.h"
+#include "game/foundation/EngineHelper.h"
+#include "game/foundation/RoutineHelper.h"
+
+#include <algorithm>
+#include <cmath>
+
+using engine::Vector2;
+using engine::Vector3;
+using State = Enums::UnitState;
+
+namespace {
+
+Vector2 UnitOrZero(Vector2 v) {
+    float m = v.magnitude();
+    return m < 0.00001f ? Vector2{} : v / m;
+}
+
+engine::Quaternion ForwardTo(Vector2 dir) {
+    float m = dir.magnitude();
+    if (m < 0.00001f) return {};
+    Vector2 d = dir / m;
+    return engine::Quaternion::AngleAxis(90, Vector3(-d.y, d.x, 0));
+}
+
+} // namespace
+
+void God::Awake() {
+    UnitBase::Awake();
+    _z = transform().position().z;
+    MoveSpeed += static_cast<float>(engine().random().Range(0, 100)) / 100.0f - 1.0f;
+    if (Gfx) _orginalScale = Gfx->transform().localScale();
+    _orginalScale2 = transform().localScale();
+    if (auto* fill = HpBarGO.get(); fill && fill->transform().parent()) {
+        auto& holder = fill->transform().parent()->gameObject();
+        auto* group = holder.GetComponent<engine::CanvasGroup>();
+        if (!group) group = &holder.AddComponent<engine::CanvasGroup>();
+        group->alpha = 0;
+        hpBarGroup = group;
+    }
+    flash = GetComponent<SimpleFlash>();
+    if (!flash) flash = &gameObject().AddComponent<SimpleFlash>();
+    if (auto* fx = empoweredVFX.get()) fx->SetActive(false);
+}
+
+void God::SetupCardData(GodCardDataPtr aCardData) {
+    myCardData = std::move(aCardData);
+    if (myCardData) _currentHealth = MaxHealth * myCardData->BoostGodHP;
+}
+
+// ---- the fixed step -------------------------------------------------------------------------
+
+void God::FixedUpdate() {
+    if (auto* gm = GameManager::Instance(); gm && gm->isPause && _state != State::Landing) return;
+    float dt = engine().time().fixedDeltaTime();
+    _attackTimer -= dt;
+    switch (_state) {
+    case State::Wander:
+        isBuffingOthers = false;
+        PlayAnim("Walk");
+        TryAttackNearbyEnemy();
+        if (Vector2::Distance(position2(), _target) < StopDistance) {
+            _state = State::Wait;
+            _waitTime = engine().random().Range(WaitDurationMin, WaitDurationMax);
+        }
+        if (Gfx) Gfx->transform().set_localScale(_orginalScale);
+        break;
+    case State::Wait:
+        PlayAnim("Idle");
+        _waitTime -= dt;
+        TryAttackNearbyEnemy();
+        if (_waitTime <= 0) {
+            _state = State::Wander;
+            PickNewTarget();
+        }
+        break;
+    case State::MovingToIsland:
+        if (isJumping) break;
+        PlayAnim("Jump");
+        isJumping = true;
+        if (auto* from = _prevIsland.get()) from->RemoveFromRoster(this);
+        _prevIsland.reset();
+        EngineHelper::RunAfterDelay(*this, 1, [this] { LandingStep(); });
+        break;
+    case State::Attacking:
+        StepAttack(dt);
+        break;
+    case State::Landing:
+        if (!isLanding) StartRoutine(Landing());
+        break;
+    case State::Buffing:
+        if (!isBuffingOthers) StartRoutine(HealUnitsRoutine());
+        break;
+    case State::Dead:
+    case State::Forming:
+        break;
+    }
+}
+
+void God::StepAttack(float) {
+    UnitBase* target = _attackTarget.get();
+    if (!target || target->IsDead()) {
+        SetAnimEnabled(true);
+        isBuffingOthers = false;
+        _attackTarget.reset();
+        TryAttackNearbyEnemy();
+        target = _attackTarget.get();
+        if (!target) {
+            _state = State::Wander;
+            PickNewTarget();
+            return;
+        }
+    }
+    if (Vector2::Distance(position2(), target->position2()) > AttackDistance) {
+        int index = 0, total = 0;
+        if (auto* island = _island.get()) {
+            for (auto& ref : island->UnitsOnIsland) {
+                UnitBase* o = ref.get();
+                God* g = o ? o->AsGod() : nullptr;
+                if (!g || g->_state != State::Attacking || g->_attackTarget.get() != target) continue;
+                if (g == this) index = total;
+                ++total;
+            }
+        }
+        total = std::max(total, 1);
+        // The spot lies inside the god's reach: at 1.5 times the reach a target that stands still
+        // is never reached, and the god would circle it for ever.
+        Vector2 spot = GetSpreadAttackPosition(*target, index, total, AttackDistance * kSpreadReachFactor);
+        MoveToward(spot, MoveSpeed * 1.2f);
+    } else if (_attackTimer <= 0) {
+        Attack(target, Damage);
+        float boost = myCardData ? myCardData->BoostGodAttackSpeed : 1.0f;
+        float j = engine::Mathf::Clamp(CooldownJitterPercent, 0.0f, 1.0f);
+        _attackTimer =
+            std::max(0.05f, engine().random().Range(1 - j, 1 + j) * AttackCooldown * (1 - (boost - 1)));
+    }
+    FaceTarget();
+}
+
+void God::FaceTarget() {
+    UnitBase* target = _attackTarget.get();
+    if (!target || !Gfx) return;
+    Vector3 d = (target->position() - position()).normalized();
+    if (d.x == 0) return;
+    Vector3 s = Gfx->transform().localScale();
+    s.x = d.x > 0 ? -std::fabs(s.x) : std::fabs(s.x);
+    Gfx->transform().set_localScale(s);
+    if (auto* fx = AttackParticleEffect.get()) {
+        engine::Transform* parent = fx->transform().parent();
+        Vector3 ps = parent ? parent->localScale() : Vector3::one();
+        fx->transform().set_localScale({s.x, ps.y, ps.z});
+    }
+}
+
+void God::TryAttackNearbyEnemy() {
+    if (IsDead()) return;
+    Island* island = _island.get();
+    if (!island) return;
+    std::vector<UnitBase*> enemies;
+    for (auto& ref : island->UnitsOnIsland) {
+        UnitBase* o = ref.get();
+        if (!o || o == this || o->_state == State::MovingToIsland || o->IsDead()) continue;
+        if (o->_island.get() != island || o->team == team) continue;
+        enemies.push_back(o);
+    }
+    if (enemies.empty()) return;
+    _attackTarget =
+        enemies[static_cast<size_t>(engine().random().Range(0, static_cast<int>(enemies.size())))];
+    _state = State::Attacking;
+}
+
+void God::PickNewTarget() {
+    Island* island = _island.get();
+    if (!island) return;
+    Vector2 p = island->GetRandomPointOnIsland(1);
+    float cy = island->GetCenter().y;
+    if (p.y < cy) p.y = cy;
+    _target = p;
+}
+
+Vector2 God::GetSpreadAttackPosition(const UnitBase& target, int attackerIndex, int totalAttackers,
+                                     float radius) const {
+    int total = std::max(totalAttackers, 1);
+    float angle =
+        360.0f / static_cast<float>(total) * static_cast<float>(attackerIndex) * engine::Mathf::Deg2Rad;
+    return target.position2() + Vector2{std::cos(angle), std::sin(angle)} * radius;
+}
+
+float God::JitteredCooldown(float baseCd) {
+    float j = engine::Mathf::Clamp(CooldownJitterPercent, 0.0f, 1.0f);
+    return std::max(0.05f, baseCd * engine().random().Range(1 - j, 1 + j));
+}
+
+// ---- movement -------------------------------------------------------------------------------
+
+void God::MoveToward(Vector2 target, float aSpeed) {
+    float dt = engine().time().fixedDeltaTime();
+    currentSpeed += (aSpeed - currentSpeed) * engine::Mathf::Clamp01(2 * dt);
+    Vector2 pos = position2();
+    Vector2 d = UnitOrZero(target - pos);
+    Vector2 steer = d + ComputeCohesion() * CohesionWeight + ComputeSeparation() * SeparationWeight +
+                    ComputeAlignment() * AlignmentWeight;
+    if (steer.magnitude() > 1) steer = steer.normalized();
+    Vector2 next = pos + steer * (currentSpeed * dt);
+    if (auto* island = _island.get()) {
+        Vector2 c = island->GetCenter();
+        Vector2 off = next - c;
+        if (off.magnitude() > 0.9f * island->Radius.x) {
+            Vector2 u = off.normalized();
+            next = {c.x + u.x * 0.9f * island->Radius.x, c.y + u.y * 0.9f * island->Radius.y};
+        }
+    }
+    transform().set_position({next.x, next.y, _z});
+}
+
+Vector2 God::ComputeCohesion() const {
+    const Island* island = _island.get();
+    if (!island) return {};
+    Vector2 me = position2(), sum{};
+    int n = 0;
+    for (auto& ref : island->UnitsOnIsland) {
+        const UnitBase* o = ref.get();
+        if (!o || o == this) continue;
+        Vector2 p = o->position2();
+        if (Vector2::Distance(me, p) <= NeighborRadius) {
+            sum += p;
+            ++n;
+        }
+    }
+    if (n == 0) return {};
+    return UnitOrZero(sum / static_cast<float>(n) - me);
+}
+
+Vector2 God::ComputeSeparation() const {
+    const Island* island = _island.get();
+    if (!island) return {};
+    Vector2 me = position2(), sum{};
+    for (auto& ref : island->UnitsOnIsland) {
+        UnitBase* o = ref.get();
+        if (!o || o == this || o->AsGod()) continue;
+        float reach = o->AsUnit() ? 1.5f : 0.6f * NeighborRadius;
+        Vector2 away = me - o->position2();
+        float sq = away.sqrMagnitude();
+        float dist = std::sqrt(sq);
+        if (dist <= reach && sq > 0.001f) sum += away / dist * (1.0f / std::max(dist, 0.1f));
+    }
+    return UnitOrZero(sum);
+}
+
+Vector2 God::ComputeAlignment() const {
+    const Island* island = _island.get();
+    if (!island) return {};
+    Vector2 me = position2(), sum{};
+    int n = 0;
+    for (auto& ref : island->UnitsOnIsland) {
+        const UnitBase* o = ref.get();
+        if (!o || o == this) continue;
+        Vector2 p = o->position2();
+        if (Vector2::Distance(me, p) <= NeighborRadius) {
+            sum += UnitOrZero(o->_target - p);
+            ++n;
+        }
+    }
+    if (n == 0) return {};
+    return UnitOrZero(sum / static_cast<float>(n));
+}
+
+// ---- wandering and travel -------------------------------------------------------------------
+
+void God::StartWandering(Island* island) {
+    _island = island;
+    _state = State::Wander;
+    PickNewTarget();
+    PlayAnim("Walk");
+    if (auto* fx = empoweredVFX.get()) fx->SetActive(false);
+}
+
+void God::GoToIsland(Island* targetIsland) {
+    isJumping = false;
+    engine::Ref<Island> to(targetIsland);
+    EngineHelper::RunAfterDelay(*this, 1, [this, to] {
+        _state = State::MovingToIsland;
+        if (auto* t = to.get()) _target = t->GetCenter();
+        _prevIsland = _island;
+        _island = to;
+    });
+}
+
+void God::LandingStep() {
+    Island* island = _island.get();
+    if (island && island->g1) {
+        Vector3 p = island->g1->transform().position();
+        transform().set_position({p.x, p.y, transform().position().z});
+    }
+    PlayAnim("Land");
+    if (island) {
+        island->AddToRoster(this);
+        transform().SetParent(&island->transform(), true);
+    }
+    EngineHelper::RunAfterDelay(*this, 1, [this] {
+        if (myCardData && myCardData->myAbbility == Enums::GodAbbilites::HealUnits) {
+            _state = State::Buffing;
+            _target = position2();
+        } else {
+            _state = State::Wander;
+            PickNewTarget();
+        }
+    });
+}
+
+void God::PlayIngameLand() {
+    _state = State::Landing;
+    if (!isLanding) StartRoutine(Landing());
+}
+
+void God::PlayMenuLand() {
+    IsMainMenuGod = true;
+    _state = State::Landing;
+}
+
+engine::Routine God::Landing() {
+    isLanding = true;
+    PlayAnim("Land");
+    co_await engine::WaitSeconds{1.25f};
+    if (IsMainMenuGod)
+        PlayAnim("Idle");
+    else
+        _state = State::Wander;
+}
+
+void God::PlayLandSound() {
+    SoundManager::PlaySound("Land");
+}
+void God::PlayJumpSound() {
+    SoundManager::PlaySound("GodJump");
+}
+
+// ---- fight start and abilities --------------------------------------------------------------
+
+void God::ComabatStart() {
+    auto* gm = GameManager::Instance();
+    if (myCardData && gm && gm->HeroSkillUnlocked) {
+        switch (myCardData->myAbbility) {
+        case Enums::GodAbbilites::HealUnits:
+            _state = State::Buffing;
+            _target = position2();
+            return;
+        case Enums::GodAbbilites::AOE:
+            EngineHelper::RunAfterDelay(*this, 0.35f, [this] { TriggerAOE(); });
+            break;
+        default:
+            return;
+        }
+    }
+    _state = State::Wander;
+    PickNewTarget();
+}
+
+void God::TriggerAOE() {
+    auto blueprints = engine().resources().LoadAsset<MeteoriteBlueprints>(MeteoriteBlueprints::kPath);
+    if (!blueprints) return;
+    size_t index = static_cast<size_t>(myType);
+    if (index >= blueprints->meteoriteBlueprint.size() || !blueprints->meteoriteBlueprint[index]) return;
+    auto* gm = GameManager::Instance();
+    Island* island = gm ? gm->currentIsland() : nullptr;
+    Vector3 at = (island ? island->transform().position() : Vector3{}) + blueprints->meteoriteOffset;
+    auto& go = engine().Instantiate(*blueprints->meteoriteBlueprint[index], nullptr);
+    go.transform().set_position(at);
+}
+
+engine::Routine God::HealUnitsRoutine() {
+    isBuffingOthers = true;
+    for (;;) {
+        if (_state != State::Buffing || IsMainMenuGod || _currentHealth <= 0) {
+            isBuffingOthers = false;
+            co_return;
+        }
+        PlayAnim("Buff");
+        if (auto* island = _island.get()) {
+            for (auto& ref : island->UnitsOnIsland) {
+                UnitBase* o = ref.get();
+                if (!o || o->IsDead() || o->team != Team::Player || o->AsGod()) continue;
+                engine::Ref<UnitBase> soldier(o);
+                const engine::Template* fx = healVFXBlueprint;
+                RoutineHelper::DelayedCall(0.6f, [soldier, fx] {
+                    UnitBase* s = soldier.get();
+                    if (!s) return;
+                    if (fx && s->gameObject().activeInHierarchy())
+                        s->engine().Instantiate(*fx, s->position(), {}, &s->transform());
+                    TextOverlayManager::ShowOverlayText(&s->gameObject(), "BUFF <sprite=17>",
+                                                        combat_text::kCritColor, 1.2f, 5, true, false);
+                    s->ReceiveHealing(10);
+                });
+            }
+        }
+        co_await engine::WaitSeconds{2};
+    }
+}
+
+// ---- striking -------------------------------------------------------------------------------
+
+void God::Attack(UnitBase* target, float) {
+    PlayAnim("Attack");
+    engine::Ref<UnitBase> aim(target);
+    EngineHelper::RunAfterDelay(*this, 0.4f, [this, aim] { ShootArrow(aim.get()); });
+    SoundManager::PlaySound("GodAttack");
+}
+
+void God::ShootArrow(UnitBase* target) {
+    if (!ArrowBlueprint || !target) return;
+    Vector3 from = position();
+    if (spriteRenderers.size() >= 2) {
+        if (auto* r = spriteRenderers[spriteRenderers.size() - 2].get()) from = r->transform().position();
+    }
+    float boost = myCardData ? myCardData->BoostGodDamage : 1.0f;
+    auto& go = engine().Instantiate(*ArrowBlueprint, from, {}, nullptr);
+    if (auto* arrow = go.GetComponent<Arrow>())
+        arrow->Init(target->position() + Vector3{0, 0.5f, 0}, this, Damage * boost);
+}
+
+// ---- being hit ------------------------------------------------------------------------------
+
+void God::TakeDamage(UnitBase* theAttacker, float amount) {
+    if (IsDead()) return;
+    if (team == Team::Player) {
+        VignetteFX::PlayVignette(0.55f);
+        FeedbackManager::CameraShake2D(0.15f, 0.05f, 18, true);
+    }
+    if (auto* f = flash.get())
+        for (auto& r : spriteRenderers)
+            if (r) f->Flash(0.125f, r.get());
+    SoundManager::PlaySound("GodHit");
+    auto& rnd = engine().random();
+    auto* gm = GameManager::Instance();
+    if (hitSplash && rnd.value() < 0.5f)
+        engine().Instantiate(*hitSplash, position(), {}, gm ? gm->Container.get() : nullptr);
+    float dodge = myCardData ? myCardData->BoostDodgeChance : 1.0f;
+    if (rnd.value() < 0.1f * dodge) {
+        TextOverlayManager::ShowOverlayText(&gameObject(), "MISS", combat_text::kHitColor, 1, 5, true, false);
+        return;
+    }
+    if (rnd.value() < 0.2f) {
+        amount = std::trunc(amount * 1.3f);
+        TextOverlayManager::ShowOverlayText(&gameObject(), combat_text::FormatAmount(amount) + "!",
+                                            combat_text::kCritColor, 1.25f, 5, true, true);
+    } else {
+        TextOverlayManager::ShowOverlayText(&gameObject(), combat_text::FormatAmount(amount),
+                                            combat_text::kHitColor, 1, 5, true, false);
+    }
+    _currentHealth -= amount;
+    PlayHitSquash();
+    TouchHpBar();
+    bool holdsStance = _state == State::Buffing && _currentHealth >= 0.5f * MaxHealth;
+    if (!holdsStance) {
+        UnitBase* current = _attackTarget.get();
+        if (!current || Vector2::Distance(position2(), current->position2()) > AttackDistance) {
+            _attackTarget = theAttacker;
+            _state = State::Attacking;
+        }
+    }
+    if (_currentHealth <= 0) {
+        Vector2 dir = HitDirectionFrom(theAttacker);
+        Die(dir);
+        if (bloodSpalsh)
+            engine().Instantiate(*bloodSpalsh, position(), ForwardTo(dir),
+                                 gm ? gm->Container.get() : nullptr);
+    }
+}
+
+void God::ReceiveHealing(float amount) {
+    UnitBase::ReceiveHealing(amount);
+    TouchHpBar();
+}
+
+void God::Die(Vector2 hitDirection) {
+    if (auto* g = hpBarGroup.get()) g->alpha = 0;
+    // Pending shots and delayed calls die with the god; the flight below starts afterwards.
+    StopAllRoutines();
+    UnitBase::Die(hitDirection);
+    GameData::set_CurrentKilledGod(myType);
+    isBuffingOthers = false;
+    if (auto* fx = empoweredVFX.get()) fx->SetActive(false);
+}
+
+// ---- looks ----------------------------------------------------------------------------------
+
+void God::LateUpdate() {
+    float y = transform().position().y;
+    if (std::fabs(y - _lastY) > 0.01f) {
+        _lastY = y;
+        int first = engine::SortingOrderForHeight(y);
+        for (size_t i = 0; i < spriteRenderers.size(); ++i)
+            if (auto* r = spriteRenderers[i].get()) r->sortingOrder = first + static_cast<int>(i);
+    }
+    UpdateBar();
+}
+
+void God::TouchHpBar() {
+    _hpBarLastHitTime = engine().time().time();
+}
+
+void God::UpdateBar() {
+    auto* fill = HpBarGO.get();
+    auto* group = hpBarGroup.get();
+    if (!fill || !group) return;
+    fill->fillAmount = engine::Mathf::Clamp01(_currentHealth / std::max(MaxHealth, 0.0001f));
+    float now = engine().time().time();
+    float want = (now - _hpBarLastHitTime < hpBarAutoHideDelay && _currentHealth > 0) ? 1.0f : 0.0f;
+    group->alpha += (want - group->alpha) * engine::Mathf::Clamp01(engine().time().deltaTime() * 3);
+}
+
+void God::PlayHitSquash() {
+    _hitSquashTween.Kill();
+    auto& rnd = engine().random();
+    float s = rnd.Range(0.08f, 0.16f);
+    float jitter = rnd.Range(-0.04f, 0.04f);
+    Vector3 rest = _orginalScale2.sqrMagnitude() < 1e-10f ? transform().localScale() : _orginalScale2;
+    transform().set_localScale(rest);
+    float h = std::max(hitSquashDuration + jitter, 0.03f) * 0.5f;
+    Vector3 squashed{rest.x * (1 - s), rest.y * (1 + s), rest.z};
+    engine::Sequence seq = engine::Tween::NewSequence();
+    seq.Append(engine::Tween::Scale(transform(), squashed, h).SetEase(engine::Ease::OutQuad));
+    seq.Append(engine::Tween::Scale(transform(), rest, h).SetEase(engine::Ease::InQuad));
+    seq.SetUnscaled().SetTarget(transform());
+    _hitSquashTween = seq;
+}

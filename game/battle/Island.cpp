@@ -1,0 +1,234 @@
+#include "game/battle/Island.h"
+
+#include "engine/core/Engine.h"
+#include "engine/tween/Tween.h"
+#include "game/battle/CombatAnimator.h"
+#include "game/battle/God.h"
+#include "game/battle/Unit.h"
+#include "game/feedback/FeedbackManager.h"
+#include "game/feedback/Haptics.h"
+
+#include <algorithm>
+#include <cmath>
+
+using engine::Vector2;
+using engine::Vector3;
+using Class = Enums::UnitClassType;
+
+void Island::Start() {
+    if (auto* bar = infoBar.get()) bar->SetActive(false);
+    if (auto* r = islandSpriteRenderer.get(); r && !islandSprites.empty())
+        r->sprite = islandSprites[static_cast<size_t>(
+            engine().random().Range(0, static_cast<int>(islandSprites.size())))];
+    if (auto* marker = placeIndicator.get()) marker->SetActive(false);
+    ShowIslandInfo(false);
+    anim = GetComponent<CombatAnimator>();
+    rewardParent = transform().Find("Pivot/Canvas/IslandRewards");
+    islandGod.reset();
+    for (auto& ref : UnitsOnIsland)
+        if (auto* u = ref.get(); u && u->AsGod()) {
+            islandGod = u->AsGod();
+            break;
+        }
+}
+
+void Island::Appear() {
+    gameObject().SetActive(true);
+}
+
+void Island::ShowIslandInfo(bool aValue) {
+    for (auto& ui : UI)
+        if (auto* go = ui.get()) go->SetActive(aValue);
+}
+
+void Island::ShowInfoBar(bool show) {
+    if (auto* bar = infoBar.get()) bar->SetActive(show);
+}
+
+void Island::ScreenShake() {
+    FeedbackManager::CameraShake2D(0.25f, 0.2f, 3);
+    Haptics::Play(HapticPreset::HeavyImpact);
+}
+
+// ---- geometry -------------------------------------------------------------------------------
+
+Vector2 Island::GetCenter() const {
+    if (auto* c = Center.get()) return c->transform().position().xy();
+    return transform().position().xy();
+}
+
+Vector2 Island::GetRandomPointOnIsland(float aScale) const {
+    Vector2 c = GetCenter();
+    Vector2 p = engine().random().insideUnitCircle();
+    return {c.x + p.x * Radius.x * aScale, c.y + p.y * Radius.y * aScale};
+}
+
+bool Island::ContainsPoint(Vector2 worldPos, float scale) const {
+    Vector2 c = GetCenter();
+    float dx = worldPos.x - c.x, dy = worldPos.y - c.y;
+    float ax = std::max(Radius.x * scale, 0.0001f), ay = std::max(Radius.y * scale, 0.0001f);
+    return dx * dx / (ax * ax) + dy * dy / (ay * ay) <= 1;
+}
+
+// ---- roster ---------------------------------------------------------------------------------
+
+void Island::AddToRoster(UnitBase* unit) {
+    if (unit && !RosterContains(unit)) UnitsOnIsland.emplace_back(unit);
+}
+
+void Island::RemoveFromRoster(const UnitBase* unit) {
+    std::erase_if(UnitsOnIsland, [unit](const engine::Ref<UnitBase>& r) { return r.get() == unit; });
+}
+
+bool Island::RosterContains(const UnitBase* unit) const {
+    return std::any_of(UnitsOnIsland.begin(), UnitsOnIsland.end(),
+                       [unit](auto& r) { return r.get() == unit; });
+}
+
+God* Island::GetEnemyGod() const {
+    for (auto& ref : UnitsOnIsland) {
+        UnitBase* u = ref.get();
+        if (u && u->team == UnitBase::Team::Enemy)
+            if (God* g = u->AsGod()) return g;
+    }
+    return nullptr;
+}
+
+// ---- formations -----------------------------------------------------------------------------
+
+namespace {
+
+struct ByClass {
+    std::vector<Unit*> healers, archers, tanks;
+    void Add(Unit* u) {
+        if (u->unitClass == Class::Healer)
+            healers.push_back(u);
+        else if (u->unitClass == Class::Archer)
+            archers.push_back(u);
+        else
+            tanks.push_back(u);
+    }
+};
+
+float RowsOf(size_t n) {
+    return std::ceil(static_cast<float>(n) / 8.0f);
+}
+
+} // namespace
+
+void Island::SetStartPosition() {
+    Vector3 anchor = g2 ? g2->transform().position() : transform().position();
+    if (God* god = GetEnemyGod()) {
+        engine::Ref<God> g(god);
+        engine::Tween::Move(god->transform(), anchor, 0.8f)
+            .SetEase(engine::Ease::OutQuad)
+            .OnStart([g] {
+                if (g) g->PlayAnim("Walk");
+            })
+            .OnComplete([g] {
+                if (!g) return;
+                g->PlayAnim("Idle");
+                g->_state = Enums::UnitState::Wander;
+                g->PickNewTarget();
+            });
+    }
+    ByClass groups;
+    for (auto& ref : UnitsOnIsland) {
+        UnitBase* u = ref.get();
+        Unit* s = u ? u->AsUnit() : nullptr;
+        if (!s) continue;
+        s->PauseTime = 99;
+        groups.Add(s);
+    }
+    float h = RowsOf(groups.healers.size()), a = RowsOf(groups.archers.size());
+    PositionInRowsDown(groups.healers, -1.2f, 0.75f, 0.9f, anchor);
+    PositionInRowsDown(groups.archers, -1.2f - h * 0.75f, 0.75f, 0.9f, anchor);
+    PositionInRowsDown(groups.tanks, -1.2f - (h + a) * 0.75f, 0.75f, 0.9f, anchor);
+}
+
+void Island::PositionInRowsDown(const std::vector<Unit*>& units, float baseYOffset, float rowHeight,
+                                float spacing, Vector3 godPos) {
+    if (units.empty()) return;
+    size_t next = 0;
+    for (int i = 0; next < units.size(); ++i) {
+        size_t n = std::min<size_t>(units.size() - next, 8);
+        float y = godPos.y + baseYOffset - static_cast<float>(i) * rowHeight;
+        float x0 = godPos.x - static_cast<float>(n - 1) * spacing / 2;
+        for (size_t j = 0; j < n; ++j, ++next) {
+            Unit* u = units[next];
+            auto& rnd = engine().random();
+            float delay = rnd.Range(0.0f, 0.25f);
+            float duration = rnd.Range(0.6f, 0.9f);
+            engine::Ref<Unit> ref(u);
+            engine::Tween::Move(u->transform(), {x0 + static_cast<float>(j) * spacing, y, 0}, duration)
+                .SetEase(engine::Ease::OutQuad)
+                .SetDelay(delay)
+                .OnStart([ref] {
+                    if (ref) ref->PlayAnim("Walk");
+                })
+                .OnComplete([ref] {
+                    if (ref) ref->PlayAnim("Idle");
+                });
+        }
+    }
+}
+
+void Island::SetStartPositionPlayerUnits() {
+    Vector3 anchor = g1 ? g1->transform().position() : transform().position();
+    ByClass groups;
+    for (auto& ref : UnitsOnIsland) {
+        UnitBase* u = ref.get();
+        Unit* s = u ? u->AsUnit() : nullptr;
+        if (s && s->team != UnitBase::Team::Enemy) groups.Add(s);
+    }
+    int h = static_cast<int>(RowsOf(groups.healers.size())),
+        a = static_cast<int>(RowsOf(groups.archers.size()));
+    PositionInRows(groups.healers, 1.2f, 0.75f, 0.9f, anchor, 0, 4);
+    PositionInRows(groups.archers, 1.2f, 0.75f, 0.9f, anchor, h, 2);
+    PositionInRows(groups.tanks, 1.2f, 0.75f, 0.9f, anchor, h + a, 2);
+}
+
+void Island::PositionInRows(const std::vector<Unit*>& units, float baseYOffset, float rowHeight,
+                            float spacing, Vector3 godPos, int rowOffset, float healerGapMultiplier) {
+    if (units.empty()) return;
+    float halfGap = spacing * healerGapMultiplier * 0.5f;
+    auto& rnd = engine().random();
+    auto place = [&](Unit* u, float x, float y) {
+        float jx = rnd.Range(-0.15f, 0.15f);
+        float jy = rnd.Range(-0.1f, 0.1f);
+        u->_target = {x + jx, y + jy};
+        u->_state = Enums::UnitState::Forming;
+    };
+    size_t next = 0;
+    for (int i = 0; next < units.size(); ++i) {
+        int n = static_cast<int>(std::min<size_t>(units.size() - next, 8));
+        int r = rowOffset + i;
+        if (r != 0) {
+            float y = godPos.y + baseYOffset + static_cast<float>(r) * rowHeight;
+            for (int j = 0; j < n; ++j, ++next)
+                place(units[next],
+                      godPos.x - static_cast<float>(n - 1) * spacing / 2 + static_cast<float>(j) * spacing,
+                      y);
+        } else {
+            float y = godPos.y + baseYOffset;
+            int left = n / 2;
+            for (int k = left - 1; k >= 0; --k, ++next)
+                place(units[next], godPos.x - halfGap - static_cast<float>(k) * spacing, y);
+            for (int j = 0; j < n - left; ++j, ++next)
+                place(units[next], godPos.x + halfGap + static_cast<float>(j) * spacing, y);
+        }
+    }
+}
+
+void Island::ComabatStart() {
+    for (auto& ref : std::vector<engine::Ref<UnitBase>>(UnitsOnIsland)) {
+        UnitBase* u = ref.get();
+        if (!u) continue;
+        if (God* g = u->AsGod()) {
+            g->ComabatStart();
+        } else if (Unit* s = u->AsUnit()) {
+            s->PauseTime = 0;
+            s->_state = Enums::UnitState::Wander;
+        }
+    }
+}

@@ -1,0 +1,66 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/math/Vector.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/battle/UnitBase.h"
+
+#include <vector>
+
+class Unit;
+class God;
+class CombatAnimator;
+
+// One elliptical patch of ground in the sea: the roster of combatants standing on it, the
+// islands reachable from it, the two anchors where the armies line up, and its own interface.
+class Island : public engine::Component {
+  public:
+    engine::Ref<engine::GameObject> Center;
+    engine::Vector2 Radius{3, 3};
+    engine::Ref<engine::SpriteRenderer> islandSpriteRenderer;
+    std::vector<engine::SpritePtr> islandSprites;
+    engine::Ref<engine::GameObject> g1; // the player side's anchor
+    engine::Ref<engine::GameObject> g2; // the enemy side's anchor
+    std::vector<engine::Ref<UnitBase>> UnitsOnIsland;
+    std::vector<engine::Ref<Island>> ConnectedIslands; // 0 left, 1 right
+    std::vector<engine::Ref<engine::GameObject>> UI;
+    engine::Ref<engine::GameObject> infoBar;
+    engine::Ref<engine::GameObject> placeIndicator;
+    engine::Ref<CombatAnimator> anim;
+    engine::Ref<engine::Transform> rewardParent;
+    engine::Ref<God> islandGod;
+
+    // The start step: hides the info bar and marker, picks a ground picture, finds the god.
+    void Start() override;
+
+    void Appear();
+    void ScreenShake();
+    void ShowIslandInfo(bool aValue);
+    void ShowInfoBar(bool show);
+
+    // Starts the fight on this island.
+    void ComabatStart();
+    // Lines up the enemy army and god before the player's army arrives.
+    void SetStartPosition();
+    // Gives the player's arrived soldiers their formation spots.
+    void SetStartPositionPlayerUnits();
+    // The player formation: assigns targets the soldiers walk to themselves.
+    void PositionInRows(const std::vector<Unit*>& units, float baseYOffset, float rowHeight, float spacing,
+                        engine::Vector3 godPos, int rowOffset = 0, float healerGapMultiplier = 2.0f);
+    // The enemy formation: moves the soldiers there directly.
+    void PositionInRowsDown(const std::vector<Unit*>& units, float baseYOffset, float rowHeight,
+                            float spacing, engine::Vector3 godPos);
+    // The god of the first enemy on the roster, or none.
+    God* GetEnemyGod() const;
+
+    engine::Vector2 GetRandomPointOnIsland(float aScale = 1.0f) const;
+    engine::Vector2 GetCenter() const;
+    bool ContainsPoint(engine::Vector2 worldPos, float scale = 1.0f) const;
+    bool IsOutsidePoint(engine::Vector2 worldPos) const { return !ContainsPoint(worldPos, 1); }
+
+    // Roster upkeep: appends once, removes keeping the order of the rest.
+    void AddToRoster(UnitBase* unit);
+    void RemoveFromRoster(const UnitBase* unit);
+    bool RosterContains(const UnitBase* unit) const;
+};

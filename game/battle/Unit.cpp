@@ -1,0 +1,660 @@
+#include "game/battle/Unit.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/DrawOrder.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/battle/Arrow.h"
+#include "game/battle/CombatAnimator.h"
+#include "game/battle/CombatText.h"
+#include "game/battle/GameManager.h"
+#include "game/battle/God.h"
+#include "game/battle/Island.h"
+#include "game/battle/UnitManager.h"
+#include "game/feedback/Haptics.h"
+#include "game/feedback/SimpleFlash.h"
+#include "game/feedback/SoundManager.h"
+#include "game/feedback/TextOverlayManager.h"
+#include "game/foundation/EngineHelper.h"
+#include "game/foundation/RoutineHelper.h"
+
+#include <algorithm>
+#include <cmath>
+
+using engine::Vector2;
+using engine::Vector3;
+using State = Enums::UnitState;
+using Class = Enums::UnitClassType;
+
+namespace {
+
+Vector2 UnitOrZero(Vector2 v) {
+    float m = v.magnitude();
+    return m < 0.00001f ? Vector2{} : v / m;
+}
+
+// A rotation that turns the forward axis towards a direction in the plane.
+engine::Quaternion ForwardTo(Vector2 dir) {
+    float m = dir.magnitude();
+    if (m < 0.00001f) return {};
+    Vector2 d = dir / m;
+    return engine::Quaternion::AngleAxis(90, Vector3(-d.y, d.x, 0));
+}
+
+} // namespace
+
+// ---- creation and spawning ------------------------------------------------------------------
+
+void Unit::Awake() {
+    UnitBase::Awake();
+    _z = transform().position().z;
+    MoveSpeed += engine().random().Range(-0.5f, 0.5f);
+    _originalScale2 = transform().localScale();
+    if (auto* root = HpBarRoot.get()) {
+        _hpBarBaseLocalScale = root->localScale();
+        auto* group = root->gameObject().GetComponent<engine::CanvasGroup>();
+        if (!group) group = &root->gameObject().AddComponent<engine::CanvasGroup>();
+        group->alpha = 0;
+        _hpBarGroup = group;
+    }
+    if (auto* fill = HpBarFill.get()) fill->fillAmount = 1;
+    _attackersBuf.reserve(16);
+    _enemiesBuf.reserve(32);
+}
+
+void Unit::PrepareSpawn(Island* island) {
+    _island = island;
+    _state = State::Wait;
+    PauseTime = 0.5f;
+    PlayAnim("Spawn");
+}
+
+void Unit::Init(God* aGod, bool playSpawnSfx) {
+    myGod = aGod;
+    _playSpawnSfx = playSpawnSfx;
+    flash = GetComponent<SimpleFlash>();
+    if (!flash) flash = &gameObject().AddComponent<SimpleFlash>();
+    StartRoutine(SpawnRoutine());
+}
+
+engine::Routine Unit::SpawnRoutine() {
+    ClearLoopMarker();
+    PlayAnim("Spawn");
+    if (_playSpawnSfx) SoundManager::PlaySound("SpawnCharacter");
+    co_await engine::WaitSeconds{0.5f};
+    StartWandering(_island.get());
+}
+
+void Unit::StartWandering(Island* island) {
+    _island = island;
+    _state = State::Wander;
+    PickNewTarget();
+    PlayLoop("Walk");
+}
+
+void Unit::PickNewTarget() {
+    if (auto* island = _island.get()) _target = island->GetRandomPointOnIsland(1);
+}
+
+void Unit::GoToIsland(Island* targetIsland) {
+    _state = State::MovingToIsland;
+    if (targetIsland) _target = targetIsland->GetRandomPointOnIsland(GetJumpOffsetBasedOnClass());
+    _prevIsland = _island;
+    _island = targetIsland;
+    leftIslandThisTrip_ = false;
+}
+
+float Unit::GetJumpOffsetBasedOnClass() const {
+    switch (unitClass) {
+    case Class::Tank:
+        return 0.8f;
+    case Class::Archer:
+        return 0.95f;
+    default:
+        return 1.0f;
+    }
+}
+
+// ---- card factors ---------------------------------------------------------------------------
+
+float Unit::DamageFactor() const {
+    const God* g = myGod.get();
+    return g && g->myCardData ? g->myCardData->BoostGodDamage : 1.0f;
+}
+
+float Unit::AttackSpeedFactor() const {
+    const God* g = myGod.get();
+    return g && g->myCardData ? g->myCardData->BoostGodAttackSpeed : 1.0f;
+}
+
+float Unit::DodgeFactor() const {
+    const God* g = myGod.get();
+    return g && g->myCardData ? g->myCardData->BoostDodgeChance : 1.0f;
+}
+
+float Unit::JitteredCooldown(float baseCd) {
+    float j = engine::Mathf::Clamp(CooldownJitterPercent, 0.0f, 1.0f);
+    return std::max(0.05f, baseCd * engine().random().Range(1 - j, 1 + j));
+}
+
+void Unit::PlayLoop(const std::string& name, float fade) {
+    if (!HasAnimator() || name == _lastLoopingAnim) return;
+    CrossFadeAnim(name, fade);
+    _lastLoopingAnim = name;
+}
+
+// ---- the fixed step -------------------------------------------------------------------------
+
+void Unit::FixedUpdate() {
+    if (auto* gm = GameManager::Instance(); gm && gm->isPause) return;
+    float dt = engine().time().fixedDeltaTime();
+    if (PauseTime > 0) {
+        PauseTime -= dt;
+        return;
+    }
+    _attackTimer -= dt;
+    _retargetTimer -= dt;
+    _spreadTimer -= dt;
+    switch (_state) {
+    case State::Wander:
+        StepWander(dt);
+        break;
+    case State::Wait:
+        StepWait(dt);
+        break;
+    case State::MovingToIsland:
+        StepTravel(dt);
+        break;
+    case State::Attacking:
+        StepAttack(dt);
+        break;
+    case State::Forming:
+        StepForming();
+        break;
+    case State::Dead:
+    case State::Landing:
+    case State::Buffing:
+        break;
+    }
+}
+
+void Unit::StepWander(float) {
+    PlayLoop("Walk");
+    MoveToward(_target, MoveSpeed);
+    if (_retargetTimer <= 0) {
+        _retargetTimer = RETARGET_INTERVAL;
+        TryAttackNearbyEnemy();
+    }
+    if (Vector2::Distance(position2(), _target) < StopDistance) {
+        _state = State::Wait;
+        _waitTime = engine().random().Range(WaitDurationMin, WaitDurationMax);
+    }
+}
+
+void Unit::StepWait(float dt) {
+    PlayLoop("Idle");
+    _waitTime -= dt;
+    if (_waitTime <= 0) {
+        _state = State::Wander;
+        PickNewTarget();
+    }
+}
+
+void Unit::StepForming() {
+    if (Vector2::Distance(position2(), _target) < StopDistance) {
+        currentSpeed = 0;
+        _state = State::Wait;
+        PlayLoop("Idle");
+        _waitTime = 99;
+    } else {
+        PlayLoop("Walk");
+        MoveToward(_target, MoveSpeed * 7);
+    }
+}
+
+void Unit::StepTravel(float dt) {
+    if (standStilDelay > 0) {
+        standStilDelay -= dt;
+        return;
+    }
+    MoveToward(_target, 8);
+    Vector2 p = position2();
+    if (!leftIslandThisTrip_) {
+        Island* from = _prevIsland.get();
+        if (from && from->IsOutsidePoint(p)) {
+            leftIslandThisTrip_ = true;
+            ClearLoopMarker();
+            PlayAnim("Jump");
+            isJumping = true;
+            standStilDelay = 0.25f;
+            currentSpeed *= 1.25f;
+        }
+    }
+    Island* to = _island.get();
+    if (to && to->ContainsPoint(p, GetJumpOffsetBasedOnClass())) {
+        if (isJumping) EngineHelper::RunAfterDelay(*this, 0.1f, [this] { LandingStep(); });
+        isJumping = false;
+        ClearLoopMarker();
+        PlayAnim("Land");
+        currentSpeed = MoveSpeed;
+    }
+}
+
+void Unit::LandingStep() {
+    Island* to = _island.get();
+    if (auto* from = _prevIsland.get()) from->RemoveFromRoster(this);
+    if (to) to->AddToRoster(this);
+    _state = State::Forming;
+    if (to && team == Team::Player && to->g1) _target = to->g1->transform().position().xy() + Vector2{0, 2};
+    if (to) transform().SetParent(&to->transform(), true);
+    Haptics::Play(HapticPreset::LightImpact);
+}
+
+// ---- movement -------------------------------------------------------------------------------
+
+void Unit::MoveToward(Vector2 target, float aSpeed) {
+    float dt = engine().time().fixedDeltaTime();
+    currentSpeed += (aSpeed - currentSpeed) * engine::Mathf::Clamp01(2 * dt);
+    Vector2 pos = position2();
+    Vector2 d = UnitOrZero(target - pos);
+    float w = _state == State::Attacking ? SeparationWeight * 0.5f : SeparationWeight;
+    Vector2 steer = d + ComputeCohesion() * CohesionWeight + ComputeSeparation() * w +
+                    ComputeAlignment() * AlignmentWeight;
+    if (steer.magnitude() > 1) steer = steer.normalized();
+    Vector2 next = pos + steer * (currentSpeed * dt);
+    transform().set_position({next.x, next.y, _z});
+}
+
+Vector2 Unit::ComputeCohesion() const {
+    const Island* island = _island.get();
+    if (!island) return {};
+    Vector2 me = position2(), sum{};
+    int n = 0;
+    for (auto& ref : island->UnitsOnIsland) {
+        const UnitBase* o = ref.get();
+        if (!o || o == this) continue;
+        Vector2 p = o->position2();
+        if (Vector2::Distance(me, p) <= NeighborRadius) {
+            sum += p;
+            ++n;
+        }
+    }
+    if (n == 0) return {};
+    return UnitOrZero(sum / static_cast<float>(n) - me);
+}
+
+Vector2 Unit::ComputeSeparation() const {
+    const Island* island = _island.get();
+    if (!island) return {};
+    Vector2 me = position2(), sum{};
+    float reach = 0.6f * NeighborRadius;
+    for (auto& ref : island->UnitsOnIsland) {
+        const UnitBase* o = ref.get();
+        if (!o || o == this) continue;
+        Vector2 away = me - o->position2();
+        float dist = away.magnitude();
+        if (dist <= reach && dist < 0.5f) sum += UnitOrZero(away) * (1.0f / std::max(dist, 0.1f));
+    }
+    return UnitOrZero(sum);
+}
+
+Vector2 Unit::ComputeAlignment() const {
+    const Island* island = _island.get();
+    if (!island) return {};
+    Vector2 me = position2(), sum{};
+    int n = 0;
+    for (auto& ref : island->UnitsOnIsland) {
+        const UnitBase* o = ref.get();
+        if (!o || o == this) continue;
+        Vector2 p = o->position2();
+        if (Vector2::Distance(me, p) <= NeighborRadius) {
+            sum += UnitOrZero(o->_target - p);
+            ++n;
+        }
+    }
+    if (n == 0) return {};
+    return UnitOrZero(sum / static_cast<float>(n));
+}
+
+// ---- targets --------------------------------------------------------------------------------
+
+void Unit::TryAttackNearbyEnemy() {
+    if (IsDead()) return;
+    Island* island = _island.get();
+    if (!island) return;
+    if (unitClass == Class::Healer) {
+        UnitBase* ally = FindAllyToHeal();
+        if (!ally) return;
+        _attackTarget = ally;
+        _state = State::Attacking;
+        _targetLockTimer = engine().random().Range(4.0f, 6.0f);
+        return;
+    }
+    _enemiesBuf.clear();
+    for (auto& ref : island->UnitsOnIsland) {
+        UnitBase* o = ref.get();
+        if (!o || o == this || o->_state == State::MovingToIsland || o->IsDead() || o->team == team) continue;
+        _enemiesBuf.push_back(o);
+    }
+    if (_enemiesBuf.empty()) return;
+    Vector2 me = position2();
+    std::stable_sort(_enemiesBuf.begin(), _enemiesBuf.end(), [me](const UnitBase* a, const UnitBase* b) {
+        return Vector2::Distance(me, a->position2()) < Vector2::Distance(me, b->position2());
+    });
+    UnitBase* pick = nullptr;
+    for (UnitBase* enemy : _enemiesBuf) {
+        int attackers = 0;
+        for (auto& ref : island->UnitsOnIsland) {
+            UnitBase* o = ref.get();
+            if (!o || o == this) continue;
+            Unit* s = o->AsUnit();
+            if (s && s->_state == State::Attacking && s->_attackTarget.get() == enemy) ++attackers;
+        }
+        if (attackers <= 2) {
+            pick = enemy;
+            break;
+        }
+    }
+    if (!pick) pick = _enemiesBuf.front();
+    _attackTarget = pick;
+    _state = State::Attacking;
+    _targetLockTimer = engine().random().Range(2.0f, 4.0f);
+}
+
+Vector2 Unit::GetSpreadAttackPosition(const UnitBase& target, int attackerIndex, int totalAttackers,
+                                      float radius) const {
+    float angle = 360.0f / static_cast<float>(totalAttackers) * static_cast<float>(attackerIndex) *
+                  engine::Mathf::Deg2Rad;
+    return target.position2() + Vector2{std::cos(angle), std::sin(angle)} * radius;
+}
+
+void Unit::StepAttack(float dt) {
+    UnitBase* target = _attackTarget.get();
+    if (!target || target->IsDead()) {
+        _attackTarget.reset();
+        _state = State::Wander;
+        PickNewTarget();
+        return;
+    }
+    _targetLockTimer -= dt;
+    if (_targetLockTimer <= 0 && _retargetTimer <= 0) {
+        _retargetTimer = RETARGET_INTERVAL;
+        TryAttackNearbyEnemy();
+        target = _attackTarget.get();
+        if (!target) return;
+    }
+    Island* island = _island.get();
+    Vector2 me = position2();
+    if (Vector2::Distance(me, target->position2()) > AttackDistance) {
+        if (_spreadTimer <= 0) {
+            _spreadTimer = SPREAD_INTERVAL;
+            _attackersBuf.clear();
+            if (island) {
+                for (auto& ref : island->UnitsOnIsland) {
+                    UnitBase* o = ref.get();
+                    Unit* s = o ? o->AsUnit() : nullptr;
+                    if (s && s->_state == State::Attacking && s->_attackTarget.get() == target)
+                        _attackersBuf.push_back(s);
+                }
+            }
+            Vector2 tp = target->position2();
+            std::stable_sort(_attackersBuf.begin(), _attackersBuf.end(), [tp](const Unit* a, const Unit* b) {
+                return Vector2::Distance(a->position2(), tp) < Vector2::Distance(b->position2(), tp);
+            });
+            int index = 0;
+            for (size_t i = 0; i < _attackersBuf.size(); ++i)
+                if (_attackersBuf[i] == this) index = static_cast<int>(i);
+            int total = std::max(1, static_cast<int>(_attackersBuf.size()));
+            float radius = engine::Mathf::Clamp(AttackDistance * 0.8f, 0.5f, 1.2f);
+            Vector2 spot = GetSpreadAttackPosition(*target, index, total, radius);
+            if (island) {
+                for (auto& ref : island->UnitsOnIsland) {
+                    UnitBase* o = ref.get();
+                    if (!o || o == this || o->team != team) continue;
+                    if (Vector2::Distance(o->position2(), spot) <= 0.3f) {
+                        spot += engine().random().insideUnitCircle() * 0.2f;
+                        break;
+                    }
+                }
+            }
+            if (Vector2::Distance(me, spot) <= 0.05f) {
+                Vector2 v = UnitOrZero(tp - spot);
+                float a = 15.0f * engine::Mathf::Deg2Rad;
+                Vector2 turned{v.x * std::cos(a) - v.y * std::sin(a), v.x * std::sin(a) + v.y * std::cos(a)};
+                spot -= turned * 0.1f;
+            }
+            _cachedSpreadDest = spot;
+        }
+        MoveToward(_cachedSpreadDest, MoveSpeed * 1.2f);
+    } else if (_attackTimer <= 0) {
+        Attack(target, Damage);
+        float s = myGod && myGod->myCardData ? myGod->myCardData->BoostGodAttackSpeed - 1 : 0.0f;
+        float j = engine::Mathf::Clamp(CooldownJitterPercent, 0.0f, 1.0f);
+        _attackTimer = std::max(0.05f, AttackCooldown * (1 - s) * engine().random().Range(1 - j, 1 + j));
+    }
+    FaceTarget();
+}
+
+void Unit::FaceTarget() {
+    UnitBase* target = _attackTarget.get();
+    if (!target || !Gfx) return;
+    engine::Transform* pivot = Gfx->transform().parent();
+    if (!pivot) return;
+    float tx = target->position().x, x = position().x;
+    if (tx == x) return;
+    Vector3 s = pivot->localScale();
+    s.x = tx > x ? std::fabs(s.x) : -std::fabs(s.x);
+    pivot->set_localScale(s);
+}
+
+// ---- striking and healing -------------------------------------------------------------------
+
+void Unit::Attack(UnitBase* target, float damageAmount) {
+    float dmg = damageAmount * DamageFactor();
+    switch (unitClass) {
+    case Class::Healer:
+        SoundManager::PlaySound("HealerAttack");
+        ClearLoopMarker();
+        PlayAnim("Attack");
+        EngineHelper::RunAfterDelay(*this, 0.4f, [this] { HealAllyOrGod(); });
+        break;
+    case Class::Archer: {
+        SoundManager::PlaySound("ArcherAttack");
+        ClearLoopMarker();
+        PlayAnim("Attack");
+        engine::Ref<UnitBase> aim(target);
+        EngineHelper::RunAfterDelay(*this, 0.5f, [this, aim, dmg] { ShootArrow(aim.get(), dmg); });
+        break;
+    }
+    default:
+        SoundManager::PlaySound("TankAttack");
+        ClearLoopMarker();
+        PlayAnim("Attack");
+        UnitBase::Attack(target, dmg);
+        break;
+    }
+}
+
+void Unit::ShootArrow(UnitBase* target, float aDamage) {
+    if (!ArrowBlueprint || !target) return;
+    Vector3 from = position();
+    if (spriteRenderers.size() >= 2) {
+        if (auto* r = spriteRenderers[spriteRenderers.size() - 2].get()) from = r->transform().position();
+    }
+    auto& go = engine().Instantiate(*ArrowBlueprint, from, {}, nullptr);
+    if (auto* arrow = go.GetComponent<Arrow>())
+        arrow->Init(target->position() + Vector3{0, 0.5f, 0}, this, aDamage);
+}
+
+UnitBase* Unit::FindAllyToHeal() const {
+    const Island* island = _island.get();
+    if (!island) return nullptr;
+    UnitBase* best = nullptr;
+    float bestRatio = 1;
+    for (auto& ref : island->UnitsOnIsland) {
+        UnitBase* o = ref.get();
+        if (!o || o->IsDead() || o->team != team || o == this) continue;
+        float r = o->GetHealthRatio();
+        if (r < bestRatio) {
+            bestRatio = r;
+            best = o;
+        }
+    }
+    return best;
+}
+
+void Unit::HealAllyOrGod() {
+    if (!_island) return;
+    if (UnitBase* ally = FindAllyToHeal()) ApplyHealing(ally);
+}
+
+void Unit::ApplyHealing(UnitBase* target) {
+    if (!target) return;
+    float amount = Damage;
+    target->ReceiveHealing(amount);
+    auto* gm = GameManager::Instance();
+    if (gm && gm->vfxPS.size() > 1 && gm->vfxPS[1])
+        engine().Instantiate(*gm->vfxPS[1], target->position(), {}, nullptr);
+    TextOverlayManager::ShowOverlayText(&target->gameObject(), "+" + combat_text::FormatAmount(amount),
+                                        combat_text::kHealColor, 1, 5, true, false);
+    if (Unit* s = target->AsUnit()) s->TouchHpBar();
+}
+
+// ---- being hit ------------------------------------------------------------------------------
+
+void Unit::TakeDamage(UnitBase* theAttacker, float amount) {
+    if (IsDead()) return;
+    if (auto* f = flash.get())
+        for (auto& r : spriteRenderers)
+            if (r) f->Flash(0.125f, r.get());
+    auto& rnd = engine().random();
+    auto* gm = GameManager::Instance();
+    if (hitSplash && rnd.value() < 0.5f)
+        engine().Instantiate(*hitSplash, position(), {}, gm ? gm->Container.get() : nullptr);
+    if (rnd.value() < 0.25f * DodgeFactor()) {
+        TextOverlayManager::ShowOverlayText(&gameObject(), "MISS", combat_text::kHitColor, 0.7f, 3.5f, true,
+                                            false);
+        return;
+    }
+    TouchHpBar();
+    if (rnd.value() < 0.2f) {
+        amount = std::trunc(amount * 1.3f);
+        TextOverlayManager::ShowOverlayText(&gameObject(), combat_text::FormatAmount(amount) + "!",
+                                            combat_text::kCritColor, 0.7f, 4.2f, true, true);
+    } else {
+        TextOverlayManager::ShowOverlayText(&gameObject(), combat_text::FormatAmount(amount),
+                                            combat_text::kHitColor, 0.7f, 3.5f, true, false);
+    }
+    _currentHealth -= amount;
+    PlayHitSquash();
+    UnitBase* current = _attackTarget.get();
+    if (!current || Vector2::Distance(position2(), current->position2()) > AttackDistance) {
+        _attackTarget = theAttacker;
+        _state = State::Attacking;
+    }
+    if (_currentHealth <= 0) {
+        Vector2 dir = HitDirectionFrom(theAttacker);
+        Die(dir);
+        if (bloodSpalsh)
+            engine().Instantiate(*bloodSpalsh, position(), ForwardTo(dir),
+                                 gm ? gm->Container.get() : nullptr);
+    }
+}
+
+void Unit::Die(Vector2 hitDirection) {
+    UnitBase::Die(hitDirection);
+}
+
+// ---- looks ----------------------------------------------------------------------------------
+
+void Unit::LateUpdate() {
+    float y = transform().position().y;
+    if (std::fabs(y - _lastY) > 0.01f) {
+        _lastY = y;
+        int first = engine::SortingOrderForHeight(y);
+        for (size_t i = 0; i < spriteRenderers.size(); ++i)
+            if (auto* r = spriteRenderers[i].get()) r->sortingOrder = first + static_cast<int>(i);
+    }
+    UpdateHpBar();
+}
+
+void Unit::TouchHpBar() {
+    _hpBarLastHitTime = engine().time().time();
+}
+
+void Unit::UpdateHpBar() {
+    if (auto* fill = HpBarFill.get())
+        fill->fillAmount = engine::Mathf::Clamp01(_currentHealth / std::max(MaxHealth, 0.0001f));
+    if (auto* group = _hpBarGroup.get()) {
+        float now = engine().time().time();
+        float want = (now - _hpBarLastHitTime < hpBarAutoHideDelay && _currentHealth > 0) ? 1.0f : 0.0f;
+        group->alpha += (want - group->alpha) * engine::Mathf::Clamp01(engine().time().deltaTime() * 3);
+    }
+    auto* root = HpBarRoot.get();
+    if (root && Gfx && Gfx->transform().parent()) {
+        float px = Gfx->transform().parent()->localScale().x;
+        Vector3 s = _hpBarBaseLocalScale;
+        s.x = px < 0 ? -std::fabs(s.x) : std::fabs(s.x);
+        root->set_localScale(s);
+    }
+}
+
+void Unit::PlayHitSquash() {
+    _hitSquashTween.Kill();
+    auto& rnd = engine().random();
+    float s = rnd.Range(0.7f * hitSquashAmount, 1.3f * hitSquashAmount);
+    float jitter = rnd.Range(-0.04f, 0.04f);
+    Vector3 rest = _originalScale2.sqrMagnitude() < 1e-10f ? transform().localScale() : _originalScale2;
+    transform().set_localScale(rest);
+    float h = std::max(hitSquashDuration + jitter, 0.03f) * 0.5f;
+    Vector3 squashed{rest.x * (1 - s), rest.y * (1 + s), rest.z};
+    engine::Sequence seq = engine::Tween::NewSequence();
+    seq.Append(engine::Tween::Scale(transform(), squashed, h).SetEase(engine::Ease::OutQuad));
+    seq.Append(engine::Tween::Scale(transform(), rest, h).SetEase(engine::Ease::InQuad));
+    seq.SetUnscaled().SetTarget(transform());
+    _hitSquashTween = seq;
+}
+
+void Unit::SetBody(const std::vector<engine::SpritePtr>& aBody) {
+    for (size_t i = 0; i < myBodyParts.size() && i < aBody.size(); ++i)
+        if (auto* r = myBodyParts[i].get()) r->sprite = aBody[i];
+}
+
+void Unit::Upgrade(Enums::GodType godType) {
+    ++myLevel;
+    auto* gm = GameManager::Instance();
+    if (gm && !gm->vfxPS.empty() && gm->vfxPS[0])
+        engine().Instantiate(*gm->vfxPS[0], position(), {}, nullptr);
+    SetSprite(myLevel, godType);
+    SoundManager::PlaySound("LevelUp");
+}
+
+void Unit::SetSprite(int aLevel, Enums::GodType godType) {
+    auto* um = UnitManager::Instance();
+    const UnitSpriteUpgrades* rec = um ? um->FindUpgrades(godType) : nullptr;
+    if (auto* h = Helmet.get()) h->set_enabled(aLevel > 0);
+    if (auto* c = Cape.get()) c->set_enabled(aLevel > 0);
+    if (!rec) {
+        engine::Log::Error(std::string("No soldier upgrade looks for ") + GodTypeName(godType));
+        return;
+    }
+    auto pick = [aLevel](const std::vector<engine::SpritePtr>& list) -> engine::SpritePtr {
+        if (list.empty()) return nullptr;
+        int i = std::clamp(aLevel - 1, 0, static_cast<int>(list.size()) - 1);
+        return list[static_cast<size_t>(i)];
+    };
+    const std::vector<engine::SpritePtr>* weapons = &rec->myHealerWeapons;
+    engine::SpritePtr cape = rec->myHealerArmour;
+    if (unitClass == Class::Tank) {
+        weapons = &rec->myTankWeapons;
+        cape = rec->myTankArmour;
+    } else if (unitClass == Class::Archer) {
+        weapons = &rec->myArcherWeapons;
+        cape = rec->myArcherArmour;
+    }
+    if (auto* h = Helmet.get(); h && !rec->myHelmets.empty()) h->sprite = pick(rec->myHelmets);
+    if (auto* w = Weapon.get(); w && !weapons->empty()) w->sprite = pick(*weapons);
+    if (auto* c = Cape.get()) c->sprite = cape;
+}

@@ -1,0 +1,127 @@
+#pragma once
+#include "engine/core/Routine.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "game/battle/UnitBase.h"
+
+#include <string>
+#include <vector>
+
+class God;
+class SimpleFlash;
+
+// A soldier (tank, archer or healer) of either side: wanders in a loose flock, picks the
+// nearest enemy that is not crowded, closes in on a spread spot and strikes on a jittered
+// cooldown; healers heal the most hurt ally instead.
+class Unit : public UnitBase {
+  public:
+    float _waitTime = 0;
+    float _z = 0;
+    float MoveSpeed = 2.2f;
+    float StopDistance = 0.2f;
+    float WaitDurationMin = 0.5f, WaitDurationMax = 1.5f;
+    float NeighborRadius = 1.5f;
+    float CohesionWeight = 0.4f;
+    float SeparationWeight = 0.6f;
+    float AlignmentWeight = 0.4f;
+    float AttackCooldown = 1.5f;
+    float AttackDistance = 0.7f;
+    float CooldownJitterPercent = 0.08f;
+    int myLevel = 0;
+    float standStilDelay = 0;
+    engine::Ref<UnitBase> _attackTarget;
+    float _attackTimer = 0;
+    std::vector<engine::Ref<engine::SpriteRenderer>> myBodyParts;
+    std::vector<engine::Ref<engine::SpriteRenderer>> spriteRenderers; // second-to-last: arrow release point
+    engine::Ref<engine::SpriteRenderer> Helmet, Weapon, Cape;
+    float _targetLockTimer = 0;
+    const engine::Template* ArrowBlueprint = nullptr;
+    float PauseTime = -1;
+    engine::Ref<SimpleFlash> flash;
+    std::string _lastLoopingAnim;
+    bool _playSpawnSfx = true;
+    std::vector<Unit*> _attackersBuf;
+    std::vector<UnitBase*> _enemiesBuf;
+    float _retargetTimer = 0;
+    static constexpr float RETARGET_INTERVAL = 0.25f;
+    float _spreadTimer = 0;
+    static constexpr float SPREAD_INTERVAL = 0.05f;
+    engine::Ref<God> myGod;
+    engine::Vector2 _cachedSpreadDest{};
+    float currentSpeed = 0;
+
+    // Looks.
+    engine::Ref<engine::Image> HpBarFill;
+    engine::Ref<engine::Transform> HpBarRoot;
+    float hpBarAutoHideDelay = 1.5f;
+    engine::Ref<engine::CanvasGroup> _hpBarGroup;
+    engine::Vector3 _hpBarBaseLocalScale{1, 1, 1};
+    float _hpBarLastHitTime = -999;
+    float hitSquashDuration = 0.15f;
+    float hitSquashAmount = 0.12f;
+    engine::Tween _hitSquashTween;
+    engine::Vector3 _originalScale2{1, 1, 1};
+    float _lastY = -3.402823466e38f;
+
+    Unit* AsUnit() override { return this; }
+
+    void Awake() override;
+    void FixedUpdate() override;
+    void LateUpdate() override;
+
+    // Called by the spawner right after creation.
+    void Init(God* aGod, bool playSpawnSfx = true);
+    // Called by the spawner before Init.
+    void PrepareSpawn(Island* island);
+
+    void StartWandering(Island* island) override;
+    void GoToIsland(Island* targetIsland) override;
+    void TakeDamage(UnitBase* theAttacker, float amount) override;
+    void Attack(UnitBase* target, float damageAmount) override;
+    void Die(engine::Vector2 hitDirection) override;
+
+    void TryAttackNearbyEnemy();
+    void PickNewTarget();
+    void MoveToward(engine::Vector2 target, float aSpeed);
+    engine::Vector2 ComputeCohesion() const;
+    engine::Vector2 ComputeSeparation() const;
+    engine::Vector2 ComputeAlignment() const;
+    engine::Vector2 GetSpreadAttackPosition(const UnitBase& target, int attackerIndex, int totalAttackers,
+                                            float radius) const;
+    UnitBase* FindAllyToHeal() const;
+    void HealAllyOrGod();
+    void ApplyHealing(UnitBase* target);
+    void ShootArrow(UnitBase* target, float aDamage);
+    void PlayLoop(const std::string& name, float fade = 0.05f);
+    void ClearLoopMarker() { _lastLoopingAnim.clear(); }
+    float JitteredCooldown(float baseCd);
+
+    // Card factors of this soldier's god (1 without a card).
+    float DamageFactor() const;
+    float AttackSpeedFactor() const;
+    float DodgeFactor() const;
+    // How much of the target island a soldier of this class aims at when travelling.
+    float GetJumpOffsetBasedOnClass() const;
+
+    // Looks.
+    void UpdateHpBar();
+    void TouchHpBar();
+    void PlayHitSquash();
+    void SetBody(const std::vector<engine::SpritePtr>& aBody);
+    void Upgrade(Enums::GodType godType = Enums::GodType::GodOfWar);
+    void SetSprite(int aLevel, Enums::GodType godType);
+
+  private:
+    engine::Routine SpawnRoutine();
+    void StepWander(float dt);
+    void StepWait(float dt);
+    void StepTravel(float dt);
+    void StepAttack(float dt);
+    void StepForming();
+    void LandingStep();
+    void FaceTarget();
+    bool leftIslandThisTrip_ = false;
+};

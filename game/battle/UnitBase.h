@@ -1,0 +1,76 @@
+#pragma once
+#include "engine/content/Resources.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/math/Vector.h"
+#include "game/battle/Enums.h"
+
+#include <string_view>
+
+class Island;
+class Unit;
+class God;
+class CombatAnimator;
+
+// The base of every combatant: side, class, state, health and damage, the island it stands on
+// and the point it walks to, the default damage and healing rules, and the death flight.
+class UnitBase : public engine::Component {
+  public:
+    // Which side a combatant fights for; two combatants are opponents when their teams differ.
+    enum class Team : int { Neutral = 0, Player = 1, Enemy = 2 };
+
+    Team team = Team::Neutral;
+    Enums::UnitClassType unitClass = Enums::UnitClassType::Tank;
+    Enums::UnitState _state = Enums::UnitState::Wander;
+    float MaxHealth = 3;
+    float _currentHealth = 3;
+    float Damage = 1;
+    float damageMultiplier = 1;
+    float HpMultiplier = 1;
+    engine::Ref<engine::GameObject> Gfx;
+    engine::Ref<CombatAnimator> _anim;
+    const engine::Template* bloodSpalsh = nullptr;
+    engine::Ref<engine::GameObject> waterSpalsh;
+    const engine::Template* hitSplash = nullptr;
+    bool isJumping = false;
+    engine::Ref<Island> _island;
+    engine::Ref<Island> _prevIsland;
+    engine::Vector2 _target{};
+
+    void Awake() override;
+
+    // Takes a hit; `attacker` may be none (a meteorite).
+    virtual void TakeDamage(UnitBase* attacker, float amount);
+    // Strikes `target` at once.
+    virtual void Attack(UnitBase* target, float damageAmount);
+    // The death flight; `hitDirection` points from the killer towards the victim.
+    virtual void Die(engine::Vector2 hitDirection);
+    // Heals up to the health cap.
+    virtual void ReceiveHealing(float amount);
+    virtual void StartWandering(Island* island);
+    virtual void GoToIsland(Island* island);
+
+    // True for every side but the player's.
+    bool IsEnemy() const { return team != Team::Player; }
+    float GetHealthRatio() const { return _currentHealth / MaxHealth; }
+    // Brings a fallen player combatant back on its island at full health.
+    void Respawn();
+
+    // Fast kind checks for the rules that scan rosters.
+    virtual Unit* AsUnit() { return nullptr; }
+    virtual God* AsGod() { return nullptr; }
+    bool IsDead() const { return _state == Enums::UnitState::Dead; }
+    engine::Vector3 position() const { return transform().position(); }
+    engine::Vector2 position2() const { return transform().position().xy(); }
+
+    // The end point of the death flight for a (rotated, normalised) direction.
+    static engine::Vector2 DeathFlightEnd(const Island& island, engine::Vector2 d);
+    // The direction of a killing blow: from the attacker to this one, or straight up without one.
+    engine::Vector2 HitDirectionFrom(const UnitBase* attacker) const;
+
+    // Animator calls; they do nothing without an animator.
+    void PlayAnim(std::string_view state);
+    void CrossFadeAnim(std::string_view state, float fade);
+    void SetAnimEnabled(bool on);
+    bool HasAnimator() const { return static_cast<bool>(_anim); }
+};

@@ -1,0 +1,111 @@
+#pragma once
+#include "engine/content/Resources.h"
+#include "engine/math/Vector.h"
+#include "game/battle/Enums.h"
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class Engine;
+}
+
+// The designer records of the fight, as read from content/units.json.
+struct SoldierRecord {
+    std::string name;
+    Enums::UnitClassType unitClass = Enums::UnitClassType::Tank;
+    float MaxHealth = 3;
+    float Damage = 1;
+    float MoveSpeed = 2.2f;
+    float AttackCooldown = 1.5f;
+    float AttackDistance = 0.7f;
+    float CooldownJitterPercent = 0.08f;
+    float colliderRadius = 0.35f;
+    std::string arrow; // archers only
+};
+
+struct GodRecord {
+    std::string name;
+    Enums::GodType myType = Enums::GodType::Default;
+    Enums::UnitClassType unitClass = Enums::UnitClassType::Tank;
+    float MaxHealth = 3;
+    float Damage = 1;
+    float MoveSpeed = 2.2f;
+    float AttackCooldown = 1.5f;
+    float AttackDistance = 0.7f;
+    float CooldownJitterPercent = 0.08f;
+    float colliderRadius = 0.5f;
+    std::string arrow;
+    std::string meteorite;
+    std::string bodySprite;
+};
+
+struct ArrowRecord {
+    std::string name;
+    float Speed = 10;
+    float colliderRadius = 0.25f;
+};
+
+struct MeteoriteRecord {
+    std::string name;
+    float fallSpeedMin = 10, fallSpeedMax = 20;
+    int damage = 25;
+    float lifetime = 5;
+};
+
+struct EffectRecord {
+    std::string name;
+    float duration = 0.5f;
+    int burstCount = 8;
+    float startLifetime = 0.5f;
+};
+
+struct UpgradeLookRecord {
+    Enums::GodType god = Enums::GodType::Default;
+    std::vector<std::string> helmets, tankWeapons, archerWeapons, healerWeapons;
+    std::string tankArmour, archerArmour, healerArmour;
+};
+
+struct IslandRecord {
+    engine::Vector2 Radius{7, 5};
+    engine::Vector2 g1{0, -4};
+    engine::Vector2 g2{0, 4};
+};
+
+struct BattleContent {
+    std::vector<SoldierRecord> soldiers;
+    std::vector<GodRecord> gods;
+    std::vector<ArrowRecord> arrows;
+    std::vector<MeteoriteRecord> meteorites;
+    std::vector<EffectRecord> effects;
+    std::vector<UpgradeLookRecord> upgradeLooks;
+    std::vector<std::string> playerBody, enemyBody;
+    engine::Vector3 meteoriteOffset{0, 12, 0};
+    IslandRecord island;
+    // Problems found while reading (each was also logged).
+    int problems = 0;
+
+    const SoldierRecord* FindSoldier(Enums::UnitClassType type) const;
+    const GodRecord* FindGod(Enums::GodType type) const;
+};
+
+// Reads the battle records; a bad record is one log line naming file and field, and a safe
+// default takes its place.
+BattleContent ParseBattleContent(const nlohmann::json& doc, std::string_view fileName);
+// Reads content/units.json from a content folder; a missing or unreadable file is logged.
+BattleContent LoadBattleContent(const std::string& contentDir);
+// The content folder: PANTHEON_CONTENT_DIR when set, else the source tree's.
+std::string DefaultContentDir();
+
+// The battle's templates in the engine's resource folder, built from the records: soldiers at
+// "Units/<class>", gods at "Gods/<god>", arrows, meteorites and effects at "Arrows/",
+// "Meteorites/" and "Effects/" plus their names.
+namespace UnitTemplates {
+void Register(engine::Engine& engine, const BattleContent& content);
+const engine::Template* Soldier(engine::Engine& engine, Enums::UnitClassType type);
+const engine::Template* God(engine::Engine& engine, Enums::GodType type);
+const engine::Template* Effect(engine::Engine& engine, std::string_view name);
+} // namespace UnitTemplates

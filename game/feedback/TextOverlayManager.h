@@ -1,0 +1,36 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/math/Color.h"
+#include "game/feedback/FeedbackInstance.h"
+
+#include <string>
+#include <string_view>
+
+// Floating texts over combatants (misses, damage, heals). For now it records each request.
+class TextOverlayManager : public engine::Component {
+  public:
+    // One floating text that was asked for.
+    struct Request {
+        engine::Ref<engine::GameObject> target;
+        std::string message;
+        engine::Color color;
+        float duration = 1;
+        float fontSize = 10;
+        bool rotatetext = false;
+        bool isCrit = false;
+    };
+
+    // The scene's overlay manager, made on first use.
+    static TextOverlayManager* Instance();
+    // Shows a text rising above `target`.
+    static void ShowOverlayText(engine::GameObject* target, std::string_view message, engine::Color color,
+                                float duration, float fontSize = 10, bool rotatetext = false,
+                                bool isCrit = false);
+
+    const feedback::RequestLog<Request>& requests() const { return requests_; }
+    void ClearRequests() { requests_.Clear(); }
+
+  private:
+    feedback::RequestLog<Request> requests_;
+};

@@ -1,0 +1,13 @@
+#include "game/feedback/VignetteFX.h"
+
+namespace {
+engine::Ref<VignetteFX> gCache;
+}
+
+VignetteFX* VignetteFX::Instance() {
+    return feedback::FindOrCreateInstance(gCache, "VignetteFX");
+}
+
+void VignetteFX::PlayVignette(float duration) {
+    if (auto* v = Instance()) v->pulses_.Add(duration);
+}

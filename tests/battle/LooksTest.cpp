@@ -1,0 +1,188 @@
+#include "BattleFixture.h"
+#include "engine/render/DrawOrder.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/battle/CombatAnimator.h"
+#include "game/data/GameData.h"
+#include "game/feedback/SoundManager.h"
+
+namespace {
+
+class Looks : public BattleTest {};
+
+TEST_F(Looks, LowerCombatantsDrawInFront) {
+    struct Case {
+        float y;
+        int first;
+    } cases[] = {{0.2f, 400}, {-0.2f, 600}, {0, 500}, {0.001f, 500}};
+    for (auto c : cases) {
+        Unit& u = Soldier(Class::Tank, Team::Player, {0, c.y});
+        u.LateUpdate();
+        for (size_t i = 0; i < u.spriteRenderers.size(); ++i)
+            EXPECT_EQ(u.spriteRenderers[i]->sortingOrder, c.first + static_cast<int>(i)) << c.y;
+    }
+    God& g = MakeGod(Enums::GodType::GodOfWar, Team::Player, {0, 0.2f});
+    g.LateUpdate();
+    EXPECT_EQ(g.spriteRenderers[0]->sortingOrder, 400);
+    EXPECT_EQ(engine::SortingOrderForHeight(0.001f), 500) << "0.5 rounds to the even 0";
+    EXPECT_EQ(engine::SortingOrderForHeight(0.003f), 498) << "1.5 rounds to the even 2";
+}
+
+TEST_F(Looks, TheHealthBarShowsAfterAHitAndFadesAgain) {
+    Unit& u = Soldier(Class::Tank, Team::Player, {0, 0});
+    auto* group = u.HpBarRoot->gameObject().GetComponent<engine::CanvasGroup>();
+    ASSERT_TRUE(group);
+    EXPECT_FLOAT_EQ(group->alpha, 0);
+    u._currentHealth = u.MaxHealth / 2;
+    u.TouchHpBar();
+    E().RunSeconds(1.0f);
+    EXPECT_GT(group->alpha, 0.8f);
+    EXPECT_FLOAT_EQ(u.HpBarFill->fillAmount, 0.5f);
+    E().RunSeconds(3.0f);
+    EXPECT_LT(group->alpha, 0.05f);
+    // The bar never shows mirrored when the body faces left.
+    u.Gfx->transform().parent()->set_localScale({-1, 1, 1});
+    u.LateUpdate();
+    EXPECT_LT(u.HpBarRoot->localScale().x, 0);
+}
+
+TEST_F(Looks, AHitDuringASquashRestartsFromTheRestScale) {
+    Unit& u = Soldier(Class::Tank, Team::Player, {0, 0});
+    engine::Vector3 rest = u.transform().localScale();
+    u.PlayHitSquash();
+    E().RunFrames(2);
+    EXPECT_NE(u.transform().localScale(), rest);
+    u.PlayHitSquash();
+    EXPECT_EQ(u.transform().localScale(), rest);
+    E().RunSeconds(0.5f);
+    EXPECT_NEAR(u.transform().localScale().x, rest.x, 1e-5f);
+    EXPECT_NEAR(u.transform().localScale().y, rest.y, 1e-5f);
+}
+
+TEST_F(Looks, TheSquashRunsWhileTheGameIsFrozen) {
+    Unit& u = Soldier(Class::Tank, Team::Player, {0, 0});
+    engine::Vector3 rest = u.transform().localScale();
+    E().time().set_timeScale(0);
+    u.PlayHitSquash();
+    E().RunFrames(3);
+    EXPECT_NE(u.transform().localScale(), rest);
+    E().time().set_timeScale(1);
+}
+
+TEST_F(Looks, UpgradesPickSpritesByLevelAndKeepTheLastOne) {
+    Unit& tank = Soldier(Class::Tank, Team::Player, {0, 0});
+    EXPECT_FALSE(tank.Helmet->enabled());
+    struct Step {
+        int level;
+        const char* helmet;
+        const char* weapon;
+    } steps[] = {{1, "helmet_magic_1", "sword_magic_1"},
+                 {2, "helmet_magic_2", "sword_magic_2"},
+                 {3, "helmet_magic_2", "sword_magic_2"}};
+    for (auto s : steps) {
+        tank.Upgrade(Enums::GodType::GodOfMagic);
+        EXPECT_EQ(tank.myLevel, s.level);
+        EXPECT_TRUE(tank.Helmet->enabled());
+        EXPECT_EQ(tank.Helmet->sprite->name, s.helmet);
+        EXPECT_EQ(tank.Weapon->sprite->name, s.weapon);
+        EXPECT_EQ(tank.Cape->sprite->name, "cape_magic_tank");
+    }
+    EXPECT_EQ(SoundManager::Instance()->CountOf("LevelUp"), 3);
+}
+
+TEST_F(Looks, BodiesFollowTheSide) {
+    Unit& mine = Soldier(Class::Archer, Team::Player, {0, 0});
+    Unit& theirs = Soldier(Class::Archer, Team::Enemy, {1, 0});
+    EXPECT_EQ(mine.myBodyParts[0]->sprite->name, "body_player");
+    EXPECT_EQ(theirs.myBodyParts[2]->sprite->name, "hand_enemy");
+}
+
+class Spawning : public BattleTest {};
+
+TEST_F(Spawning, ThreeLevelTwoArchersWearTheSelectedGodsFirstUpgrade) {
+    GameData::set_CurrentSelectedGod(Enums::GodType::GodOfShadows);
+    int before = SoundManager::Instance()->CountOf("SpawnCharacter");
+    um().SpawnUnits(3, um().ArcherBlueprint, nullptr, &island(), Team::Player, {}, 2);
+    ASSERT_EQ(island().UnitsOnIsland.size(), 3u);
+    for (auto& r : island().UnitsOnIsland) {
+        Unit* u = r->AsUnit();
+        EXPECT_EQ(u->myLevel, 1);
+        EXPECT_EQ(u->Helmet->sprite->name, "helmet_shadows_1");
+        EXPECT_EQ(u->Weapon->sprite->name, "bow_shadows_1");
+        EXPECT_EQ(u->_state, Enums::UnitState::Wait);
+        EXPECT_TRUE(island().ContainsPoint(u->position2()));
+    }
+    EXPECT_EQ(SoundManager::Instance()->CountOf("SpawnCharacter"), before + 3);
+    E().RunSeconds(0.6f);
+    for (auto& r : island().UnitsOnIsland)
+        EXPECT_NE(r->_state, Enums::UnitState::Wait) << "wandering after the spawn";
+    GameData::set_CurrentSelectedGod(Enums::GodType::GodOfWar);
+}
+
+TEST_F(Spawning, SoldiersKnowTheirSidesGod) {
+    God& enemyGod = MakeGod(Enums::GodType::GodOfBlood, Team::Enemy, {0, 3});
+    God& playerGod = MakeGod(Enums::GodType::GodOfWar, Team::Player, {0, -3});
+    Unit& e = Soldier(Class::Tank, Team::Enemy, {0, 1});
+    Unit& p = Soldier(Class::Tank, Team::Player, {0, -1});
+    EXPECT_EQ(e.myGod.get(), &enemyGod);
+    EXPECT_EQ(p.myGod.get(), &playerGod);
+    EXPECT_EQ(um().GetPlayerGod(), &playerGod);
+    EXPECT_EQ(um().GetEnemyGod(&island()), &enemyGod);
+}
+
+TEST_F(Spawning, ClassQueriesLookAtTheCurrentIslandOnly) {
+    God& god = MakeGod(Enums::GodType::GodOfWar, Team::Player, {0, 0}); // its class is the tank's
+    EXPECT_TRUE(um().PlayerHasUnit(Class::Tank));
+    EXPECT_EQ(um().GetAmountOfUnits(Class::Tank), 0);
+    Island& elsewhere = BuildIsland(E(), content_.island, {0, 30, 0});
+    um().SpawnUnits(2, um().HealerBlueprint, nullptr, &elsewhere, Team::Player, {}, 1,
+                    Enums::GodType::Default, false);
+    Soldier(Class::Healer, Team::Player, {1, 0});
+    EXPECT_EQ(um().GetAmountOfUnits(Class::Healer), 1);
+    (void)god;
+}
+
+TEST_F(Spawning, ArrivalIgnoresGodsInTheAirAndFormationWaitsForEveryone) {
+    God& god = MakeGod(Enums::GodType::GodOfWar, Team::Player, {0, 0});
+    Unit& s = Soldier(Class::Tank, Team::Player, {1, 0});
+    god._state = Enums::UnitState::MovingToIsland;
+    EXPECT_TRUE(um().AllUnitsArrived(&island(), Team::Player));
+    s._state = Enums::UnitState::MovingToIsland;
+    EXPECT_FALSE(um().AllUnitsArrived(&island(), Team::Player));
+    s._state = Enums::UnitState::Forming;
+    EXPECT_FALSE(um().AllUnitsFormation(&island(), Team::Player));
+    EXPECT_TRUE(um().AllUnitsFormation(&island(), Team::Enemy));
+}
+
+// The army jumps to the next island, lands, forms up beside its god and reports it.
+TEST_F(Spawning, ASideTravelsLandsAndForms) {
+    Island& target = BuildIsland(E(), content_.island, {0, 16, 0});
+    God& god = MakeGod(Enums::GodType::GodOfWar, Team::Player, {0, -3});
+    god._state = Enums::UnitState::Wander;
+    std::vector<Unit*> army;
+    for (int i = 0; i < 4; ++i) {
+        army.push_back(&Soldier(i % 2 ? Class::Archer : Class::Tank, Team::Player, {i * 0.8f - 1.2f, -1}));
+        army.back()->_state = Enums::UnitState::Wander;
+    }
+    bool arrived = false, formed = false;
+    um().SendAllToIsland(&target, Team::Player, [&] {
+        arrived = true;
+        target.SetStartPositionPlayerUnits();
+        um().SendAllToFormation(&target, Team::Player, [&] { formed = true; });
+    });
+    E().RunSeconds(12);
+    EXPECT_TRUE(arrived);
+    EXPECT_TRUE(formed);
+    for (Unit* u : army) {
+        EXPECT_TRUE(target.RosterContains(u));
+        EXPECT_FALSE(island().RosterContains(u));
+        EXPECT_EQ(&u->transform().parent()->gameObject(), &target.gameObject());
+        EXPECT_EQ(u->_state, Enums::UnitState::Wait);
+        EXPECT_TRUE(target.ContainsPoint(u->position2()));
+    }
+    EXPECT_TRUE(target.RosterContains(&god));
+    EXPECT_FALSE(island().RosterContains(&god));
+    EXPECT_NEAR(god.position().y, target.g1->transform().position().y, 1e-4f);
+    EXPECT_EQ(army[0]->_anim->currentState, "Idle");
+}
+
+} // namespace
