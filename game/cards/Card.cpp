@@ -31,11 +31,13 @@ void Card::ApplyGodVisuals() {
     Enums::GodType god = cardData.CardGodType;
     if (god == Enums::GodType::Default) god = CardWorld::SelectedGod();
     const auto index = static_cast<size_t>(god);
-    if (cardBG && index < godBackgrounds.size() && godBackgrounds[index]) cardBG->sprite = godBackgrounds[index];
+    if (cardBG && index < godBackgrounds.size() && godBackgrounds[index])
+        cardBG->sprite = godBackgrounds[index];
     if (!effects) return;
     effects->SetActive(true);
     const engine::Color color = index < godColors.size() ? godColors[index] : engine::Color::white();
-    for (auto* image : effects->GetComponentsInChildren<engine::Image>(true)) image->color = color;
+    for (auto* image : effects->GetComponentsInChildren<engine::Image>(true))
+        image->color = color;
 }
 
 void Card::AnimateShine() {
@@ -49,7 +51,8 @@ void Card::AnimateShine() {
 void Card::OnClick() {
     if (!InstantUse) {
         // Kept for later: into the hand, and the offer closes.
-        if (auto* offer = popup.get()) std::erase_if(offer->cards, [this](const auto& c) { return c.get() == this; });
+        if (auto* offer = popup.get())
+            std::erase_if(offer->cards, [this](const auto& c) { return c.get() == this; });
         InstantUse = true;
         if (auto* hand = CardHandOverlay::Find()) hand->AddCard(*this);
         if (effects) effects->SetActive(false);

@@ -16,7 +16,7 @@ class UnitSpawnPopup;
 
 // One shown normal card: its texts and god look, and what a tap on it does.
 class Card : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Text> title, description, recommendText;
     engine::Ref<engine::Image> icon, cardBG;
     // The copy this card shows and applies.
@@ -50,6 +50,6 @@ public:
     // Seconds between the tap and the card's effect.
     static constexpr float kApplyDelay = 0.5f;
 
-private:
+  private:
     void ApplyAndDispose();
 };

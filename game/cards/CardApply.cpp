@@ -36,8 +36,8 @@ void CardBase::Apply(engine::Vector3 /*spawnPoint*/) const {
                 if (!unit) continue;
                 if (mySpecialUnlock == Enums::SpecialUnlocks::None)
                     TextOverlayManager::ShowOverlayText(&unit->gameObject(), "BUFF <sprite=17>",
-                                                        engine::Color(1, 0.92156863f, 0.015686275f, 1), 1.5f, 7.5f,
-                                                        true, false);
+                                                        engine::Color(1, 0.92156863f, 0.015686275f, 1), 1.5f,
+                                                        7.5f, true, false);
                 unit->damageMultiplier *= DamageMultiplier;
                 unit->HpMultiplier *= HpMultiplier;
             }
@@ -74,8 +74,8 @@ void CardBase::Apply(engine::Vector3 /*spawnPoint*/) const {
     case Enums::SpecialUnlocks::UpgradeHealers:
         if (auto* um = UnitManager::Instance()) {
             auto cls = mySpecialUnlock == Enums::SpecialUnlocks::UpgradeArchers ? Enums::UnitClassType::Archer
-                       : mySpecialUnlock == Enums::SpecialUnlocks::UpgradeTank ? Enums::UnitClassType::Tank
-                                                                                : Enums::UnitClassType::Healer;
+                       : mySpecialUnlock == Enums::SpecialUnlocks::UpgradeTank  ? Enums::UnitClassType::Tank
+                                                                               : Enums::UnitClassType::Healer;
             um->UpgradeAllUnitTypes(cls, CardGodType);
         }
         break;

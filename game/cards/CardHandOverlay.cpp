@@ -10,8 +10,10 @@
 namespace {
 
 void MoveToSlot(engine::Transform& card, const engine::Transform& slot) {
-    engine::Tween::Move(card, slot.position(), CardHandOverlay::kMoveDuration).SetEase(engine::Ease::OutCubic);
-    engine::Tween::Rotate(card, slot.eulerAngles(), CardHandOverlay::kMoveDuration).SetEase(engine::Ease::OutCubic);
+    engine::Tween::Move(card, slot.position(), CardHandOverlay::kMoveDuration)
+        .SetEase(engine::Ease::OutCubic);
+    engine::Tween::Rotate(card, slot.eulerAngles(), CardHandOverlay::kMoveDuration)
+        .SetEase(engine::Ease::OutCubic);
 }
 
 } // namespace

@@ -9,7 +9,7 @@ class Card;
 
 // A hand of picked cards kept for later use, fanned out over slot objects.
 class CardHandOverlay : public Singleton<CardHandOverlay> {
-public:
+  public:
     // The hand in order; the hand owns these cards.
     std::vector<engine::Ref<Card>> myCards;
     // Slot i gives the position, rotation and parent of the i-th card.

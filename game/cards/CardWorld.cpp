@@ -8,8 +8,8 @@
 #include "game/cards/CardCatalogue.h"
 #include "game/cards/PlayerArmy.h"
 #include "game/cards/RewardSequenceManager.h"
-#include "game/data/GameData.h"
 #include "game/cards/UnitSpawnPopup.h"
+#include "game/data/GameData.h"
 #include "game/data/PlayerData.h"
 #include "game/feedback/SoundManager.h"
 #include "game/foundation/EngineHelper.h"
@@ -17,7 +17,9 @@
 
 namespace CardWorld {
 
-void PlaySound(std::string_view name) { SoundManager::PlaySound(name); }
+void PlaySound(std::string_view name) {
+    SoundManager::PlaySound(name);
+}
 
 engine::Vector3 CurrentIslandCenter() {
     auto* gm = GameManager::HasInstance() ? GameManager::Instance() : nullptr;
@@ -34,9 +36,15 @@ const CardLibrary* Library() {
     return library.get();
 }
 
-Enums::GodType SelectedGod() { return GameData::CurrentSelectedGod(); }
-Enums::GodType KilledGod() { return GameData::CurrentKilledGod(); }
-void SetKilledGod(Enums::GodType god) { GameData::set_CurrentKilledGod(god); }
+Enums::GodType SelectedGod() {
+    return GameData::CurrentSelectedGod();
+}
+Enums::GodType KilledGod() {
+    return GameData::CurrentKilledGod();
+}
+void SetKilledGod(Enums::GodType god) {
+    GameData::set_CurrentKilledGod(god);
+}
 
 void RunOnController(float delay, std::function<void()> action) {
     auto* gm = GameManager::HasInstance() ? GameManager::Instance() : nullptr;
@@ -47,9 +55,13 @@ void RunOnController(float delay, std::function<void()> action) {
     EngineHelper::RunAfterDelay(*gm, delay, std::move(action));
 }
 
-void AddCoins(int amount) { PlayerData::Currency::ModifyCurrencyAmount(CurrencyType::Coins, amount); }
+void AddCoins(int amount) {
+    PlayerData::Currency::ModifyCurrencyAmount(CurrencyType::Coins, amount);
+}
 
-void QueueCrowns(int amount) { GameData::QueueCrowns(amount); }
+void QueueCrowns(int amount) {
+    GameData::QueueCrowns(amount);
+}
 
 void SpawnRewardUnits(Enums::UnitClassType unitClass, int count) {
     auto* gm = GameManager::Instance();

@@ -14,7 +14,8 @@ namespace {
 std::string WholeOrDecimal(float v) {
     if (v == std::floor(v)) return std::to_string(static_cast<long long>(v));
     std::string s = std::to_string(v);
-    while (!s.empty() && s.back() == '0') s.pop_back();
+    while (!s.empty() && s.back() == '0')
+        s.pop_back();
     return s;
 }
 
@@ -23,7 +24,8 @@ engine::Routine EmitOverTime(engine::Ref<engine::ParticleEffect> effect, int tot
     float elapsed = 0;
     int emitted = 0;
     while (emitted < total && effect) {
-        int due = std::min(total, static_cast<int>(std::floor(elapsed / span * static_cast<float>(total))) + 1);
+        int due =
+            std::min(total, static_cast<int>(std::floor(elapsed / span * static_cast<float>(total))) + 1);
         if (due > emitted) {
             effect->Emit(due - emitted);
             emitted = due;
@@ -40,7 +42,9 @@ void RewardElement::Awake() {
     if (!rewardText) rewardText = gameObject().GetComponentInChildren<engine::Text>(true);
 }
 
-void RewardElement::OnEnable() { SetupReward(); }
+void RewardElement::OnEnable() {
+    SetupReward();
+}
 
 void RewardElement::SetupReward() {
     auto& random = engine().random();
@@ -106,7 +110,8 @@ void RewardElement::Grant(RewardType reward, float value, std::function<void()> 
     case RewardType::UnitCards: {
         auto* sequence = RewardSequenceManager::Instance();
         if (!sequence) break;
-        const auto setup = reward == RewardType::GodCards ? CardSelectionPlace::Normal : CardSelectionPlace::IntroMix;
+        const auto setup =
+            reward == RewardType::GodCards ? CardSelectionPlace::Normal : CardSelectionPlace::IntroMix;
         sequence->EnqueueReward([setup, Complete] {
             // The popup releases the queue itself when it closes; releasing it here as well
             // would start the step after next while the next one is still open.

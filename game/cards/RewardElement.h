@@ -16,7 +16,7 @@ class ParticleEffect;
 
 // One shown island reward: its kind, amount, icon and glow; grants itself when told to.
 class RewardElement : public engine::Component {
-public:
+  public:
     // Icons by reward kind.
     std::vector<engine::SpritePtr> sprites = std::vector<engine::SpritePtr>(kRewardTypeCount);
     engine::Ref<engine::Image> rewardIcon, glowImage;
@@ -45,7 +45,7 @@ public:
     static constexpr float kParticleDelay = 1.0f;
     static constexpr float kParticleSpan = 0.65f;
 
-private:
+  private:
     void ShowAmount();
     static void Grant(RewardType reward, float value, std::function<void()> Complete);
 };

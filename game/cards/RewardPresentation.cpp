@@ -5,7 +5,7 @@
 #include "game/cards/RewardSequenceManager.h"
 
 void RewardSequenceManager::PlayRewardsSequentially(std::vector<engine::Ref<RewardElement>> rewards,
-                                                     std::function<void()> onComplete) {
+                                                    std::function<void()> onComplete) {
     StartRoutine(PlayRoutine(std::move(rewards), std::move(onComplete)));
 }
 
@@ -21,7 +21,8 @@ engine::Routine RewardSequenceManager::PlayRoutine(std::vector<engine::Ref<Rewar
                 shown->reward = listed->reward;
                 shown->myValue = listed->myValue;
                 shown->DisplayReward(shown->reward);
-                if (auto* anim = go.GetComponentInChildren<engine::Animator>(true)) anim->Play("IslandReward_Spawn");
+                if (auto* anim = go.GetComponentInChildren<engine::Animator>(true))
+                    anim->Play("IslandReward_Spawn");
                 engine::Ref<RewardElement> presented(shown);
                 co_await engine::WaitSeconds{kRewardSpacing};
                 if (presented) presented->GiveReward([] {});

@@ -15,7 +15,9 @@ void UnitSpawnPopup::OnEnable() {
     CanvasController::set_AnimationCount(0);
 }
 
-void UnitSpawnPopup::Init(CardSelectionPlace aCardSetup) { SpawnCardObjects(3, aCardSetup); }
+void UnitSpawnPopup::Init(CardSelectionPlace aCardSetup) {
+    SpawnCardObjects(3, aCardSetup);
+}
 
 bool UnitSpawnPopup::TakePick() {
     if (pickMade_) return false;

@@ -10,7 +10,7 @@ class Card;
 
 // The popup that offers three normal cards and carries out the pick.
 class UnitSpawnPopup : public UI_Popup {
-public:
+  public:
     using CardSelectionPlace = ::CardSelectionPlace;
 
     const engine::Template* cardBlueprint = nullptr;
@@ -41,7 +41,7 @@ public:
     // Seconds between two cards appearing.
     static constexpr float kCardSpacing = 0.3f;
 
-private:
+  private:
     void SpawnCardObjects(int num, CardSelectionPlace setup);
     void CreateCard(int slot, CardBase data, CardSelectionPlace setup, unsigned offer);
 

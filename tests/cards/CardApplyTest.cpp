@@ -47,8 +47,10 @@ TEST_F(CardSceneTest, CountSpawnsAtTheCardsLevel) {
     auto healers = PlayerSoldiers(UnitClassType::Healer);
     ASSERT_EQ(tanks.size(), 3u);
     ASSERT_EQ(healers.size(), 2u);
-    for (auto* t : tanks) EXPECT_EQ(t->myLevel, 0);
-    for (auto* h : healers) EXPECT_EQ(h->myLevel, 1);
+    for (auto* t : tanks)
+        EXPECT_EQ(t->myLevel, 0);
+    for (auto* h : healers)
+        EXPECT_EQ(h->myLevel, 1);
 }
 
 TEST_F(CardSceneTest, BuffMultipliesEveryoneOnTheIslandAndShowsItsText) {
@@ -93,7 +95,8 @@ TEST_F(CardSceneTest, EmpoweringBuffMultipliesSilentlyAndUnlocksTheGodsSkill) {
     EXPECT_TRUE(overlays->requests().items().empty());
     EXPECT_FLOAT_EQ(god->damageMultiplier, 1.2f);
     EXPECT_TRUE(world_.gameManager->HeroSkillUnlocked);
-    if (god->empoweredVFX) EXPECT_TRUE(god->empoweredVFX->activeSelf());
+    ASSERT_TRUE(god->empoweredVFX);
+    EXPECT_TRUE(god->empoweredVFX->activeSelf());
 }
 
 TEST_F(CardSceneTest, UpgradeUnlockRaisesEveryPlayerSoldierOfTheClass) {
@@ -105,19 +108,23 @@ TEST_F(CardSceneTest, UpgradeUnlockRaisesEveryPlayerSoldierOfTheClass) {
     card.CardGodType = GodType::GodOfMagic;
     card.mySpecialUnlock = SpecialUnlocks::UpgradeArchers;
     card.Apply({});
-    for (auto* a : PlayerSoldiers(UnitClassType::Archer)) EXPECT_EQ(a->myLevel, 1);
-    for (auto* t : PlayerSoldiers(UnitClassType::Tank)) EXPECT_EQ(t->myLevel, 0);
-    for (auto& ref : world_.island->UnitsOnIsland)
-        if (ref->team == UnitBase::Team::Enemy) EXPECT_EQ(ref->AsUnit()->myLevel, 0);
+    for (auto* a : PlayerSoldiers(UnitClassType::Archer))
+        EXPECT_EQ(a->myLevel, 1);
+    for (auto* t : PlayerSoldiers(UnitClassType::Tank))
+        EXPECT_EQ(t->myLevel, 0);
+    for (auto& ref : world_.island->UnitsOnIsland) {
+        if (ref->team != UnitBase::Team::Enemy) continue;
+        EXPECT_EQ(ref->AsUnit()->myLevel, 0);
+    }
 }
 
 TEST_F(CardSceneTest, EligibilityAsksTheUnitManager) {
     CardLibrary library;
-    library.allCards = {
-        Record({"upgrade tanks", GodType::GodOfWar, CardEffectType::Buff, "1", std::nullopt, SpecialUnlocks::UpgradeTank}),
-        Record({"double tanks", GodType::GodOfWar, CardEffectType::Spawn, "X2", UnitClassType::Tank,
-                SpecialUnlocks::DoubleTanks}),
-        Record({"plain", GodType::GodOfWar})};
+    library.allCards = {Record({"upgrade tanks", GodType::GodOfWar, CardEffectType::Buff, "1", std::nullopt,
+                                SpecialUnlocks::UpgradeTank}),
+                        Record({"double tanks", GodType::GodOfWar, CardEffectType::Spawn, "X2",
+                                UnitClassType::Tank, SpecialUnlocks::DoubleTanks}),
+                        Record({"plain", GodType::GodOfWar})};
     EXPECT_EQ(library.GetEligibleNormalCards(GodType::GodOfWar, true).size(), 1u);
     Spawn(UnitClassType::Tank, 1);
     EXPECT_EQ(library.GetEligibleNormalCards(GodType::GodOfWar, true).size(), 3u);

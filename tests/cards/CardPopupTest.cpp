@@ -12,22 +12,26 @@ namespace {
 
 // The card popup as the screens hold it: three slots and a card template with its texts.
 class CardPopupTest : public CardSceneTest {
-protected:
+  protected:
     void SetUp() override {
         CardSceneTest::SetUp();
-        engine_.resources().AddTemplate("UI/Card", [](engine::Engine& e, engine::Transform* parent) -> engine::GameObject& {
-            engine::Engine::BuildScope scope(e);
-            auto& go = e.CreateGameObject("Card", parent);
-            auto& card = go.AddComponent<Card>();
-            card.title = &e.CreateGameObject("Title", &go.transform()).AddComponent<engine::Text>();
-            card.description = &e.CreateGameObject("Description", &go.transform()).AddComponent<engine::Text>();
-            card.recommendText = &e.CreateGameObject("Recommend", &go.transform()).AddComponent<engine::Text>();
-            return go;
-        });
+        engine_.resources().AddTemplate(
+            "UI/Card", [](engine::Engine& e, engine::Transform* parent) -> engine::GameObject& {
+                engine::Engine::BuildScope scope(e);
+                auto& go = e.CreateGameObject("Card", parent);
+                auto& card = go.AddComponent<Card>();
+                card.title = &e.CreateGameObject("Title", &go.transform()).AddComponent<engine::Text>();
+                card.description =
+                    &e.CreateGameObject("Description", &go.transform()).AddComponent<engine::Text>();
+                card.recommendText =
+                    &e.CreateGameObject("Recommend", &go.transform()).AddComponent<engine::Text>();
+                return go;
+            });
         auto& go = engine_.CreateGameObject("UnitSpawnPopup");
         popup_ = &go.AddComponent<UnitSpawnPopup>();
         auto& slots = engine_.CreateGameObject("Slots", &go.transform());
-        for (int i = 0; i < 3; ++i) engine_.CreateGameObject("Slot", &slots.transform());
+        for (int i = 0; i < 3; ++i)
+            engine_.CreateGameObject("Slot", &slots.transform());
         popup_->cardBlueprint = engine_.resources().FindTemplate("UI/Card");
         popup_->cardSpawnParent = &slots.transform();
         CanvasController::Instance()->popups.emplace_back(&go);
@@ -46,7 +50,8 @@ protected:
     }
     int ShownRecommendations() const {
         int n = 0;
-        for (auto& c : popup_->cards) n += c->recommendText->gameObject().activeSelf();
+        for (auto& c : popup_->cards)
+            n += c->recommendText->gameObject().activeSelf();
         return n;
     }
 
@@ -61,7 +66,8 @@ TEST_F(CardPopupTest, CardsArriveOneByOneOnRealTimeWhileTheGameIsFrozen) {
     std::vector<float> arrivals;
     for (int frame = 0; frame < 40 && arrivals.size() < 3; ++frame) {
         engine_.Step();
-        while (arrivals.size() < popup_->cards.size()) arrivals.push_back(engine_.time().unscaledTime() - opened);
+        while (arrivals.size() < popup_->cards.size())
+            arrivals.push_back(engine_.time().unscaledTime() - opened);
     }
     ASSERT_EQ(arrivals.size(), 3u);
     const float frame = 1.0f / 30;
@@ -86,7 +92,9 @@ TEST_F(CardPopupTest, IntroShowsNoRecommendationAndTheMixedOfferExactlyOne) {
     engine_.RunSeconds(1);
     ASSERT_EQ(popup_->cards.size(), 3u);
     EXPECT_EQ(ShownRecommendations(), 1);
-    EXPECT_TRUE(popup_->cards[static_cast<size_t>(popup_->recommendedIndex())]->recommendText->gameObject().activeSelf());
+    EXPECT_TRUE(popup_->cards[static_cast<size_t>(popup_->recommendedIndex())]
+                    ->recommendText->gameObject()
+                    .activeSelf());
 }
 
 TEST_F(CardPopupTest, PickAppliesHalfASecondLaterThenTheOffersGoAndTheNextStepStarts) {

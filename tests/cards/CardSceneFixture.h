@@ -17,7 +17,7 @@ namespace cards_test {
 // One island with the managers the cards act through, the shipped soldiers and catalogue, a
 // step queue and a fresh in-memory save.
 class CardSceneTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         content_ = LoadBattleContent(DefaultContentDir());
         world_ = BuildBattleWorld(engine_, content_);
@@ -32,7 +32,8 @@ protected:
     std::vector<Unit*> PlayerSoldiers(UnitClassType c) const {
         std::vector<Unit*> out;
         for (auto& ref : world_.island->UnitsOnIsland)
-            if (auto* u = ref ? ref->AsUnit() : nullptr; u && u->team == UnitBase::Team::Player && u->unitClass == c)
+            if (auto* u = ref ? ref->AsUnit() : nullptr;
+                u && u->team == UnitBase::Team::Player && u->unitClass == c)
                 out.push_back(u);
         return out;
     }

@@ -12,19 +12,21 @@ using namespace cards_test;
 namespace {
 
 class RewardSequenceTest : public CardSceneTest {
-protected:
+  protected:
     void SetUp() override {
         CardSceneTest::SetUp();
-        engine_.resources().AddTemplate("UI/IslandReward", [](engine::Engine& e, engine::Transform* parent) -> engine::GameObject& {
-            engine::Engine::BuildScope scope(e);
-            auto& go = e.CreateGameObject("IslandReward", parent);
-            auto& element = go.AddComponent<RewardElement>();
-            e.CreateGameObject("Amount", &go.transform()).AddComponent<engine::Text>();
-            auto& particles = e.CreateGameObject("Coins", &go.transform()).AddComponent<engine::ParticleEffect>();
-            particles.playOnAwake = false;
-            element.lerpParticles = &particles;
-            return go;
-        });
+        engine_.resources().AddTemplate(
+            "UI/IslandReward", [](engine::Engine& e, engine::Transform* parent) -> engine::GameObject& {
+                engine::Engine::BuildScope scope(e);
+                auto& go = e.CreateGameObject("IslandReward", parent);
+                auto& element = go.AddComponent<RewardElement>();
+                e.CreateGameObject("Amount", &go.transform()).AddComponent<engine::Text>();
+                auto& particles =
+                    e.CreateGameObject("Coins", &go.transform()).AddComponent<engine::ParticleEffect>();
+                particles.playOnAwake = false;
+                element.lerpParticles = &particles;
+                return go;
+            });
         sequence_->islandRewardBlueprint = engine_.resources().FindTemplate("UI/IslandReward");
         // Where an island keeps its presented rewards.
         engine::Transform* node = &world_.island->transform();
@@ -52,7 +54,8 @@ protected:
 TEST_F(RewardSequenceTest, RewardsArePresentedTwoSecondsApartAndEachGrantedATenthLater) {
     const int start = Coins();
     bool done = false;
-    sequence_->PlayRewardsSequentially({Listed(RewardType::CoinsSmall, 30), Listed(RewardType::CoinsSmall, 40),
+    sequence_->PlayRewardsSequentially({Listed(RewardType::CoinsSmall, 30),
+                                        Listed(RewardType::CoinsSmall, 40),
                                         Listed(RewardType::CoinsSmall, 50)},
                                        [&] { done = true; });
     EXPECT_EQ(Presented().size(), 1u);
@@ -71,7 +74,8 @@ TEST_F(RewardSequenceTest, RewardsArePresentedTwoSecondsApartAndEachGrantedATent
     }
     EXPECT_TRUE(done);
     // The presented copies carry the listed kinds and amounts, not what they drew themselves.
-    for (auto* shown : Presented()) EXPECT_EQ(shown->reward, RewardType::CoinsSmall);
+    for (auto* shown : Presented())
+        EXPECT_EQ(shown->reward, RewardType::CoinsSmall);
 }
 
 TEST_F(RewardSequenceTest, BigCoinsPayExactlyAndFlyTwentyFiveParticles) {
@@ -94,7 +98,8 @@ TEST_F(RewardSequenceTest, CrownsAreQueuedNotAdded) {
 }
 
 TEST_F(RewardSequenceTest, UnitRewardsSpawnPlayerSoldiers) {
-    sequence_->PlayRewardsSequentially({Listed(RewardType::ArcherUnit, 3), Listed(RewardType::HealerUnit, 2)}, nullptr);
+    sequence_->PlayRewardsSequentially({Listed(RewardType::ArcherUnit, 3), Listed(RewardType::HealerUnit, 2)},
+                                       nullptr);
     engine_.RunSeconds(4.5f);
     EXPECT_EQ(Count(UnitClassType::Archer), 3);
     EXPECT_EQ(Count(UnitClassType::Healer), 2);
@@ -102,18 +107,20 @@ TEST_F(RewardSequenceTest, UnitRewardsSpawnPlayerSoldiers) {
 
 // The card popup, as in the popup tests, for the card rewards.
 class CardRewardTest : public RewardSequenceTest {
-protected:
+  protected:
     void SetUp() override {
         RewardSequenceTest::SetUp();
-        engine_.resources().AddTemplate("UI/Card", [](engine::Engine& e, engine::Transform* parent) -> engine::GameObject& {
-            auto& go = e.CreateGameObject("Card", parent);
-            go.AddComponent<Card>();
-            return go;
-        });
+        engine_.resources().AddTemplate(
+            "UI/Card", [](engine::Engine& e, engine::Transform* parent) -> engine::GameObject& {
+                auto& go = e.CreateGameObject("Card", parent);
+                go.AddComponent<Card>();
+                return go;
+            });
         auto& go = engine_.CreateGameObject("UnitSpawnPopup");
         popup_ = &go.AddComponent<UnitSpawnPopup>();
         auto& slots = engine_.CreateGameObject("Slots", &go.transform());
-        for (int i = 0; i < 3; ++i) engine_.CreateGameObject("Slot", &slots.transform());
+        for (int i = 0; i < 3; ++i)
+            engine_.CreateGameObject("Slot", &slots.transform());
         popup_->cardBlueprint = engine_.resources().FindTemplate("UI/Card");
         popup_->cardSpawnParent = &slots.transform();
         CanvasController::Instance()->popups.emplace_back(&go);
@@ -130,7 +137,8 @@ protected:
 TEST_F(CardRewardTest, CardRewardWaitsForTheRunningStepThenEachOfferInTurn) {
     bool running = false;
     sequence_->EnqueueReward([&] { running = true; });
-    sequence_->PlayRewardsSequentially({Listed(RewardType::UnitCards, 0), Listed(RewardType::GodCards, 0)}, nullptr);
+    sequence_->PlayRewardsSequentially({Listed(RewardType::UnitCards, 0), Listed(RewardType::GodCards, 0)},
+                                       nullptr);
     engine_.RunSeconds(5);
     EXPECT_TRUE(running);
     EXPECT_FALSE(popup_->gameObject().activeSelf()) << "the offer waits for the running step";
