@@ -1,7 +1,7 @@
 #include "BattleFixture.h"
+#include "engine/anim/Animator.h"
 #include "engine/render/DrawOrder.h"
 #include "engine/ui/CanvasGroup.h"
-#include "game/battle/CombatAnimator.h"
 #include "game/data/GameData.h"
 #include "game/feedback/SoundManager.h"
 
@@ -182,7 +182,7 @@ TEST_F(Spawning, ASideTravelsLandsAndForms) {
     EXPECT_TRUE(target.RosterContains(&god));
     EXPECT_FALSE(island().RosterContains(&god));
     EXPECT_NEAR(god.position().y, target.g1->transform().position().y, 1e-4f);
-    EXPECT_EQ(army[0]->_anim->currentState, "Idle");
+    EXPECT_EQ(army[0]->_anim->GetCurrentStateInfo().name, "Idle");
 }
 
 } // namespace
