@@ -57,6 +57,22 @@ double PolyBlep(double t, double dt) {
     return 0;
 }
 
+// sin(2π·turns) from a short polynomial: plenty for sound, and the same on every machine.
+double SinTurns(double turns) {
+    double q = turns - std::floor(turns + 0.5); // [-0.5, 0.5)
+    if (q > 0.25)
+        q = 0.5 - q;
+    else if (q < -0.25)
+        q = -0.5 - q;
+    const double x = kTwoPi * q; // [-π/2, π/2]
+    const double x2 = x * x;
+    return x * (1 + x2 * (-1.0 / 6 + x2 * (1.0 / 120 + x2 * (-1.0 / 5040 +
+                                                             x2 * (1.0 / 362880 + x2 * (-1.0 / 39916800))))));
+}
+
+// Pitch glides and wobbles change slowly: work them out every few samples only.
+constexpr size_t kControlSamples = 8;
+
 double Envelope(const SynthVoice& v, double t, double gate) {
     auto held = [&](double at) {
         if (at < v.attack) return v.attack > 0 ? at / v.attack : 1.0;
@@ -88,20 +104,21 @@ void RenderVoice(std::vector<float>& out, size_t first, const SynthVoice& v, dou
     double held = noise.Next();
     double low = 0, highLow = 0;
     const double amp = v.amp * gain;
+    double f = hz;
+    double dt = std::min(f / rate, 0.5);
     for (size_t i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / rate;
         const double env = Envelope(v, t, gate);
-        double f = hz;
-        if (moving) {
+        if (moving && i % kControlSamples == 0) {
             double semis = v.sweep * std::min(t / sweepSeconds, 1.0);
-            if (v.vibratoRate > 0) semis += v.vibratoDepth * std::sin(kTwoPi * v.vibratoRate * t);
-            f *= std::exp2(semis / 12.0);
+            if (v.vibratoRate > 0) semis += v.vibratoDepth * SinTurns(v.vibratoRate * t);
+            f = hz * std::exp2(semis / 12.0);
+            dt = std::min(f / rate, 0.5);
         }
-        const double dt = std::min(f / rate, 0.5);
         double x = 0;
         switch (v.wave) {
         case Waveform::Sine:
-            x = std::sin(kTwoPi * phase);
+            x = SinTurns(phase);
             break;
         case Waveform::Triangle: {
             // Starts at zero and rises, like the sine.

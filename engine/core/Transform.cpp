@@ -55,7 +55,12 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Transform* oldParent = parent_;
     DetachFromParent();
     parent_ = newParent;
-    if (newParent) newParent->children_.push_back(this);
+    if (newParent) {
+        newParent->children_.push_back(this);
+        // A tree lives in one scene: the moved branch joins its new parent's.
+        Scene* scene = &newParent->gameObject().scene();
+        if (&gameObject().scene() != scene) JoinScene(*scene);
+    }
     if (worldPositionStays) {
         set_position(worldPos);
         set_rotation(worldRot);
@@ -67,9 +72,16 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     gameObject().engine().OnActiveChanged(gameObject());
 }
 
+void Transform::JoinScene(Scene& scene) {
+    gameObject().scene_ = &scene;
+    for (auto* child : children_)
+        child->JoinScene(scene);
+}
+
 Transform& Transform::root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return *t;
 }
 

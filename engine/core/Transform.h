@@ -8,9 +8,11 @@
 
 namespace engine {
 
+class Scene;
+
 // Position, rotation and scale of a game object, relative to its parent; children in sibling order.
 class Transform : public Component {
-public:
+  public:
     Vector3 localPosition() const { return localPosition_; }
     Quaternion localRotation() const { return localRotation_; }
     Vector3 localScale() const { return localScale_; }
@@ -51,14 +53,16 @@ public:
     // A direct child by name, or a path of names separated by '/'.
     Transform* Find(std::string_view path) const;
 
-protected:
+  protected:
     // Called after the parent changed; interface rectangles re-anchor here.
     virtual void OnParentChanged(Transform* /*oldParent*/, bool /*worldPositionStays*/) {}
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     void DetachFromParent();
+    // Moves this branch into another scene.
+    void JoinScene(Scene& scene);
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};

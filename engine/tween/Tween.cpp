@@ -31,6 +31,18 @@ Engine* EngineOf(Component& c) {
     return &c.engine();
 }
 
+// The tween system of the engine the object lives in (the running one for other objects).
+TweenSystem* SystemOf(const Object& target) {
+    Engine* e = nullptr;
+    if (auto* c = dynamic_cast<const Component*>(&target))
+        e = &c->engine();
+    else if (auto* go = dynamic_cast<const GameObject*>(&target))
+        e = &go->engine();
+    else
+        e = Engine::Current();
+    return e ? e->FindSystem<TweenSystem>() : nullptr;
+}
+
 } // namespace
 
 void Tween::Register(const std::shared_ptr<TweenNode>& node, Engine* engine) {
@@ -164,14 +176,12 @@ Sequence Tween::NewSequence() {
 }
 
 int Tween::KillTweensOf(const Object& target, bool complete) {
-    Engine* e = Engine::Current();
-    auto* system = e ? e->FindSystem<TweenSystem>() : nullptr;
+    auto* system = SystemOf(target);
     return system ? system->KillTweensOf(target, complete) : 0;
 }
 
 bool Tween::IsTweening(const Object& target) {
-    Engine* e = Engine::Current();
-    auto* system = e ? e->FindSystem<TweenSystem>() : nullptr;
+    auto* system = SystemOf(target);
     return system && system->IsTweening(target);
 }
 

@@ -26,11 +26,12 @@ void TweenSystem::OnUpdate(Engine& engine) {
     size_t n = tweens_.size();
     for (size_t i = 0; i < n; ++i) {
         std::shared_ptr<TweenNode> node = tweens_[i]; // a callback may grow the list
-        if (!node->alive || node->nested || node->createdFrame == frame || node->paused) continue;
+        if (!node->alive || node->nested) continue;
         if (node->TargetGone()) {
-            Finish(*node); // silently: its object is gone
+            Finish(*node); // silently: its object is gone (paused or not)
             continue;
         }
+        if (node->createdFrame == frame || node->paused) continue;
         node->elapsed += node->unscaled ? udt : dt;
         node->Goto(node->elapsed);
         if (node->alive && node->elapsed >= node->Length() - 1e-6) Finish(*node);

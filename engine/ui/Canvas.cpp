@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/ui/Camera.h"
@@ -20,6 +21,10 @@ void Canvas::Awake() {
     engine().GetSystem<Input>();
     EventSystem::Of(engine());
     serial_ = engine().GetSystem<UiRegistry>().NextSerial();
+    if (!rectTransform())
+        Log::Warning(
+            "Canvas '" + name() +
+            "' has no RectTransform: create its object with one, or its elements cannot be laid out");
     if (isRootCanvas() && isScreenSpace()) FitToScreen();
 }
 

@@ -24,7 +24,7 @@ void Place(RectTransform& child, float left, float top, Vector2 size) {
     child.PlaceFromTopLeft(left, top, size);
 }
 
-void Rebuild(std::vector<LayoutGroup*> groups, std::vector<ContentSizeFitter*> fitters) {
+void Rebuild(std::vector<LayoutGroup*> groups, std::vector<ContentSizeFitter*> fitters, bool force) {
     auto byDepth = [](const Component* a, const Component* b) {
         return Depth(a->transform()) < Depth(b->transform());
     };
@@ -34,8 +34,10 @@ void Rebuild(std::vector<LayoutGroup*> groups, std::vector<ContentSizeFitter*> f
     for (auto it = fitters.rbegin(); it != fitters.rend(); ++it)
         (*it)->Fit();
     std::stable_sort(groups.begin(), groups.end(), byDepth);
-    for (LayoutGroup* g : groups)
-        g->Arrange();
+    for (LayoutGroup* g : groups) {
+        if (force) g->SetDirty();
+        g->ArrangeIfChanged();
+    }
 }
 } // namespace
 
@@ -48,41 +50,68 @@ Vector2 LayoutGroup::AlignmentFraction() const {
     return {static_cast<float>(i % 3) * 0.5f, static_cast<float>(i / 3) * 0.5f};
 }
 
+namespace {
+// The layout-related components of a child, found in one look over its components.
+struct Parts {
+    const LayoutElement* element = nullptr;
+    const LayoutGroup* group = nullptr;
+};
+
+Parts PartsOf(const GameObject& go) {
+    Parts p;
+    const Transform* own = &go.transform();
+    for (auto& c : go.components()) {
+        if (c.get() == own || !c->enabled()) continue;
+        if (!p.element)
+            if (auto* le = dynamic_cast<const LayoutElement*>(c.get())) {
+                p.element = le;
+                continue;
+            }
+        if (!p.group) p.group = dynamic_cast<const LayoutGroup*>(c.get());
+    }
+    return p;
+}
+
+Vector2 Preferred(const Parts& p, Vector2 size) {
+    if (p.group) size = p.group->PreferredSize();
+    if (p.element) {
+        if (p.element->preferredWidth >= 0) size.x = p.element->preferredWidth;
+        if (p.element->preferredHeight >= 0) size.y = p.element->preferredHeight;
+    }
+    return size;
+}
+
+Vector2 Flexible(const Parts& p) {
+    if (!p.element) return {0, 0};
+    return {std::max(0.0f, p.element->flexibleWidth), std::max(0.0f, p.element->flexibleHeight)};
+}
+} // namespace
+
 std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
     std::vector<RectTransform*> out;
     for (Transform* t : transform().children()) {
+        if (!t->gameObject().activeSelf()) continue;
         auto* rt = dynamic_cast<RectTransform*>(t);
-        if (!rt || !rt->gameObject().activeSelf()) continue;
-        if (auto* le = rt->gameObject().GetComponent<LayoutElement>();
-            le && le->enabled() && le->ignoreLayout)
-            continue;
+        if (!rt) continue;
+        Parts p = PartsOf(rt->gameObject());
+        if (p.element && p.element->ignoreLayout) continue;
         out.push_back(rt);
     }
     return out;
 }
 
 Vector2 LayoutGroup::PreferredSizeOf(const RectTransform& child) {
-    Vector2 size = child.rect().size();
-    if (auto* g = child.gameObject().GetComponent<LayoutGroup>(); g && g->enabled())
-        size = g->PreferredSize();
-    if (auto* le = child.gameObject().GetComponent<LayoutElement>(); le && le->enabled()) {
-        if (le->preferredWidth >= 0) size.x = le->preferredWidth;
-        if (le->preferredHeight >= 0) size.y = le->preferredHeight;
-    }
-    return size;
+    return Preferred(PartsOf(child.gameObject()), child.rect().size());
 }
 
 Vector2 LayoutGroup::FlexibleOf(const RectTransform& child) {
-    Vector2 flex{0, 0};
-    if (auto* le = child.gameObject().GetComponent<LayoutElement>(); le && le->enabled())
-        flex = {std::max(0.0f, le->flexibleWidth), std::max(0.0f, le->flexibleHeight)};
-    return flex;
+    return Flexible(PartsOf(child.gameObject()));
 }
 
 void LayoutGroup::RebuildAll(Engine& engine) {
     auto* registry = engine.FindSystem<UiRegistry>();
     if (!registry) return;
-    Rebuild(registry->layoutGroups(), registry->fitters());
+    Rebuild(registry->layoutGroups(), registry->fitters(), false);
 }
 
 void LayoutGroup::RebuildNow(GameObject& root) {
@@ -92,11 +121,64 @@ void LayoutGroup::RebuildNow(GameObject& root) {
     std::vector<ContentSizeFitter*> fitters;
     for (auto* f : root.GetComponentsInChildren<ContentSizeFitter>())
         if (f->enabled()) fitters.push_back(f);
-    Rebuild(std::move(groups), std::move(fitters));
+    Rebuild(std::move(groups), std::move(fitters), true);
 }
 
 void LayoutGroup::OnEnable() {
+    dirty_ = true;
     engine().GetSystem<UiRegistry>().Add(this);
+}
+
+uint64_t LayoutGroup::Signature() const {
+    LayoutSignature sig;
+    RectTransform* self = rect();
+    Rect own = self ? self->rect() : Rect{};
+    sig.Add(own.size());
+    sig.Add(padding.left);
+    sig.Add(padding.right);
+    sig.Add(padding.top);
+    sig.Add(padding.bottom);
+    sig.Add(static_cast<uint64_t>(childAlignment));
+    AddSettings(sig);
+    for (Transform* t : transform().children()) {
+        if (!t->gameObject().activeSelf()) continue;
+        auto* c = dynamic_cast<const RectTransform*>(t);
+        if (!c) continue;
+        Parts p = PartsOf(c->gameObject());
+        if (p.element && p.element->ignoreLayout) continue;
+        Vector2 size = c->RectIn(own).size();
+        sig.Add(static_cast<const void*>(c));
+        sig.Add(size);
+        if (p.element || p.group) {
+            sig.Add(Preferred(p, size));
+            sig.Add(Flexible(p));
+        }
+    }
+    return sig.value;
+}
+
+void LayoutGroup::ArrangeIfChanged() {
+    uint64_t now = Signature();
+    if (!dirty_ && now == signature_) return;
+    Arrange();
+    dirty_ = false;
+    // Arranging may resize children it controls; remember the settled state.
+    signature_ = Signature();
+}
+
+void HorizontalOrVerticalLayoutGroup::AddSettings(LayoutSignature& sig) const {
+    sig.Add(spacing);
+    sig.Add(static_cast<uint64_t>(childControlWidth | childControlHeight << 1 | childForceExpandWidth << 2 |
+                                  childForceExpandHeight << 3 | reverseArrangement << 4));
+}
+
+void GridLayoutGroup::AddSettings(LayoutSignature& sig) const {
+    sig.Add(cellSize);
+    sig.Add(spacing);
+    sig.Add(static_cast<uint64_t>(startCorner));
+    sig.Add(static_cast<uint64_t>(startAxis));
+    sig.Add(static_cast<uint64_t>(constraint));
+    sig.Add(static_cast<uint64_t>(constraintCount));
 }
 
 void LayoutGroup::OnDisable() {

@@ -2,6 +2,8 @@
 #include "engine/core/Component.h"
 #include "engine/math/Vector.h"
 
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace engine {
@@ -41,9 +43,32 @@ public:
     float flexibleHeight = -1;
 };
 
+// A running check value over the things that decide an arrangement.
+struct LayoutSignature {
+    uint64_t value = 1469598103934665603ull;
+    void Add(uint64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            value ^= (v >> (i * 8)) & 0xff;
+            value *= 1099511628211ull;
+        }
+    }
+    void Add(float f) {
+        uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        Add(static_cast<uint64_t>(bits));
+    }
+    void Add(Vector2 v) {
+        Add(v.x);
+        Add(v.y);
+    }
+    void Add(const void* p) { Add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p))); }
+};
+
 // Arranges the active children of its object. Children are placed from the top-left, in
-// sibling order. Layouts run once a frame after the late updates (and before taps are
-// handled); `RebuildNow` applies one at once.
+// sibling order. Layouts are checked once a frame after the late updates (and before taps
+// are handled) and rearrange only when something that decides the arrangement changed: the
+// set or order of children, their sizes, the layout's own size or settings. So a child moved
+// by a tween stays where the tween puts it until then. `RebuildNow` applies one at once.
 class LayoutGroup : public Component {
 public:
     RectOffset padding;
@@ -62,6 +87,10 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    // Arranges when the signature changed since the last arrangement (or it was marked dirty).
+    void ArrangeIfChanged();
+    // Makes the next check arrange.
+    void SetDirty() { dirty_ = true; }
 
     // Runs every active layout (and size fitter) of the engine.
     static void RebuildAll(Engine& engine);
@@ -72,6 +101,13 @@ protected:
     RectTransform* rect() const;
     // Alignment as fractions: x from the left, y from the top.
     Vector2 AlignmentFraction() const;
+    // Adds the settings of the concrete layout to the check.
+    virtual void AddSettings(LayoutSignature& sig) const = 0;
+
+private:
+    uint64_t Signature() const;
+    uint64_t signature_ = 0;
+    bool dirty_ = true;
 };
 
 // A row or a column.
@@ -91,6 +127,7 @@ public:
 
 protected:
     explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
+    void AddSettings(LayoutSignature& sig) const override;
 
 private:
     bool vertical_;
@@ -125,6 +162,9 @@ public:
     void Arrange() override;
     // Columns and rows for a number of children at the current width or height.
     std::pair<int, int> GridShape(int childCount) const;
+
+protected:
+    void AddSettings(LayoutSignature& sig) const override;
 };
 
 // Sizes its object to what its layout wants (for a scroll view's content).

@@ -1,12 +1,12 @@
 #include "game/battle/God.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/DrawOrder.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/battle/Arrow.h"
-#include "game/battle/CombatAnimator.h"
 #include "game/battle/CombatText.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/Island.h"

@@ -1,8 +1,8 @@
 #include "game/battle/Island.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/tween/Tween.h"
-#include "game/battle/CombatAnimator.h"
 #include "game/battle/God.h"
 #include "game/battle/Unit.h"
 #include "game/feedback/FeedbackManager.h"
@@ -22,7 +22,7 @@ void Island::Start() {
             engine().random().Range(0, static_cast<int>(islandSprites.size())))];
     if (auto* marker = placeIndicator.get()) marker->SetActive(false);
     ShowIslandInfo(false);
-    anim = GetComponent<CombatAnimator>();
+    anim = GetComponent<engine::Animator>();
     rewardParent = transform().Find("Pivot/Canvas/IslandRewards");
     islandGod.reset();
     for (auto& ref : UnitsOnIsland)

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Vector.h"
@@ -10,7 +11,6 @@
 
 class Unit;
 class God;
-class CombatAnimator;
 
 // One elliptical patch of ground in the sea: the roster of combatants standing on it, the
 // islands reachable from it, the two anchors where the armies line up, and its own interface.
@@ -27,7 +27,7 @@ class Island : public engine::Component {
     std::vector<engine::Ref<engine::GameObject>> UI;
     engine::Ref<engine::GameObject> infoBar;
     engine::Ref<engine::GameObject> placeIndicator;
-    engine::Ref<CombatAnimator> anim;
+    engine::Ref<engine::Animator> anim;
     engine::Ref<engine::Transform> rewardParent;
     engine::Ref<God> islandGod;
 

@@ -1,5 +1,6 @@
 #include "game/battle/Unit.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
@@ -7,7 +8,6 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/battle/Arrow.h"
-#include "game/battle/CombatAnimator.h"
 #include "game/battle/CombatText.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/God.h"

@@ -1,10 +1,10 @@
 #include "game/battle/UnitBase.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/tween/Tween.h"
-#include "game/battle/CombatAnimator.h"
 #include "game/battle/CombatText.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/Island.h"
@@ -24,8 +24,8 @@ using engine::Vector3;
 
 void UnitBase::Awake() {
     _currentHealth = MaxHealth;
-    _anim = GetComponent<CombatAnimator>();
-    if (!_anim) _anim = gameObject().GetComponentInChildren<CombatAnimator>(true);
+    _anim = GetComponent<engine::Animator>();
+    if (!_anim) _anim = gameObject().GetComponentInChildren<engine::Animator>(true);
     if (!_anim)
         engine::Log::Error("No animator found on '" + gameObject().name() + "' (" + typeid(*this).name() +
                            "); it fights without animations");

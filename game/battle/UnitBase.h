@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/anim/Animator.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -10,7 +11,6 @@
 class Island;
 class Unit;
 class God;
-class CombatAnimator;
 
 // The base of every combatant: side, class, state, health and damage, the island it stands on
 // and the point it walks to, the default damage and healing rules, and the death flight.
@@ -28,7 +28,7 @@ class UnitBase : public engine::Component {
     float damageMultiplier = 1;
     float HpMultiplier = 1;
     engine::Ref<engine::GameObject> Gfx;
-    engine::Ref<CombatAnimator> _anim;
+    engine::Ref<engine::Animator> _anim;
     const engine::Template* bloodSpalsh = nullptr;
     engine::Ref<engine::GameObject> waterSpalsh;
     const engine::Template* hitSplash = nullptr;

@@ -1,5 +1,6 @@
 #include "game/battle/UnitTemplates.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
@@ -7,7 +8,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "game/battle/Arrow.h"
-#include "game/battle/CombatAnimator.h"
 #include "game/battle/FallingMeteorite.h"
 #include "game/battle/God.h"
 #include "game/battle/MeteoriteBlueprints.h"
@@ -268,6 +268,20 @@ BattleContent ParseBattleContent(const json& doc, std::string_view fileName) {
         c.island.g2 = r.Vec2(*it, "island", "g2", c.island.g2);
     }
 
+    if (auto it = doc.find("animators"); it != doc.end() && it->is_object()) {
+        for (auto [key, slot] :
+             {std::pair{"Soldier", &c.soldierAnimator}, std::pair{"God", &c.godAnimator}}) {
+            if (auto a = it->find(key); a != it->end())
+                *slot =
+                    engine::AnimatorController::FromJson(*a, std::string(fileName) + ": animators." + key);
+            else
+                r.Problem(std::string("animators.") + key,
+                          "missing controller; the combatants will not animate");
+        }
+    } else {
+        r.Problem("animators", "missing the soldier and god controllers");
+    }
+
     // Names used but never defined.
     std::set<std::string> arrows, meteorites;
     for (auto& a : c.arrows)
@@ -435,11 +449,12 @@ void Register(Engine& engine, const BattleContent& content) {
     }
     for (const SoldierRecord& s : content.soldiers) {
         SoldierRecord rec = s;
+        auto animator = content.soldierAnimator;
         res.AddTemplate(
             std::string("Units/") + UnitClassName(rec.unitClass),
-            [rec](Engine& e, Transform* parent) -> GameObject& {
+            [rec, animator](Engine& e, Transform* parent) -> GameObject& {
                 auto& go = e.CreateGameObject(rec.name, parent);
-                go.AddComponent<CombatAnimator>();
+                go.AddComponent<engine::Animator>().set_controller(animator);
                 auto& col = go.AddComponent<engine::CircleCollider2D>();
                 col.offset = {0, 0.5f};
                 col.radius = rec.colliderRadius;
@@ -485,11 +500,12 @@ void Register(Engine& engine, const BattleContent& content) {
     }
     for (const GodRecord& g : content.gods) {
         GodRecord rec = g;
+        auto animator = content.godAnimator;
         res.AddTemplate(
             std::string("Gods/") + GodTypeName(rec.myType),
-            [rec](Engine& e, Transform* parent) -> GameObject& {
+            [rec, animator](Engine& e, Transform* parent) -> GameObject& {
                 auto& go = e.CreateGameObject(rec.name, parent);
-                go.AddComponent<CombatAnimator>();
+                go.AddComponent<engine::Animator>().set_controller(animator);
                 auto& col = go.AddComponent<engine::CircleCollider2D>();
                 col.offset = {0, 0.6f};
                 col.radius = rec.colliderRadius;

@@ -1,8 +1,10 @@
 #pragma once
+#include "engine/anim/AnimatorController.h"
 #include "engine/content/Resources.h"
 #include "engine/math/Vector.h"
 #include "game/battle/Enums.h"
 
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -85,6 +87,8 @@ struct BattleContent {
     std::vector<std::string> playerBody, enemyBody;
     engine::Vector3 meteoriteOffset{0, 12, 0};
     IslandRecord island;
+    // The animator controllers of soldiers and gods (none when missing: no animations).
+    std::shared_ptr<const engine::AnimatorController> soldierAnimator, godAnimator;
     // Problems found while reading (each was also logged).
     int problems = 0;
 

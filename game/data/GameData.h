@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/content/Resources.h"
+#include "game/battle/Enums.h"
 #include "game/data/Event.h"
-#include "game/data/GameEnums.h"
 #include "game/foundation/Singleton.h"
 
 #include <vector>

@@ -1,5 +1,5 @@
 #include "BattleFixture.h"
-#include "game/battle/CombatAnimator.h"
+#include "engine/anim/Animator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -86,7 +86,7 @@ TEST_F(Formation, EnemyRowsAreCentredOnTheirAnchorWithoutAGap) {
     EXPECT_NEAR(god.transform().position().x, a.x, 1e-3f);
     EXPECT_NEAR(god.transform().position().y, a.y, 1e-3f);
     EXPECT_EQ(god._state, Enums::UnitState::Wander);
-    EXPECT_EQ(healers[0]->_anim->currentState, "Idle");
+    EXPECT_EQ(healers[0]->_anim->GetCurrentStateInfo().name, "Idle");
 }
 
 TEST_F(Formation, FightStartReleasesTheFrozenAndParkedSoldiers) {

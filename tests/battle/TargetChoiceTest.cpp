@@ -1,5 +1,5 @@
 #include "BattleFixture.h"
-#include "game/battle/CombatAnimator.h"
+#include "engine/anim/Animator.h"
 
 #include <cmath>
 

@@ -8,6 +8,7 @@
 #include "game/ui/UI_Panel.h"
 #include "game/ui/UI_Popup.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -17,18 +18,73 @@ namespace screentest {
 enum class Kind { Panel, Popup, Overlay };
 
 // One element of the rig: its kind and name, whether it has the shared slide animator, and
-// its own close state name (empty: none).
+// its own close state name (empty: none). `make` adds the element component (a plain panel,
+// popup or overlay by default).
 struct ElementSpec {
-    ElementSpec(Kind k, std::string n, bool a = false, std::string c = "")
-        : kind(k), name(std::move(n)), animated(a), closeName(std::move(c)) {}
+    using Maker = std::function<UI_ElementBase&(engine::GameObject&)>;
+    ElementSpec(Kind k, std::string n, bool a = false, std::string c = "", Maker m = nullptr)
+        : kind(k), name(std::move(n)), animated(a), closeName(std::move(c)), make(std::move(m)) {}
+    // An element of a given component type.
+    template <class T> static ElementSpec Of(Kind k, std::string n, bool a = false, std::string c = "") {
+        return ElementSpec(k, std::move(n), a, std::move(c),
+                           [](engine::GameObject& go) -> UI_ElementBase& { return go.AddComponent<T>(); });
+    }
     Kind kind;
     std::string name;
     bool animated;
     std::string closeName;
+    Maker make;
+};
+
+// What BuildScreens made.
+struct Screens {
+    CanvasController* controller = nullptr;
+    engine::GameObject* blocker = nullptr;
+    engine::Image* fade = nullptr;
 };
 
 // A controller on a canvas object with an interaction blocker, a fade image and the given
-// elements, all made in one build scope so the controller's creation step sees them.
+// elements, all made in one build scope so the controller's creation step sees them. Panels
+// and overlays start closed; popups start open and the controller closes them.
+inline Screens BuildScreens(engine::Engine& e, const std::vector<ElementSpec>& specs) {
+    Screens s;
+    engine::Engine::BuildScope scope(e);
+    auto& root = e.CreateGameObject("Canvas");
+    root.AddComponent<engine::Canvas>();
+    s.controller = &root.AddComponent<CanvasController>();
+    s.controller->canvas = root.GetComponent<engine::Canvas>();
+    s.blocker = &e.CreateGameObject("Blocker", &root.transform());
+    s.controller->interactionBlocker = s.blocker;
+    auto& fadeGo = e.CreateGameObject("Fade", &root.transform());
+    s.fade = &fadeGo.AddComponent<engine::Image>();
+    s.fade->color = engine::Color::black();
+    s.controller->fadeToBlackImage = s.fade;
+    for (const auto& spec : specs) {
+        auto& go = e.CreateGameObject(spec.name, &root.transform());
+        UI_ElementBase* element = nullptr;
+        if (spec.make) element = &spec.make(go);
+        switch (spec.kind) {
+        case Kind::Panel:
+            if (!element) element = &go.AddComponent<UI_Panel>();
+            s.controller->panels.emplace_back(go);
+            break;
+        case Kind::Popup:
+            if (!element) element = &go.AddComponent<UI_Popup>();
+            s.controller->popups.emplace_back(go);
+            break;
+        case Kind::Overlay:
+            if (!element) element = &go.AddComponent<UI_Overlay>();
+            s.controller->overlays.emplace_back(go);
+            break;
+        }
+        element->animCloseName = spec.closeName;
+        if (spec.animated) element->anim = element_animations::AddTo(go);
+        go.SetActive(spec.kind == Kind::Popup);
+    }
+    return s;
+}
+
+// A test's screens in a fresh engine, with a note-taker for callbacks.
 struct ScreenRig {
     engine::Engine e;
     CanvasController* controller = nullptr;
@@ -38,19 +94,10 @@ struct ScreenRig {
 
     explicit ScreenRig(const std::vector<ElementSpec>& specs) {
         UIQueue::ClearQueue();
-        engine::Engine::BuildScope scope(e);
-        auto& root = e.CreateGameObject("Canvas");
-        root.AddComponent<engine::Canvas>();
-        controller = &root.AddComponent<CanvasController>();
-        controller->canvas = root.GetComponent<engine::Canvas>();
-        blocker = &e.CreateGameObject("Blocker", &root.transform());
-        controller->interactionBlocker = blocker;
-        auto& fadeGo = e.CreateGameObject("Fade", &root.transform());
-        fade = &fadeGo.AddComponent<engine::Image>();
-        fade->color = engine::Color::black();
-        controller->fadeToBlackImage = fade;
-        for (const auto& s : specs)
-            Add(s, root);
+        Screens s = BuildScreens(e, specs);
+        controller = s.controller;
+        blocker = s.blocker;
+        fade = s.fade;
     }
     ~ScreenRig() { UIQueue::ClearQueue(); }
 
@@ -61,6 +108,7 @@ struct ScreenRig {
         return *blocker;
     }
     UI_ElementBase& Element(const std::string& name) { return *Object(name).GetComponent<UI_ElementBase>(); }
+    template <class T> T& Get(const std::string& name) { return *Object(name).GetComponent<T>(); }
     bool IsOpen(const std::string& name) { return Object(name).activeSelf(); }
     // A callback that records its name when it runs.
     std::function<void()> Note(std::string what) {
@@ -68,30 +116,6 @@ struct ScreenRig {
     }
     // Real seconds, whatever the time scale.
     void Run(float seconds) { e.RunSeconds(seconds); }
-
-  private:
-    void Add(const ElementSpec& s, engine::GameObject& root) {
-        auto& go = e.CreateGameObject(s.name, &root.transform());
-        UI_ElementBase* element = nullptr;
-        switch (s.kind) {
-        case Kind::Panel:
-            element = &go.AddComponent<UI_Panel>();
-            controller->panels.emplace_back(go);
-            break;
-        case Kind::Popup:
-            element = &go.AddComponent<UI_Popup>();
-            controller->popups.emplace_back(go);
-            break;
-        case Kind::Overlay:
-            element = &go.AddComponent<UI_Overlay>();
-            controller->overlays.emplace_back(go);
-            break;
-        }
-        element->animCloseName = s.closeName;
-        if (s.animated) element->anim = element_animations::AddTo(go);
-        // Panels and overlays keep the state the scene gives them: closed here.
-        go.SetActive(s.kind == Kind::Popup);
-    }
 };
 
 } // namespace screentest

@@ -103,3 +103,33 @@ TEST(Scene, ObjectsCreatedUnderASurvivorBelongToTheSurvivorScene) {
     e.Step();
     EXPECT_TRUE(r);
 }
+
+TEST(Scene, AChildBelongsToTheSceneOfItsNewParent) {
+    Engine e;
+    int builds = 0;
+    AddTwoScenes(e, &builds);
+    e.LoadSceneNow(0);
+    auto& keeper = e.CreateGameObject("Keeper");
+    e.DontDestroyOnLoad(keeper);
+    auto& moved = e.CreateGameObject("Moved");
+    auto& movedChild = e.CreateGameObject("MovedChild", &moved.transform());
+    moved.transform().SetParent(&keeper.transform());
+    EXPECT_EQ(&moved.scene(), &e.survivorScene());
+    EXPECT_EQ(&movedChild.scene(), &e.survivorScene());
+
+    e.LoadScene(1);
+    e.Step();
+    moved.transform().SetParent(nullptr); // a root again: still a survivor, not in the unloaded scene
+    EXPECT_EQ(&moved.scene(), &e.survivorScene());
+    auto roots = e.survivorScene().GetRootGameObjects();
+    EXPECT_EQ(roots.size(), 2u);
+
+    // And back into the loaded scene: it goes with that scene at the next load.
+    auto& local = *e.Find("GameRoot");
+    moved.transform().SetParent(&local.transform());
+    EXPECT_EQ(&movedChild.scene(), &e.activeScene());
+    Ref<GameObject> r(movedChild);
+    e.LoadScene(0);
+    e.Step();
+    EXPECT_FALSE(r);
+}

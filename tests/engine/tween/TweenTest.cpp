@@ -339,6 +339,27 @@ TEST(Tween, ADestroyedTargetEndsItsTweenSilently) {
     }
 }
 
+TEST(Tween, APausedTweenStillEndsWhenItsTargetGoes) {
+    World w;
+    Tween tw = Tween::Scale(w.t, 2.0f, 1.0f);
+    tw.Pause();
+    w.e.Step();
+    w.e.Destroy(w.go);
+    w.e.RunFrames(2);
+    EXPECT_FALSE(tw.IsActive());
+    EXPECT_EQ(w.e.GetSystem<TweenSystem>().activeCount(), 0u);
+}
+
+TEST(Tween, KillByTargetReachesTheTargetsOwnEngine) {
+    World a;
+    Tween tw = Tween::Move(a.t, {1, 0, 0}, 1.0f);
+    Engine other; // now the current engine
+    ASSERT_EQ(Engine::Current(), &other);
+    EXPECT_TRUE(Tween::IsTweening(a.go));
+    EXPECT_EQ(Tween::KillTweensOf(a.t), 1);
+    EXPECT_FALSE(tw.IsActive());
+}
+
 TEST(Tween, AnObjectDestroyedByAnotherTweensCallbackIsNotTouched) {
     World w;
     auto& victim = w.e.CreateGameObject("victim");

@@ -103,3 +103,31 @@ TEST(LayoutGroups, ContentSizeFitterGrowsTheContentToItsChildren) {
     ExpectNear(s.box->GetWorldCorners()[1].xy(), top); // grows downwards from its top pivot
     ExpectNear(s.TopLeft(2), {top.x, top.y - 10 - 110});
 }
+
+TEST(LayoutGroups, RearrangeOnlyWhenSomethingThatDecidesTheLayoutChanges) {
+    BoxScene s(2);
+    auto& row = s.box->gameObject().AddComponent<HorizontalLayoutGroup>();
+    s.e.RunFrames(1);
+    ExpectNear(s.TopLeft(1), {340, 1110});
+
+    // A tween sliding a child in is not fought frame after frame.
+    s.kids[1]->set_anchoredPosition(s.kids[1]->anchoredPosition() + Vector2{0, -30});
+    s.e.RunFrames(3);
+    ExpectNear(s.TopLeft(1), {340, 1080});
+
+    row.spacing = 10; // a setting changed
+    s.e.RunFrames(1);
+    ExpectNear(s.TopLeft(1), {350, 1110});
+
+    s.kids[0]->set_sizeDelta({150, 50}); // a child's size changed
+    s.e.RunFrames(1);
+    ExpectNear(s.TopLeft(1), {400, 1110});
+
+    s.kids[0]->SetAsLastSibling(); // the order changed
+    s.e.RunFrames(1);
+    ExpectNear(s.TopLeft(1), {240, 1110});
+
+    s.kids.push_back(&s.Rect("Late", s.box, {0.5f, 0.5f}, {0, 0}, {100, 50})); // a child arrived
+    s.e.RunFrames(1);
+    ExpectNear(s.TopLeft(2), {510, 1110});
+}

@@ -1,0 +1,56 @@
+#pragma once
+#include "engine/core/Routine.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/ui/UI_Popup.h"
+
+#include <vector>
+
+// Pauses the battle: resume, go home (no report, the level stays selected) or mute.
+class PausePopup : public UI_Popup {
+  public:
+    bool isMuted = false;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    // Bound to the resume button.
+    void Resume();
+    // Bound to the home button: closes, then returns home.
+    void GoHome();
+    // Bound to the sound button: mutes or unmutes all audio (not saved).
+    void MuteSound();
+};
+
+// The settings dialog; it holds no controls of its own.
+class SettingsPopup : public UI_Popup {
+  public:
+    // Bound to the close button.
+    void CloseSettings();
+};
+
+// A short banner that closes itself after `timer` seconds of real time.
+class LevelStartPopup : public UI_Popup {
+  public:
+    float timer = 1;
+
+    void OnEnable() override;
+
+  private:
+    static engine::Routine CloseAfter(engine::Ref<LevelStartPopup> self, float seconds);
+};
+
+// Announces a boss fight with the boss's picture and name.
+class FightBossPopup : public UI_Popup {
+  public:
+    engine::Ref<engine::Image> bossImage;
+    engine::Ref<engine::Image> bossBG;
+    engine::Ref<engine::Text> bossName;
+    // Designer-set, at least two each: entry 0 for the first level, entry 1 after it.
+    std::vector<engine::SpritePtr> bossSprites;
+    std::vector<engine::SpritePtr> bossBGSprites;
+
+    void OnEnable() override;
+    // Bound to the fight button.
+    void FightBoss() { Close(); }
+};

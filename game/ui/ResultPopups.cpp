@@ -1,0 +1,70 @@
+#include "game/ui/ResultPopups.h"
+
+#include "engine/core/Engine.h"
+#include "engine/tween/Tween.h"
+#include "game/data/Analytics.h"
+#include "game/data/GameData.h"
+#include "game/data/PlayerData.h"
+#include "game/ui/ReturnHome.h"
+#include "game/ui/ScreenLinks.h"
+#include "game/ui/UIQueue.h"
+
+namespace {
+constexpr engine::Vector3 kPoppedOut{0.1f, 0.1f, 1};
+constexpr int kCrownsPerWin = 10;
+constexpr float kBoostPerWin = 0.22f;
+} // namespace
+
+void ResultPopupBase::ClickedClaim() {
+    engine::Engine& e = engine();
+    UIQueue::ClearQueue();
+    Close();
+    ReturnHome(e);
+}
+
+void ResultPopupBase::OnDisable() {
+    UI_Popup::OnDisable();
+    engine().time().set_timeScale(1);
+}
+
+void ResultPopupBase::StartPopIn(bool playVictorySound) {
+    for (auto& go : objectsToAnim)
+        if (go) go->transform().set_localScale(kPoppedOut);
+    StartRoutine(PopIn(objectsToAnim, playVictorySound));
+}
+
+engine::Routine ResultPopupBase::PopIn(std::vector<engine::Ref<engine::GameObject>> objects,
+                                       bool playVictorySound) {
+    if (playVictorySound) screen_links::PlaySound("Victory");
+    for (auto& go : objects) {
+        if (!go) continue;
+        go->transform().set_localScale(kPoppedOut);
+        engine::Tween::Scale(go->transform(), engine::Vector3{1, 1, 1}, 0.5f)
+            .SetEase(engine::Ease::OutBack)
+            .SetUnscaled();
+        co_await engine::WaitRealSeconds{0.25f};
+    }
+}
+
+void VictoryPopUp::OnEnable() {
+    UI_Popup::OnEnable();
+    engine().time().set_timeScale(0);
+    auto& firstWin = PlayerData::Tutorials::IsFirstWin();
+    if (!firstWin.value()) firstWin.set_value(true);
+    GameData::QueueCrowns(kCrownsPerWin);
+    screen_links::PlaySound("Victory");
+    StartPopIn(true);
+    GameData::set_EnemyHealthBoostPerWin(GameData::EnemyHealthBoostPerWin() + kBoostPerWin);
+    auto& level = PlayerData::Levels::SelectedLevelIdx();
+    Analytics::ReportGameFinished(true, 0, level.value());
+    level.set_value(level.value() + 1);
+}
+
+void GameOverPopup::OnEnable() {
+    UI_Popup::OnEnable();
+    engine().time().set_timeScale(0);
+    screen_links::PlaySound("Defeat");
+    StartPopIn(false);
+    Analytics::ReportGameFinished(false, 0, PlayerData::Levels::SelectedLevelIdx().value());
+    GameData::set_EnemyHealthBoostPerWin(1);
+}
