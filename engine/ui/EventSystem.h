@@ -36,6 +36,8 @@ public:
     int order() const override { return -900; }
     void OnFrameStart(Engine& engine) override;
     void OnLateUpdate(Engine& engine) override;
+    // A press that began in an unloaded scene ends with it.
+    void OnSceneUnloaded(Engine&, Scene&) override { data_ = {}; }
 
     // Pixels the pointer must travel from its press before a drag begins.
     float pixelDragThreshold = 10;

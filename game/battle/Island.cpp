@@ -7,6 +7,7 @@
 #include "game/battle/Unit.h"
 #include "game/feedback/FeedbackManager.h"
 #include "game/feedback/Haptics.h"
+#include "game/ui/CombatStatusBar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -231,4 +232,6 @@ void Island::ComabatStart() {
             s->_state = Enums::UnitState::Wander;
         }
     }
+    // The HUD's balance bar; a fight without a HUD (the lab, tests) goes on without it.
+    if (CombatStatusBar::HasInstance()) CombatStatusBar::Instance()->Show();
 }

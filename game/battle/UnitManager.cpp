@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/God.h"
 #include "game/battle/Island.h"
@@ -12,6 +13,20 @@
 
 using engine::Vector2;
 using engine::Vector3;
+
+void UnitManager::Update() {
+    auto* input = engine().FindSystem<engine::Input>();
+    if (!input || !input->GetKeyUp("D")) return;
+    // With nobody left there is nothing to kill (a pick from an empty list would throw).
+    std::erase_if(ActiveUnits, [](const engine::Ref<UnitBase>& r) { return !r; });
+    if (ActiveUnits.empty()) return;
+    auto& rnd = engine().random();
+    UnitBase* victim =
+        ActiveUnits[static_cast<size_t>(rnd.Range(0, static_cast<int>(ActiveUnits.size())))].get();
+    float dx = static_cast<float>(rnd.Range(0, 200) / 100 - 1);
+    float dy = static_cast<float>(rnd.Range(0, 200) / 100 - 1);
+    victim->Die({dx, dy});
+}
 
 void UnitManager::AddActive(UnitBase* unit) {
     if (!unit) return;

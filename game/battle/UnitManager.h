@@ -60,6 +60,9 @@ class UnitManager : public Singleton<UnitManager> {
     int GetAmountOfUnits(Enums::UnitClassType aType) const;
     bool PlayerHasUnit(Enums::UnitClassType type) const;
 
+    // Developer shortcut: releasing D kills a random combatant.
+    void Update() override;
+
     // The upgrade look record of a god, or null.
     const UnitSpriteUpgrades* FindUpgrades(Enums::GodType god) const;
     void AddActive(UnitBase* unit);

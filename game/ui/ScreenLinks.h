@@ -1,7 +1,11 @@
 #pragma once
 #include "engine/core/Engine.h"
+#include "game/battle/Enums.h"
 
+#include <optional>
 #include <string_view>
+
+class Island;
 
 // The calls the screens make into the battle, audio, haptics and tutorial code. Each is one
 // small function so the screens stay readable and the wiring lives in one place.
@@ -23,7 +27,22 @@ void SetMasterVolume(float volume);
 void DestroyReloadSurvivors(engine::Engine& engine);
 // Starts the selected level (the level controller's opening).
 void StartLevel();
-// Number of islands the level has to win.
+// Number of islands the level has to win (6 without a level controller).
 int IslandSpawnCount();
+
+// Who is still standing on an island.
+struct IslandCensus {
+    int player = 0;
+    int enemy = 0;
+    std::optional<Enums::GodType> playerGod;
+    std::optional<Enums::GodType> enemyGod;
+};
+// The island the player's army stands on, if there is a level controller and such an island.
+Island* CurrentIsland();
+// Living combatants of each side on the island (existing and not dead), and the first god of
+// each side among them.
+IslandCensus Census(Island& island);
+// The type of the player's god held by the unit manager, if there is one.
+std::optional<Enums::GodType> PlayerGodType();
 
 } // namespace screen_links

@@ -90,3 +90,28 @@ TEST(FightLab, ALoneSoldierCannotBeatAFullArmy) {
 }
 
 } // namespace
+
+namespace {
+
+class Controller : public BattleTest {};
+
+TEST_F(Controller, AliveChecksDropVanishedEntriesAndNeedAnIsland) {
+    Unit& enemy = Soldier(Enums::UnitClassType::Tank, UnitBase::Team::Enemy, {0, 1});
+    Soldier(Enums::UnitClassType::Tank, UnitBase::Team::Player, {0, -1});
+    EXPECT_TRUE(gm().AnyAliveOnCurrentIsland(UnitBase::Team::Enemy));
+    E().DestroyImmediate(enemy.gameObject());
+    EXPECT_FALSE(gm().AnyAliveOnCurrentIsland(UnitBase::Team::Enemy));
+    EXPECT_EQ(island().UnitsOnIsland.size(), 1u) << "the vanished entry left the roster";
+    EXPECT_TRUE(gm().AnyAliveOnCurrentIsland(UnitBase::Team::Player));
+    gm()._currentIsland.reset();
+    EXPECT_FALSE(gm().AnyAliveOnCurrentIsland(UnitBase::Team::Player));
+}
+
+TEST_F(Controller, ThePlayersGodIsFoundOnTheCurrentIsland) {
+    MakeGod(Enums::GodType::GodOfBlood, UnitBase::Team::Enemy, {0, 3});
+    God& mine = MakeGod(Enums::GodType::GodOfWar, UnitBase::Team::Player, {0, -3});
+    gm().AssignPlayerGod();
+    EXPECT_EQ(gm().playerGod.get(), &mine);
+}
+
+} // namespace

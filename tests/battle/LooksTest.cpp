@@ -1,5 +1,6 @@
 #include "BattleFixture.h"
 #include "engine/anim/Animator.h"
+#include "engine/input/Input.h"
 #include "engine/render/DrawOrder.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/data/GameData.h"
@@ -183,6 +184,17 @@ TEST_F(Spawning, ASideTravelsLandsAndForms) {
     EXPECT_FALSE(island().RosterContains(&god));
     EXPECT_NEAR(god.position().y, target.g1->transform().position().y, 1e-4f);
     EXPECT_EQ(army[0]->_anim->GetCurrentStateInfo().name, "Idle");
+}
+
+TEST_F(Spawning, ReleasingDKillsARandomCombatantAndIsHarmlessWithNobodyLeft) {
+    auto& input = E().GetSystem<engine::Input>();
+    input.PressKey("D");
+    E().RunFrames(3); // nobody to kill
+    Unit& a = Soldier(Class::Tank, Team::Enemy, {0, 0});
+    Unit& b = Soldier(Class::Tank, Team::Player, {1, 0});
+    input.PressKey("D");
+    E().RunFrames(3);
+    EXPECT_NE(a.IsDead(), b.IsDead()) << "exactly one of them";
 }
 
 } // namespace

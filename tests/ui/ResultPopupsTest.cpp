@@ -1,6 +1,8 @@
 #include "game/ui/ResultPopups.h"
 
 #include "ScreenRig.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/store/MemoryStore.h"
 #include "game/data/Analytics.h"
@@ -160,13 +162,13 @@ TEST(PausePopup, GoingHomeReloadsWithoutAReportOrALevelChange) {
 TEST(PausePopup, MuteFlipsEachTime) {
     FlowRig rig;
     auto& pause = rig.Popup<PausePopup>();
-    LogCapture log;
+    auto& mixer = rig.e.GetSystem<engine::AudioSystem>().mixer();
     pause.MuteSound();
     EXPECT_TRUE(pause.isMuted);
-    EXPECT_TRUE(log.Contains(LogLevel::Info, "Master volume: 0"));
+    EXPECT_FLOAT_EQ(mixer.masterVolume(), 0);
     pause.MuteSound();
     EXPECT_FALSE(pause.isMuted);
-    EXPECT_TRUE(log.Contains(LogLevel::Info, "Master volume: 1"));
+    EXPECT_FLOAT_EQ(mixer.masterVolume(), 1);
 }
 
 TEST(LevelStartPopup, ClosesItselfAfterItsTimerOfRealTime) {

@@ -153,3 +153,31 @@ TEST(CameraMapping, ALetterboxedViewMapsIntoItsPartOfTheWindow) {
     ExpectNear(cam.ScreenToViewportPoint({480, 0, 0}).xy(), {0, 0});
     ExpectNear(cam.ScreenToWorldPoint({1440, 1080, 10}).xy(), {5 * cam.aspect(), 5});
 }
+
+TEST(CameraMapping, ScreenSpaceInterfaceLiesOverWorldSpaceWhateverTheSortingOrder) {
+    UiScene s(1080, 1920);
+    Camera& cam = MakeCamera(s.e);
+    auto& go = s.e.CreateGameObjectWith<RectTransform>("InfoBar");
+    auto& world = go.AddComponent<Canvas>();
+    world.renderMode = Canvas::RenderMode::WorldSpace;
+    world.sortingOrder = 100;
+    world.rectTransform()->set_sizeDelta({100, 100});
+    world.rectTransform()->set_localScale({0.01f, 0.01f, 1});
+    world.rectTransform()->set_position({0, 0, 0});
+    int worldTaps = 0, screenTaps = 0;
+    go.AddComponent<Image>();
+    go.AddComponent<Button>().onClick.AddListener([&] { ++worldTaps; });
+    auto& panel = s.Cover("Panel");
+    panel.gameObject().AddComponent<Button>().onClick.AddListener([&] { ++screenTaps; });
+
+    Vector2 p = cam.WorldToScreenPoint({0, 0, 0}).xy();
+    s.input().Tap(p);
+    s.e.RunFrames(2);
+    EXPECT_EQ(screenTaps, 1);
+    EXPECT_EQ(worldTaps, 0);
+
+    panel.gameObject().SetActive(false);
+    s.input().Tap(p);
+    s.e.RunFrames(2);
+    EXPECT_EQ(worldTaps, 1);
+}

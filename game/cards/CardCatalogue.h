@@ -1,0 +1,35 @@
+#pragma once
+#include "game/cards/CardLibrary.h"
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+namespace engine {
+class Resources;
+}
+
+// Reading the card catalogue (content/cards.json). A bad value is one warning naming the file
+// and the field, and a safe value takes its place; a soldier template that is named but not
+// registered is reported too.
+namespace CardCatalogue {
+
+// Where the loaded catalogue sits in the resource folder.
+inline constexpr const char* kAssetPath = "CardLibrary";
+inline constexpr const char* kFileName = "cards.json";
+
+// Builds the catalogue from a parsed document. With `templates`, soldier names are resolved
+// to their templates ("Units/<class>"). `problems`, when given, counts the lines logged.
+std::shared_ptr<CardLibrary> Parse(const nlohmann::json& doc, std::string_view fileName,
+                                   const engine::Resources* templates, int* problems = nullptr);
+// Reads cards.json from a content folder; a missing or unreadable file is logged and gives an
+// empty catalogue.
+std::shared_ptr<CardLibrary> Load(const std::string& contentDir, const engine::Resources* templates,
+                                  int* problems = nullptr);
+// Loads the catalogue and files it in the resource folder under kAssetPath.
+std::shared_ptr<const CardLibrary> Register(engine::Resources& resources, const std::string& contentDir);
+// The catalogue filed in the resource folder, or none.
+std::shared_ptr<const CardLibrary> Find(const engine::Resources& resources);
+
+} // namespace CardCatalogue

@@ -1,0 +1,51 @@
+#pragma once
+#include "engine/content/Resources.h"
+#include "engine/core/GameObject.h"
+#include "game/cards/CardOffer.h"
+#include "game/ui/UI_Popup.h"
+
+#include <vector>
+
+class Card;
+
+// The popup that offers three normal cards and carries out the pick.
+class UnitSpawnPopup : public UI_Popup {
+  public:
+    using CardSelectionPlace = ::CardSelectionPlace;
+
+    const engine::Template* cardBlueprint = nullptr;
+    // Its first three children are the three card slots, in order.
+    engine::Ref<engine::Transform> cardSpawnParent;
+    // The explanatory text other parts of the game show or hide.
+    engine::Ref<engine::GameObject> infoText;
+    // A template card placed inside the popup, hidden when it opens.
+    engine::Ref<engine::GameObject> templateCard;
+    // The cards shown now.
+    std::vector<engine::Ref<Card>> cards;
+
+    void OnEnable() override;
+
+    // Composes and lays out a new offer; the caller then opens the popup.
+    void Init(CardSelectionPlace aCardSetup);
+    // Closes the popup, disposes of the cards not picked and releases the step queue.
+    void Close() override;
+    using UI_Popup::Close;
+
+    // Whether a card of the current offer has been tapped (later taps are ignored).
+    bool pickMade() const { return pickMade_; }
+    // Marks the offer as picked; false when it already was.
+    bool TakePick();
+    // The recommended slot of the current offer.
+    int recommendedIndex() const { return recommendedIndex_; }
+
+    // Seconds between two cards appearing.
+    static constexpr float kCardSpacing = 0.3f;
+
+  private:
+    void SpawnCardObjects(int num, CardSelectionPlace setup);
+    void CreateCard(int slot, CardBase data, CardSelectionPlace setup, unsigned offer);
+
+    int recommendedIndex_ = -1;
+    bool pickMade_ = false;
+    unsigned offerId_ = 0;
+};

@@ -1,0 +1,150 @@
+#include "CardSceneFixture.h"
+#include "engine/core/Engine.h"
+#include "game/cards/Card.h"
+#include "game/cards/CardWorld.h"
+#include "game/cards/UnitSpawnPopup.h"
+#include "game/data/GameData.h"
+#include "game/ui/CanvasController.h"
+
+using namespace cards_test;
+
+namespace {
+
+// The card popup as the screens hold it: three slots and a card template with its texts.
+class CardPopupTest : public CardSceneTest {
+  protected:
+    void SetUp() override {
+        CardSceneTest::SetUp();
+        engine_.resources().AddTemplate(
+            "UI/Card", [](engine::Engine& e, engine::Transform* parent) -> engine::GameObject& {
+                engine::Engine::BuildScope scope(e);
+                auto& go = e.CreateGameObject("Card", parent);
+                auto& card = go.AddComponent<Card>();
+                card.title = &e.CreateGameObject("Title", &go.transform()).AddComponent<engine::Text>();
+                card.description =
+                    &e.CreateGameObject("Description", &go.transform()).AddComponent<engine::Text>();
+                card.recommendText =
+                    &e.CreateGameObject("Recommend", &go.transform()).AddComponent<engine::Text>();
+                return go;
+            });
+        auto& go = engine_.CreateGameObject("UnitSpawnPopup");
+        popup_ = &go.AddComponent<UnitSpawnPopup>();
+        auto& slots = engine_.CreateGameObject("Slots", &go.transform());
+        for (int i = 0; i < 3; ++i)
+            engine_.CreateGameObject("Slot", &slots.transform());
+        popup_->cardBlueprint = engine_.resources().FindTemplate("UI/Card");
+        popup_->cardSpawnParent = &slots.transform();
+        CanvasController::Instance()->popups.emplace_back(&go);
+        go.SetActive(false);
+        Spawn(UnitClassType::Tank, 2);
+        Spawn(UnitClassType::Archer, 2);
+        Spawn(UnitClassType::Healer, 2);
+    }
+
+    // Opens an offer as a queued step, the way the level and the rewards do.
+    void QueueOffer(CardSelectionPlace setup) {
+        sequence_->EnqueueReward([setup] { CardWorld::OpenUnitSpawnPopup(setup, nullptr); });
+    }
+    int ArmySize() const {
+        return Count(UnitClassType::Tank) + Count(UnitClassType::Archer) + Count(UnitClassType::Healer);
+    }
+    int ShownRecommendations() const {
+        int n = 0;
+        for (auto& c : popup_->cards)
+            n += c->recommendText->gameObject().activeSelf();
+        return n;
+    }
+
+    UnitSpawnPopup* popup_ = nullptr;
+};
+
+TEST_F(CardPopupTest, CardsArriveOneByOneOnRealTimeWhileTheGameIsFrozen) {
+    engine_.time().set_timeScale(0);
+    QueueOffer(CardSelectionPlace::IntroUnits);
+    ASSERT_TRUE(popup_->gameObject().activeSelf());
+    const float opened = engine_.time().unscaledTime();
+    std::vector<float> arrivals;
+    for (int frame = 0; frame < 40 && arrivals.size() < 3; ++frame) {
+        engine_.Step();
+        while (arrivals.size() < popup_->cards.size())
+            arrivals.push_back(engine_.time().unscaledTime() - opened);
+    }
+    ASSERT_EQ(arrivals.size(), 3u);
+    const float frame = 1.0f / 30;
+    EXPECT_LE(arrivals[0], 1.5f * frame);
+    EXPECT_NEAR(arrivals[1], 0.3f, 1.5f * frame);
+    EXPECT_NEAR(arrivals[2], 0.6f, 1.5f * frame);
+}
+
+TEST_F(CardPopupTest, IntroShowsNoRecommendationAndTheMixedOfferExactlyOne) {
+    QueueOffer(CardSelectionPlace::IntroUnits);
+    engine_.RunSeconds(1);
+    ASSERT_EQ(popup_->cards.size(), 3u);
+    EXPECT_EQ(ShownRecommendations(), 0);
+    std::set<UnitClassType> classes;
+    for (auto& c : popup_->cards) {
+        classes.insert(*c->cardData.UnitBlueprint.soldierClass);
+        EXPECT_EQ(c->description->text().rfind("+", 0), 0u) << c->description->text();
+    }
+    EXPECT_EQ(classes.size(), 3u);
+
+    popup_->Init(CardSelectionPlace::IntroMix);
+    engine_.RunSeconds(1);
+    ASSERT_EQ(popup_->cards.size(), 3u);
+    EXPECT_EQ(ShownRecommendations(), 1);
+    EXPECT_TRUE(popup_->cards[static_cast<size_t>(popup_->recommendedIndex())]
+                    ->recommendText->gameObject()
+                    .activeSelf());
+}
+
+TEST_F(CardPopupTest, PickAppliesHalfASecondLaterThenTheOffersGoAndTheNextStepStarts) {
+    QueueOffer(CardSelectionPlace::IntroUnits);
+    bool nextStep = false;
+    sequence_->EnqueueReward([&] { nextStep = true; });
+    engine_.RunSeconds(1);
+    ASSERT_EQ(popup_->cards.size(), 3u);
+    Card* picked = popup_->cards[0].get();
+    const int amount = std::stoi(picked->cardData.SpawnAmount);
+    const UnitClassType cls = *picked->cardData.UnitBlueprint.soldierClass;
+    const int before = Count(cls);
+    const int armyBefore = ArmySize();
+    engine::Ref<Card> other = popup_->cards[1];
+
+    picked->OnClick();
+    other->OnClick(); // a second tap in the same offer is ignored
+    engine_.RunSeconds(0.4f);
+    EXPECT_EQ(ArmySize(), armyBefore);
+    EXPECT_FALSE(nextStep);
+    engine_.RunSeconds(0.2f);
+    EXPECT_EQ(Count(cls), before + amount);
+    EXPECT_EQ(ArmySize(), armyBefore + amount);
+    EXPECT_FALSE(popup_->gameObject().activeSelf());
+    EXPECT_TRUE(popup_->cards.empty());
+    engine_.Step();
+    EXPECT_FALSE(other);
+    EXPECT_TRUE(nextStep);
+}
+
+TEST_F(CardPopupTest, NormalOfferRecordsTheSelectedGodAsTheLastKilled) {
+    GameData::set_CurrentSelectedGod(GodType::GodOfMagic);
+    GameData::set_CurrentKilledGod(GodType::GodOfBlood);
+    popup_->Init(CardSelectionPlace::Normal);
+    EXPECT_EQ(GameData::CurrentKilledGod(), GodType::GodOfMagic);
+    engine_.RunSeconds(1);
+    ASSERT_EQ(popup_->cards.size(), 3u);
+    // No other god killed in between: the next offer is the selected god's cards only.
+    for (int round = 0; round < 5; ++round) {
+        popup_->Init(CardSelectionPlace::Normal);
+        engine_.RunSeconds(1);
+        ASSERT_EQ(popup_->cards.size(), 3u);
+        int empowering = 0;
+        for (auto& c : popup_->cards) {
+            EXPECT_EQ(c->cardData.CardGodType, GodType::GodOfMagic) << c->cardData.CardName;
+            empowering += c->cardData.mySpecialUnlock == SpecialUnlocks::UpgradeGod;
+        }
+        EXPECT_LE(empowering, 1);
+        EXPECT_EQ(ShownRecommendations(), 1);
+    }
+}
+
+} // namespace
