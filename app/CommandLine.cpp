@@ -1,9 +1,11 @@
 #include "app/CommandLine.h"
 
+#include "app/DemoFight.h"
 #include "app/Subcommands.h"
-
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/sdl/SdlPlatform.h"
+#include "game/battle/UnitTemplates.h"
 #include "game/data/SaveSession.h"
 #include "game/scenes/GameScenes.h"
 
@@ -26,9 +28,10 @@ struct Options {
     std::string screenshot;
     int frames = 0;
     std::string logLevel = "warning";
+    std::string demo;
 };
 
-int RunGame(const Options& o) {
+int RunHeadless(const Options& o) {
     SaveSession save(o.save, o.analytics);
     engine::Engine engine(nullptr, o.seed);
     RegisterGameScenes(engine);
@@ -37,12 +40,52 @@ int RunGame(const Options& o) {
         engine.RunFrames(o.frames);
         return 0;
     }
-    if (o.headless) {
-        engine::Log::Error("A headless run needs --frames N (or --autoplay --levels N)");
+    engine::Log::Error("A headless run needs --frames N (or --autoplay --levels N)");
+    return 2;
+}
+
+int RunWindow(const Options& o) {
+    std::string content = o.content.empty() ? DefaultContentDir() : o.content;
+    engine::SdlPlatformOptions po;
+    po.artDir = content + "/art";
+    po.iconFile = po.artDir + "/app_icon.svg";
+    if (!o.screenshot.empty()) {
+        if (o.frames <= 0) {
+            engine::Log::Error("--screenshot needs --frames N: the frame to take");
+            return 2;
+        }
+        // A picture of frame N is the same frame a headless run would reach.
+        po.screenshotPath = o.screenshot;
+        po.screenshotFrame = o.frames;
+        po.fixedFrameTime = true;
+    }
+    auto platform = engine::SdlPlatform::Create(po);
+    if (!platform) {
+        engine::Log::Error("No window could be opened; run with --headless");
         return 2;
     }
-    engine::Log::Error("The window is not available in this build yet; use --headless --frames N");
-    return 2;
+    engine::SdlPlatform* window = platform.get();
+    SaveSession save(o.save, o.analytics);
+    engine::Engine engine(std::move(platform), o.seed);
+    if (o.demo == "fight") {
+        BuildDemoFight(engine, content);
+    } else {
+        RegisterGameScenes(engine);
+        engine.LoadSceneNow(kLoaderSceneIndex);
+    }
+    if (o.frames > 0) {
+        // Frames already drawn while a demo set itself up count too.
+        engine.RunFrames(o.frames - window->stats().frames);
+        if (!o.screenshot.empty() && window->stats().screenshotsWritten == 0) return 1;
+        return 0;
+    }
+    while (!engine.quitRequested())
+        engine.Step();
+    return 0;
+}
+
+int RunGame(const Options& o) {
+    return o.headless ? RunHeadless(o) : RunWindow(o);
 }
 
 } // namespace
@@ -63,13 +106,16 @@ int RunCommandLine(int argc, char** argv) {
     app.add_option("--frames", o.frames, "Frames to run, then exit")->check(CLI::NonNegativeNumber);
     app.add_option("--log-level", o.logLevel, "Most detailed log level shown")
         ->check(CLI::IsMember({"error", "warning", "info"}));
+    app.add_option("--demo", o.demo, "Development scene instead of the game (fight)")
+        ->check(CLI::IsMember({"fight"}));
     SubcommandRun subcommand;
     AddSaveCommands(app, subcommand);
     AddLabCommands(app, subcommand);
     CLI11_PARSE(app, argc, argv);
 
-    static const std::map<std::string, engine::LogLevel> levels{
-        {"error", engine::LogLevel::Error}, {"warning", engine::LogLevel::Warning}, {"info", engine::LogLevel::Info}};
+    static const std::map<std::string, engine::LogLevel> levels{{"error", engine::LogLevel::Error},
+                                                                {"warning", engine::LogLevel::Warning},
+                                                                {"info", engine::LogLevel::Info}};
     engine::Log::SetMaxLevel(levels.at(o.logLevel));
     if (subcommand) return subcommand();
     return RunGame(o);

@@ -1,0 +1,144 @@
+#include "app/DemoFight.h"
+
+#include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/battle/BattleWorld.h"
+#include "game/battle/GameManager.h"
+#include "game/battle/God.h"
+#include "game/battle/Island.h"
+#include "game/battle/UnitManager.h"
+#include "game/battle/UnitTemplates.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+void BuildLabels(engine::Engine& e) {
+    auto& canvasGo = e.CreateGameObjectWith<engine::RectTransform>("Demo Canvas");
+    canvasGo.AddComponent<engine::Canvas>();
+    auto& bar = e.CreateGameObjectWith<engine::RectTransform>("Top Bar", &canvasGo.transform());
+    auto* rt = static_cast<engine::RectTransform*>(&bar.transform());
+    rt->SetAnchors({0, 1}, {1, 1});
+    rt->set_pivot({0.5f, 1});
+    rt->set_sizeDelta({0, 150});
+    rt->set_anchoredPosition({0, 0});
+    auto& bg = bar.AddComponent<engine::Image>();
+    bg.color = engine::Color(0.05f, 0.08f, 0.15f, 0.75f);
+    auto& label = e.CreateGameObjectWith<engine::RectTransform>("Title", &bar.transform());
+    auto* lrt = static_cast<engine::RectTransform*>(&label.transform());
+    lrt->SetAnchors({0, 0}, {1, 1});
+    lrt->set_sizeDelta({-40, 0});
+    auto& text = label.AddComponent<engine::Text>();
+    text.fontSize = 56;
+    text.set_text("Fight lab  <color=#ffd54a>5/5/3</color> vs <color=#ff6b6b>5/5/3</color>  <sprite=9> 750");
+}
+// The battle records still name their pictures in an older scheme; the demo dresses the
+// soldiers and gods from the art manifest's look tables instead.
+void UseManifestLooks(BattleContent& content, const std::string& contentDir) {
+    std::ifstream in(contentDir + "/art/manifest.json");
+    nlohmann::json m = nlohmann::json::parse(in, nullptr, false);
+    if (m.is_discarded()) return;
+    auto names = [](const nlohmann::json& j) {
+        std::vector<std::string> out;
+        if (j.is_array())
+            for (auto& v : j)
+                if (v.is_string()) out.push_back(v.get<std::string>());
+        return out;
+    };
+    auto body = [&](const char* side) {
+        auto n = names(m["unitBodies"][side]["tank"]);
+        return std::vector<std::string>{n.empty() ? std::string() : n[0], "", ""};
+    };
+    if (m.contains("unitBodies")) {
+        content.playerBody = body("player");
+        content.enemyBody = body("enemy");
+    }
+    if (m.contains("unitUpgrades")) {
+        content.upgradeLooks.clear();
+        for (auto& u : m["unitUpgrades"]) {
+            UpgradeLookRecord r;
+            r.god = static_cast<Enums::GodType>(u.value("myGod", 0));
+            r.helmets = names(u["myHelmets"]);
+            r.tankWeapons = names(u["myTankWeapons"]);
+            r.archerWeapons = names(u["myArcherWeapons"]);
+            r.healerWeapons = names(u["myHealerWeapons"]);
+            r.tankArmour = u.value("myTankArmour", "");
+            r.archerArmour = u.value("myArcherArmour", "");
+            r.healerArmour = u.value("myHealerArmour", "");
+            content.upgradeLooks.push_back(std::move(r));
+        }
+    }
+    if (m.contains("godBodies") && m["godBodies"].is_array())
+        for (auto& g : content.gods) {
+            size_t i = static_cast<size_t>(g.myType);
+            if (i < m["godBodies"].size() && m["godBodies"][i].is_string())
+                g.bodySprite = m["godBodies"][i].get<std::string>();
+        }
+}
+} // namespace
+
+void BuildDemoFight(engine::Engine& e, const std::string& contentDir) {
+    BattleContent content = LoadBattleContent(contentDir);
+    UseManifestLooks(content, contentDir);
+    BattleWorld world = BuildBattleWorld(e, content);
+    Island& island = *world.island;
+    // The fight island is wider than the pictures' walking area: stretch a ground to it.
+    const float pictureSize = 7.6f, pictureWalk = 3.0f;
+    island.islandSprites = {
+        engine::MakeSprite("island_meadow", {pictureSize * island.Radius.x / pictureWalk,
+                                             pictureSize * island.Radius.y / pictureWalk})};
+
+    auto& camGo = e.CreateGameObject("Main Camera");
+    camGo.set_tag("MainCamera");
+    camGo.transform().set_position({0, 0, -10});
+    auto& cam = camGo.AddComponent<engine::Camera>();
+    cam.orthographicSize = 15;
+    cam.backgroundColor = engine::Color::FromHex(0x2a6f97);
+    BuildLabels(e);
+
+    GameManager& gm = *world.gameManager;
+    UnitManager& um = *world.unitManager;
+    using Team = UnitBase::Team;
+    std::vector<God*> gods;
+    auto spawnGod = [&](Enums::GodType type, Team team) {
+        um.SpawnGod(UnitTemplates::God(e, type), nullptr, &island, team);
+        if (God* g = team == Team::Enemy ? island.GetEnemyGod() : um.GetPlayerGod()) {
+            g->set_enabled(false);
+            gods.push_back(g);
+            if (team == Team::Player && island.g1) {
+                Vector3 p = island.g1->transform().position();
+                g->transform().set_position({p.x, p.y, 0});
+            }
+        }
+    };
+    spawnGod(Enums::GodType::GodOfNature, Team::Enemy);
+    spawnGod(Enums::GodType::GodOfWar, Team::Player);
+    gm.isPause = true;
+    auto spawn = [&](Team team, Enums::GodType look) {
+        um.SpawnUnits(5, um.TankBlueprint, nullptr, &island, team, {}, 2, look, false);
+        um.SpawnUnits(5, um.ArcherBlueprint, nullptr, &island, team, {}, 2, look, false);
+        um.SpawnUnits(3, um.HealerBlueprint, nullptr, &island, team, {}, 2, look, false);
+    };
+    spawn(Team::Enemy, Enums::GodType::GodOfNature);
+    e.RunSeconds(0.6f);
+    island.SetStartPosition();
+    spawn(Team::Player, Enums::GodType::GodOfWar);
+    e.RunSeconds(0.6f);
+    island.SetStartPositionPlayerUnits();
+    gm.isPause = false;
+    gm.CurrentStatus = Enums::GameStatus::Combat;
+    float start = e.time().time();
+    while (e.time().time() - start < 30 && !e.quitRequested()) {
+        e.Step();
+        if (e.time().time() - start >= 1.2f && um.AllUnitsFormation(&island, Team::Player)) break;
+    }
+    for (God* g : gods)
+        g->set_enabled(true);
+    island.ComabatStart();
+}

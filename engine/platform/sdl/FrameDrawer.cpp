@@ -1,0 +1,345 @@
+#include "engine/platform/sdl/FrameDrawer.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiRegistry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace engine::sdl {
+namespace {
+SDL_Color Rgba(Color c) {
+    auto u8 = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    return {u8(c.r), u8(c.g), u8(c.b), u8(c.a)};
+}
+
+// A point of the parallelogram spanned by an item's corners, at fractions (u, v).
+Vector2 At(const Vector2 (&c)[4], float u, float v) {
+    return c[0] + (c[3] - c[0]) * u + (c[1] - c[0]) * v;
+}
+
+int LayerIndex(const std::vector<std::string>& layers, const std::string& name) {
+    for (size_t i = 0; i < layers.size(); ++i)
+        if (layers[i] == name) return static_cast<int>(i);
+    for (size_t i = 0; i < layers.size(); ++i)
+        if (layers[i] == "Default") return static_cast<int>(i);
+    return 0;
+}
+} // namespace
+
+FrameDrawer::FrameDrawer(SDL_Renderer* renderer, const ArtCatalog& art, std::vector<std::string> layers)
+    : renderer_(renderer), art_(art), layers_(std::move(layers)), pictures_(renderer),
+      text_(renderer, pictures_, art) {}
+
+const ArtEntry* FrameDrawer::Art(const std::string& name) {
+    if (name.empty()) return nullptr; // a layer left without a picture
+    const ArtEntry* a = art_.Find(name);
+    if (!a && missing_.insert(name).second) Log::Warning("Sprite '" + name + "' is not in the art manifest");
+    return a;
+}
+
+void FrameDrawer::Quad(SDL_Texture* texture, const Vector2 (&c)[4], float u0, float v0, float u1, float v1,
+                       Color color) {
+    SDL_Color col = Rgba(color);
+    if (col.a == 0) return;
+    SDL_Vertex v[4] = {{ToSdl(c[0]), col, {u0, v1}},
+                       {ToSdl(c[1]), col, {u0, v0}},
+                       {ToSdl(c[2]), col, {u1, v0}},
+                       {ToSdl(c[3]), col, {u1, v1}}};
+    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, texture, v, 4, kIndices, 6);
+}
+
+void FrameDrawer::Fan(SDL_Texture* texture, const std::vector<Vector2>& points,
+                      const std::vector<Vector2>& uvs, Color color) {
+    if (points.size() < 3) return;
+    SDL_Color col = Rgba(color);
+    std::vector<SDL_Vertex> v;
+    v.reserve(points.size());
+    for (size_t i = 0; i < points.size(); ++i)
+        v.push_back({ToSdl(points[i]), col, {uvs[i].x, uvs[i].y}});
+    std::vector<int> idx;
+    for (int i = 1; i + 1 < static_cast<int>(points.size()); ++i)
+        idx.insert(idx.end(), {0, i, i + 1});
+    SDL_RenderGeometry(renderer_, texture, v.data(), static_cast<int>(v.size()), idx.data(),
+                       static_cast<int>(idx.size()));
+}
+
+void FrameDrawer::Draw(Engine& engine, const PixelBox& box) {
+    box_ = box;
+    ++frame_;
+    sprites_ = uiItems_ = 0;
+    SDL_Rect vp{box.x, box.y, box.w, box.h};
+    SDL_RenderSetViewport(renderer_, &vp);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, 0x10, 0x18, 0x28, 255);
+    SDL_Rect all{0, 0, box.w, box.h};
+    SDL_RenderFillRect(renderer_, &all);
+
+    DrawWorld(engine);
+
+    for (const UiDrawItem& item : CollectUiDrawList(engine)) {
+        if (item.clip) {
+            const Rect& c = *item.clip;
+            SDL_Rect r{static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(box.h - c.yMax())),
+                       static_cast<int>(std::ceil(c.width)), static_cast<int>(std::ceil(c.height))};
+            if (r.w <= 0 || r.h <= 0) continue;
+            SDL_RenderSetClipRect(renderer_, &r);
+        } else {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+        }
+        if (auto* image = dynamic_cast<const Image*>(item.graphic)) {
+            DrawImage(item, *image);
+            ++uiItems_;
+        } else if (auto* text = dynamic_cast<const Text*>(item.graphic)) {
+            DrawText(item, *text);
+            ++uiItems_;
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    text_.Trim(frame_);
+}
+
+void FrameDrawer::DrawWorld(Engine& engine) {
+    auto* registry = engine.FindSystem<UiRegistry>();
+    if (!registry) return;
+    std::vector<Camera*> cameras(registry->cameras().begin(), registry->cameras().end());
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    if (cameras.empty()) return;
+
+    struct Item {
+        SpriteRenderer* renderer;
+        int layer;
+    };
+    std::vector<Item> sprites;
+    for (SpriteRenderer* r : engine.FindObjectsOfType<SpriteRenderer>())
+        if (r->enabled() && r->sprite) sprites.push_back({r, LayerIndex(layers_, r->sortingLayer)});
+    std::stable_sort(sprites.begin(), sprites.end(), [](const Item& a, const Item& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        return a.renderer->sortingOrder < b.renderer->sortingOrder;
+    });
+    auto effects = engine.FindObjectsOfType<ParticleEffect>();
+
+    for (Camera* cam : cameras) {
+        if (!cam->enabled()) continue;
+        Rect px = cam->pixelRect();
+        SDL_Rect clip{static_cast<int>(std::lround(px.x)), static_cast<int>(std::lround(box_.h - px.yMax())),
+                      static_cast<int>(std::lround(px.width)), static_cast<int>(std::lround(px.height))};
+        SDL_RenderSetClipRect(renderer_, &clip);
+        SDL_Color bg = Rgba(cam->backgroundColor);
+        SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+        SDL_RenderFillRect(renderer_, &clip);
+
+        for (const Item& it : sprites) {
+            SpriteRenderer& r = *it.renderer;
+            const Sprite& s = *r.sprite;
+            const ArtEntry* art = Art(s.name);
+            if (!art) continue;
+            // A sprite record left at the default size takes the picture's own size and pivot.
+            Vector2 size = s.size == Vector2{1, 1} && art->world ? art->size : s.size;
+            Vector2 pivot = s.pivot == Vector2{0.5f, 0.5f} ? art->pivot : s.pivot;
+            float x0 = -pivot.x * size.x, x1 = (1 - pivot.x) * size.x;
+            float y0 = -pivot.y * size.y, y1 = (1 - pivot.y) * size.y;
+            const Transform& t = r.transform();
+            Vector2 c[4];
+            const Vector3 local[4] = {{x0, y0, 0}, {x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}};
+            Vector2 mn{1e30f, 1e30f}, mx{-1e30f, -1e30f};
+            for (int i = 0; i < 4; ++i) {
+                c[i] = cam->WorldToScreenPoint(t.TransformPoint(local[i])).xy();
+                mn = {std::min(mn.x, c[i].x), std::min(mn.y, c[i].y)};
+                mx = {std::max(mx.x, c[i].x), std::max(mx.y, c[i].y)};
+            }
+            if (mx.x < px.x || mn.x > px.xMax() || mx.y < px.y || mn.y > px.yMax()) continue;
+            float w = Vector2::Distance(c[0], c[3]), h = Vector2::Distance(c[0], c[1]);
+            if (w < 0.5f || h < 0.5f) continue;
+            SDL_Texture* tex = pictures_.Get(*art, w, h);
+            if (!tex) continue;
+            float u0 = r.flipX ? 1.0f : 0.0f, u1 = 1 - u0;
+            float v0 = r.flipY ? 1.0f : 0.0f, v1 = 1 - v0;
+            Quad(tex, c, u0, v0, u1, v1, r.color);
+            ++sprites_;
+            // A flash material lays its colour over the picture's shape, by its strength.
+            if (const Material* m = r.material.get()) {
+                auto fade = m->floats.find("_Fade");
+                if (fade != m->floats.end() && fade->second > 0) {
+                    auto tint = m->colors.find("_Color");
+                    Color col = tint != m->colors.end() ? tint->second : Color::white();
+                    col.a *= std::clamp(fade->second, 0.0f, 1.0f) * r.color.a;
+                    if (SDL_Texture* white = pictures_.GetWhite(*art, w, h))
+                        Quad(white, c, u0, v0, u1, v1, col);
+                }
+            }
+        }
+
+        // Live particles as small bright specks spread around their effect.
+        float unit = px.height / std::max(1e-3f, 2 * cam->orthographicSize);
+        for (ParticleEffect* fx : effects) {
+            int n = std::min(fx->particleCount(), 200);
+            if (n <= 0) continue;
+            Vector2 centre = cam->WorldToScreenPoint(fx->transform().position()).xy();
+            float dot = std::max(2.0f, 0.08f * unit);
+            for (int i = 0; i < n; ++i) {
+                float angle = static_cast<float>(i) * 2.39996f;
+                float radius = 0.35f * unit * std::sqrt((i + 0.5f) / n);
+                Vector2 p = centre + Vector2{std::cos(angle), std::sin(angle)} * radius;
+                Vector2 q[4] = {p + Vector2{-dot, -dot}, p + Vector2{-dot, dot}, p + Vector2{dot, dot},
+                                p + Vector2{dot, -dot}};
+                Quad(nullptr, q, 0, 0, 1, 1, Color(1, 0.95f, 0.8f, 0.7f));
+            }
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void FrameDrawer::DrawImage(const UiDrawItem& item, const Image& image) {
+    Vector2 c[4] = {item.corners[0], item.corners[1], item.corners[2], item.corners[3]};
+    if (!image.sprite) {
+        Quad(nullptr, c, 0, 0, 1, 1, item.color);
+        return;
+    }
+    const ArtEntry* art = Art(image.sprite->name);
+    if (!art) return;
+    float w = Vector2::Distance(c[0], c[3]), h = Vector2::Distance(c[0], c[1]);
+    if (w < 0.5f || h < 0.5f) return;
+
+    if (image.preserveAspect && art->size.x > 0 && art->size.y > 0) {
+        float want = art->size.x / art->size.y, have = w / h;
+        Vector2 fit[4];
+        if (have > want) {
+            float f = want / have, m = (1 - f) / 2;
+            fit[0] = At(c, m, 0), fit[1] = At(c, m, 1), fit[2] = At(c, 1 - m, 1), fit[3] = At(c, 1 - m, 0);
+            w *= f;
+        } else {
+            float f = have / want, m = (1 - f) / 2;
+            fit[0] = At(c, 0, m), fit[1] = At(c, 0, 1 - m), fit[2] = At(c, 1, 1 - m), fit[3] = At(c, 1, m);
+            h *= f;
+        }
+        std::copy(std::begin(fit), std::end(fit), std::begin(c));
+    }
+
+    if (image.type == Image::Type::Sliced && art->slice && art->size.x > 0 && art->size.y > 0) {
+        // Borders keep their size on screen; the middle stretches.
+        Canvas* canvas = item.canvas;
+        float perRef = canvas && canvas->isScreenSpace()
+                           ? canvas->scaleFactor() * canvas->referenceResolution.y / 960.0f
+                           : std::min(w / art->size.x, h / art->size.y);
+        perRef /= std::max(0.01f, image.pixelsPerUnitMultiplier);
+        auto [l, t, r, b] = *art->slice;
+        float L = l * perRef, R = r * perRef, T = t * perRef, B = b * perRef;
+        if (L + R > w) {
+            float k = w / (L + R);
+            L *= k, R *= k;
+        }
+        if (T + B > h) {
+            float k = h / (T + B);
+            T *= k, B *= k;
+        }
+        SDL_Texture* tex = pictures_.Get(*art, art->size.x * perRef, art->size.y * perRef);
+        if (!tex) return;
+        const float us[4] = {0, L / w, 1 - R / w, 1};
+        const float vs[4] = {0, B / h, 1 - T / h, 1};
+        const float tu[4] = {0, l / art->size.x, 1 - r / art->size.x, 1};
+        const float tv[4] = {1, 1 - b / art->size.y, t / art->size.y, 0};
+        SDL_Color col = Rgba(item.color);
+        SDL_Vertex v[16];
+        for (int j = 0; j < 4; ++j)
+            for (int i = 0; i < 4; ++i)
+                v[j * 4 + i] = {ToSdl(At(c, us[i], vs[j])), col, {tu[i], tv[j]}};
+        int idx[54];
+        int n = 0;
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) {
+                int a = j * 4 + i;
+                for (int k : {a, a + 4, a + 5, a, a + 5, a + 1})
+                    idx[n++] = k;
+            }
+        SDL_RenderGeometry(renderer_, tex, v, 16, idx, 54);
+        return;
+    }
+
+    SDL_Texture* tex = pictures_.Get(*art, w, h);
+    if (!tex) return;
+    if (image.type != Image::Type::Filled) {
+        Quad(tex, c, 0, 0, 1, 1, item.color);
+        return;
+    }
+    float f = image.visibleFill();
+    if (f <= 0) return;
+    switch (image.fillMethod) {
+    case Image::FillMethod::Horizontal: {
+        float u0 = image.fillOrigin == 1 ? 1 - f : 0, u1 = image.fillOrigin == 1 ? 1 : f;
+        Vector2 q[4] = {At(c, u0, 0), At(c, u0, 1), At(c, u1, 1), At(c, u1, 0)};
+        Quad(tex, q, u0, 0, u1, 1, item.color);
+        return;
+    }
+    case Image::FillMethod::Vertical: {
+        float b0 = image.fillOrigin == 1 ? 1 - f : 0, b1 = image.fillOrigin == 1 ? 1 : f;
+        Vector2 q[4] = {At(c, 0, b0), At(c, 0, b1), At(c, 1, b1), At(c, 1, b0)};
+        Quad(tex, q, 0, 1 - b1, 1, 1 - b0, item.color);
+        return;
+    }
+    default: {
+        // Radial fills sweep round the middle from the origin edge.
+        static const float kStart[4] = {-90, 0, 90, 180};
+        float start = kStart[std::clamp(image.fillOrigin, 0, 3)] * std::numbers::pi_v<float> / 180;
+        float sweep = f * 2 * std::numbers::pi_v<float> * (image.fillClockwise ? -1.0f : 1.0f);
+        int steps = std::max(2, static_cast<int>(48 * f));
+        std::vector<Vector2> pts{At(c, 0.5f, 0.5f)}, uvs{{0.5f, 0.5f}};
+        for (int k = 0; k <= steps; ++k) {
+            float a = start + sweep * static_cast<float>(k) / steps;
+            float dx = std::cos(a), dy = std::sin(a);
+            float reach = 0.5f / std::max(std::fabs(dx), std::fabs(dy));
+            float u = 0.5f + dx * reach, v = 0.5f + dy * reach;
+            pts.push_back(At(c, u, v));
+            uvs.push_back({u, 1 - v});
+        }
+        Fan(tex, pts, uvs, item.color);
+        return;
+    }
+    }
+}
+
+void FrameDrawer::DrawText(const UiDrawItem& item, const Text& text) {
+    auto* rt = text.rectTransform();
+    if (!rt || item.color.a <= 0) return;
+    Vector2 c[4] = {item.corners[0], item.corners[1], item.corners[2], item.corners[3]};
+    float w = Vector2::Distance(c[0], c[3]), h = Vector2::Distance(c[0], c[1]);
+    float unitsWide = rt->rect().width;
+    if (w < 1 || h < 1 || unitsWide <= 0 || text.fontSize <= 0) return;
+    float actualPerUnit = w / unitsWide;
+    // Rasterise at the canvas's own scale (a screen canvas) or a rung of the size ladder, so a
+    // label that grows or shrinks in an animation keeps its texture and is drawn scaled.
+    Canvas* canvas = item.canvas;
+    float rasterPerUnit = canvas && canvas->isScreenSpace()
+                              ? canvas->scaleFactor()
+                              : PictureCache::LadderSize(text.fontSize * actualPerUnit) / text.fontSize;
+    int pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize * rasterPerUnit)));
+    int wrap = static_cast<int>(std::lround(unitsWide * rasterPerUnit));
+    Color color = item.color;
+    const TextImage* img = text_.Get(text, pixelSize, wrap, color, frame_);
+    if (!img) return;
+    float k = actualPerUnit / rasterPerUnit;
+    float dw = img->width * k, dh = img->height * k;
+    float x = 0;
+    if (text.alignment == Text::Alignment::Center) x = (w - dw) / 2;
+    if (text.alignment == Text::Alignment::Right) x = w - dw;
+    float y = (h - dh) / 2;
+    Vector2 e1 = (c[3] - c[0]) / w, e2 = (c[1] - c[0]) / h;
+    Vector2 o = c[0] + e1 * x + e2 * y;
+    Vector2 q[4] = {o, o + e2 * dh, o + e2 * dh + e1 * dw, o + e1 * dw};
+    Quad(img->texture.get(), q, 0, 0, 1, 1, Color(1, 1, 1, color.a));
+}
+
+} // namespace engine::sdl

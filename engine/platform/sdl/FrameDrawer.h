@@ -1,0 +1,63 @@
+#pragma once
+#include "engine/platform/sdl/ArtCatalog.h"
+#include "engine/platform/sdl/PictureCache.h"
+#include "engine/platform/sdl/SdlHandles.h"
+#include "engine/platform/sdl/TextCache.h"
+#include "engine/platform/sdl/WindowFit.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Engine;
+struct UiDrawItem;
+class Image;
+class Text;
+} // namespace engine
+
+namespace engine::sdl {
+
+// Draws one frame of an engine with SDL's 2D renderer inside the game picture's box: each
+// camera's background and the sprite renderers it sees (by sorting layer and order, with
+// colour, flips and hit flashes), particle effects, then the interface draw list.
+class FrameDrawer {
+  public:
+    FrameDrawer(SDL_Renderer* renderer, const ArtCatalog& art, std::vector<std::string> sortingLayers);
+    bool OpenFonts() { return text_.Open(); }
+
+    void Draw(Engine& engine, const PixelBox& box);
+
+    int spritesDrawn() const { return sprites_; }
+    int uiItemsDrawn() const { return uiItems_; }
+    long long pictureRasters() const { return pictures_.rasterCount(); }
+    long long textRasters() const { return text_.rasterCount(); }
+
+  private:
+    struct Vertex2 {
+        float x, y;
+    };
+    void DrawWorld(Engine& engine);
+    void DrawImage(const UiDrawItem& item, const Image& image);
+    void DrawText(const UiDrawItem& item, const Text& text);
+    // A textured (or plain, when `texture` is null) quad: corners are y-up game-picture pixels
+    // bottom-left, top-left, top-right, bottom-right; uv spans the part of the texture shown.
+    void Quad(SDL_Texture* texture, const Vector2 (&corners)[4], float u0, float v0, float u1, float v1,
+              Color color);
+    void Fan(SDL_Texture* texture, const std::vector<Vector2>& points, const std::vector<Vector2>& uvs,
+             Color color);
+    SDL_FPoint ToSdl(Vector2 p) const { return {p.x, static_cast<float>(box_.h) - p.y}; }
+    const ArtEntry* Art(const std::string& name);
+
+    SDL_Renderer* renderer_;
+    const ArtCatalog& art_;
+    std::vector<std::string> layers_;
+    PictureCache pictures_;
+    TextCache text_;
+    PixelBox box_;
+    long long frame_ = 0;
+    int sprites_ = 0, uiItems_ = 0;
+    std::set<std::string> missing_;
+};
+
+} // namespace engine::sdl

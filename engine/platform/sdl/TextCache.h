@@ -1,0 +1,53 @@
+#pragma once
+#include "engine/math/Color.h"
+#include "engine/platform/sdl/ArtCatalog.h"
+#include "engine/platform/sdl/PictureCache.h"
+#include "engine/platform/sdl/SdlHandles.h"
+#include "engine/ui/Text.h"
+
+#include <map>
+#include <string>
+#include <unordered_map>
+
+namespace engine::sdl {
+
+// A label rasterised into one texture.
+struct TextImage {
+    TexturePtr texture;
+    int width = 0, height = 0;
+    long long lastUsedFrame = 0;
+};
+
+// Labels rasterised with DejaVu Sans, kept until their text, size, colour or wrapping width
+// change: a label that stays the same is drawn from its texture, frame after frame. Coloured
+// runs and inline icons (<sprite=N>, pictures named by the art manifest) are laid out in one
+// picture, wrapped at the label's width. Textures unused for a while are let go.
+class TextCache {
+  public:
+    TextCache(SDL_Renderer* renderer, PictureCache& pictures, const ArtCatalog& art);
+    // Loads the fonts; false (logged) when none can be read.
+    bool Open();
+
+    // The picture of `text` at `pixelSize` pixels per em, wrapped at `wrapWidth` pixels (0 for
+    // no wrapping), its plain runs in `color` (alpha is left to the drawing). Null for an
+    // empty label or when no font is open.
+    const TextImage* Get(const Text& text, int pixelSize, int wrapWidth, Color color, long long frame);
+    // Drops textures not used for `idleFrames` frames.
+    void Trim(long long frame, long long idleFrames = 300);
+    long long rasterCount() const { return rasters_; }
+    size_t size() const { return images_.size(); }
+
+  private:
+    TTF_Font* Font(int pixelSize);
+    TextImage Rasterise(const Text& text, int pixelSize, int wrapWidth, Color color);
+
+    SDL_Renderer* renderer_;
+    PictureCache& pictures_;
+    const ArtCatalog& art_;
+    std::string fontPath_;
+    std::map<int, FontPtr> fonts_;
+    std::unordered_map<std::string, TextImage> images_;
+    long long rasters_ = 0;
+};
+
+} // namespace engine::sdl

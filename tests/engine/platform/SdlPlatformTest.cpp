@@ -1,0 +1,222 @@
+#include "engine/platform/sdl/SdlPlatform.h"
+
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <set>
+
+using namespace engine;
+
+namespace {
+std::string ArtDir() {
+    const char* env = std::getenv("PANTHEON_CONTENT_DIR");
+    return std::string(env ? env : PANTHEON_SOURCE_CONTENT_DIR) + "/art";
+}
+
+// A window on SDL's display-less driver, drawn by the software renderer: no screen needed.
+struct Window {
+    SdlPlatform* platform = nullptr;
+    std::unique_ptr<Engine> engine;
+
+    explicit Window(int w = 540, int h = 960) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        SdlPlatformOptions o;
+        o.width = w;
+        o.height = h;
+        o.artDir = ArtDir();
+        o.software = true;
+        o.hidden = true;
+        o.audio = false;
+        o.fixedFrameTime = true;
+        auto p = SdlPlatform::Create(o);
+        platform = p.get();
+        if (p) engine = std::make_unique<Engine>(std::move(p));
+    }
+    explicit operator bool() const { return platform != nullptr; }
+
+    RectTransform& Canvas() {
+        auto& go = engine->CreateGameObjectWith<RectTransform>("Canvas");
+        go.AddComponent<engine::Canvas>();
+        return static_cast<RectTransform&>(go.transform());
+    }
+    template <class G> G& Element(RectTransform& parent, Vector2 anchoredPos, Vector2 size) {
+        auto& go = engine->CreateGameObjectWith<RectTransform>("Element", &parent);
+        auto& rt = static_cast<RectTransform&>(go.transform());
+        rt.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        rt.set_sizeDelta(size);
+        rt.set_anchoredPosition(anchoredPos);
+        return go.AddComponent<G>();
+    }
+};
+
+#define REQUIRE_WINDOW(w)                                                                                    \
+    if (!(w)) GTEST_SKIP() << "SDL's dummy video driver is not available"
+} // namespace
+
+TEST(SdlPlatform, ScreenshotOfAFrameIsAColourfulPng) {
+    Window w;
+    REQUIRE_WINDOW(w);
+    Engine& e = *w.engine;
+    auto& camGo = e.CreateGameObject("Main Camera");
+    camGo.set_tag("MainCamera");
+    camGo.AddComponent<Camera>().orthographicSize = 5;
+    auto& island = e.CreateGameObject("Island");
+    island.AddComponent<SpriteRenderer>().sprite = MakeSprite("island_meadow");
+    auto& soldier = e.CreateGameObject("Soldier");
+    soldier.transform().set_position({1, 0, 0});
+    auto& body = soldier.AddComponent<SpriteRenderer>();
+    body.sprite = MakeSprite("unit_player_tank_body");
+    body.sortingOrder = 5;
+    RectTransform& canvas = w.Canvas();
+    w.Element<Text>(canvas, {0, 800}, {1000, 120}).set_text("Victory <color=#ffd54a>+750</color> <sprite=9>");
+
+    const auto path = std::filesystem::temp_directory_path() / "pantheon_sdl_shot.png";
+    std::filesystem::remove(path);
+    e.RunFrames(2);
+    ASSERT_TRUE(w.platform->SaveScreenshot(path.string()));
+    EXPECT_EQ(w.platform->stats().spritesDrawn, 2);
+
+    SDL_Surface* raw = IMG_Load(path.string().c_str());
+    ASSERT_NE(raw, nullptr) << IMG_GetError();
+    SDL_Surface* shot = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    EXPECT_EQ(shot->w, 540);
+    EXPECT_EQ(shot->h, 960);
+    std::set<Uint32> colours;
+    for (int y = 0; y < shot->h; y += 2)
+        for (int x = 0; x < shot->w; x += 2)
+            colours.insert(reinterpret_cast<Uint32*>(static_cast<Uint8*>(shot->pixels) + y * shot->pitch)[x]);
+    SDL_FreeSurface(shot);
+    // A blank or single-colour frame has a handful; the island, a soldier and text have hundreds.
+    EXPECT_GT(colours.size(), 200u);
+}
+
+TEST(SdlPlatform, ScreenshotFrameIsWrittenAtItsFrameOnly) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    const auto path = std::filesystem::temp_directory_path() / "pantheon_sdl_frame3.png";
+    std::filesystem::remove(path);
+    SdlPlatformOptions o;
+    o.software = o.hidden = true;
+    o.audio = false;
+    o.fixedFrameTime = true;
+    o.screenshotPath = path.string();
+    o.screenshotFrame = 3;
+    auto p = SdlPlatform::Create(o);
+    if (!p) GTEST_SKIP() << "SDL's dummy video driver is not available";
+    SdlPlatform* platform = p.get();
+    Engine e(std::move(p));
+    e.RunFrames(2);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    e.RunFrames(3);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(platform->stats().screenshotsWritten, 1);
+    // Every frame of such a run is the headless frame length.
+    EXPECT_NEAR(e.time().unscaledDeltaTime(), 1.0f / 30, 1e-6f);
+}
+
+TEST(SdlPlatform, UnchangedTextIsNotRasterisedAgain) {
+    Window w;
+    REQUIRE_WINDOW(w);
+    Engine& e = *w.engine;
+    RectTransform& canvas = w.Canvas();
+    Text& score = w.Element<Text>(canvas, {0, 0}, {800, 100});
+    score.set_text("Score <color=#ff0000>12</color>");
+    Text& title = w.Element<Text>(canvas, {0, 300}, {800, 100});
+    title.set_text("Island 1");
+
+    e.RunFrames(1);
+    const long long first = w.platform->stats().textRasters;
+    EXPECT_EQ(first, 2);
+    e.RunFrames(5);
+    EXPECT_EQ(w.platform->stats().textRasters, first) << "labels that did not change were drawn again";
+
+    score.set_text("Score <color=#ff0000>13</color>");
+    e.RunFrames(1);
+    EXPECT_EQ(w.platform->stats().textRasters, first + 1) << "only the changed label is made again";
+    // A fade changes alpha only: drawn from the same texture.
+    title.color.a = 0.5f;
+    e.RunFrames(2);
+    EXPECT_EQ(w.platform->stats().textRasters, first + 1);
+    // Going back to a text still cached costs nothing either.
+    score.set_text("Score <color=#ff0000>12</color>");
+    e.RunFrames(1);
+    EXPECT_EQ(w.platform->stats().textRasters, first + 1);
+}
+
+TEST(SdlPlatform, GrowingSpriteReusesAFewRasters) {
+    Window w;
+    REQUIRE_WINDOW(w);
+    Engine& e = *w.engine;
+    auto& camGo = e.CreateGameObject("Main Camera");
+    camGo.AddComponent<Camera>().orthographicSize = 5;
+    auto& go = e.CreateGameObject("Soldier");
+    go.AddComponent<SpriteRenderer>().sprite = MakeSprite("unit_enemy_archer_body");
+    e.RunFrames(1);
+    const long long before = w.platform->stats().pictureRasters;
+    // A spawn animation: sixty frames of a steadily growing sprite.
+    for (int i = 1; i <= 60; ++i) {
+        float s = 1 + i / 60.0f;
+        go.transform().set_localScale({s, s, 1});
+        e.RunFrames(1);
+    }
+    // Doubling in size crosses four rungs of the size ladder per axis, not sixty.
+    EXPECT_LE(w.platform->stats().pictureRasters - before, 5);
+}
+
+TEST(SdlPlatform, MouseTapReachesInputOnceInsideThePicture) {
+    Window w(1920, 1080); // landscape: the picture has bars left and right
+    REQUIRE_WINDOW(w);
+    Engine& e = *w.engine;
+    Input& input = e.GetSystem<Input>();
+    e.RunFrames(1);
+    EXPECT_EQ(e.GetSystem<Screen>().width(), 607);
+    EXPECT_EQ(e.GetSystem<Screen>().height(), 1080);
+
+    auto push = [](Uint32 type, int x, int y, Uint32 which = 0) {
+        SDL_Event ev{};
+        ev.type = type;
+        ev.button.button = SDL_BUTTON_LEFT;
+        ev.button.which = which;
+        ev.button.x = x;
+        ev.button.y = y;
+        SDL_PushEvent(&ev);
+    };
+    // A press on the bar is not a tap.
+    push(SDL_MOUSEBUTTONDOWN, 100, 500);
+    push(SDL_MOUSEBUTTONUP, 100, 500);
+    e.RunFrames(1);
+    EXPECT_FALSE(input.GetPointerDown());
+    e.RunFrames(1);
+    EXPECT_FALSE(input.GetPointerUp());
+
+    // A tap in the picture, with the mouse copy a touch screen also sends: one press.
+    push(SDL_MOUSEBUTTONDOWN, 756, 80);
+    push(SDL_MOUSEBUTTONDOWN, 756, 80, SDL_TOUCH_MOUSEID);
+    push(SDL_MOUSEBUTTONUP, 756, 80);
+    int downs = 0, ups = 0;
+    Vector2 at;
+    for (int i = 0; i < 4; ++i) {
+        e.RunFrames(1);
+        if (input.GetPointerDown()) {
+            ++downs;
+            at = input.pointerPosition();
+        }
+        ups += input.GetPointerUp();
+    }
+    EXPECT_EQ(downs, 1);
+    EXPECT_EQ(ups, 1);
+    EXPECT_NEAR(at.x, 100, 1e-3f);
+    EXPECT_NEAR(at.y, 1000, 1e-3f);
+}
