@@ -205,16 +205,13 @@ void FrameDrawer::DrawWorld(Engine& engine) {
 
 void FrameDrawer::DrawImage(const UiDrawItem& item, const Image& image) {
     Vector2 c[4] = {item.corners[0], item.corners[1], item.corners[2], item.corners[3]};
-    if (!image.sprite) {
-        Quad(nullptr, c, 0, 0, 1, 1, item.color);
-        return;
-    }
-    const ArtEntry* art = Art(image.sprite->name);
-    if (!art) return;
     float w = Vector2::Distance(c[0], c[3]), h = Vector2::Distance(c[0], c[1]);
     if (w < 0.5f || h < 0.5f) return;
+    // Without a picture the image is a plain block of its colour (fills still apply).
+    const ArtEntry* art = image.sprite ? Art(image.sprite->name) : nullptr;
+    if (image.sprite && !art) return;
 
-    if (image.preserveAspect && art->size.x > 0 && art->size.y > 0) {
+    if (art && image.preserveAspect && art->size.x > 0 && art->size.y > 0) {
         float want = art->size.x / art->size.y, have = w / h;
         Vector2 fit[4];
         if (have > want) {
@@ -229,7 +226,7 @@ void FrameDrawer::DrawImage(const UiDrawItem& item, const Image& image) {
         std::copy(std::begin(fit), std::end(fit), std::begin(c));
     }
 
-    if (image.type == Image::Type::Sliced && art->slice && art->size.x > 0 && art->size.y > 0) {
+    if (art && image.type == Image::Type::Sliced && art->slice && art->size.x > 0 && art->size.y > 0) {
         // Borders keep their size on screen; the middle stretches.
         Canvas* canvas = item.canvas;
         float perRef = canvas && canvas->isScreenSpace()
@@ -269,8 +266,8 @@ void FrameDrawer::DrawImage(const UiDrawItem& item, const Image& image) {
         return;
     }
 
-    SDL_Texture* tex = pictures_.Get(*art, w, h);
-    if (!tex) return;
+    SDL_Texture* tex = art ? pictures_.Get(*art, w, h) : nullptr;
+    if (art && !tex) return;
     if (image.type != Image::Type::Filled) {
         Quad(tex, c, 0, 0, 1, 1, item.color);
         return;

@@ -6,7 +6,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -58,6 +60,22 @@ struct Window {
         rt.set_sizeDelta(size);
         rt.set_anchoredPosition(anchoredPos);
         return go.AddComponent<G>();
+    }
+};
+
+// The picture saved by a window, read back for probing.
+struct Shot {
+    SDL_Surface* surface = nullptr;
+    explicit Shot(const std::string& path) {
+        if (SDL_Surface* raw = IMG_Load(path.c_str())) {
+            surface = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(raw);
+        }
+    }
+    ~Shot() { SDL_FreeSurface(surface); }
+    SDL_Color At(int x, int y) const {
+        Uint32 p = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch)[x];
+        return {static_cast<Uint8>(p >> 16), static_cast<Uint8>(p >> 8), static_cast<Uint8>(p), 255};
     }
 };
 
@@ -219,4 +237,55 @@ TEST(SdlPlatform, MouseTapReachesInputOnceInsideThePicture) {
     EXPECT_EQ(ups, 1);
     EXPECT_NEAR(at.x, 100, 1e-3f);
     EXPECT_NEAR(at.y, 1000, 1e-3f);
+}
+
+TEST(SdlPlatform, InterfaceFillsGroupsAndMasksDrawInALandscapeWindow) {
+    Window w(1280, 720);
+    REQUIRE_WINDOW(w);
+    Engine& e = *w.engine;
+    RectTransform& canvas = w.Canvas();
+    // A health bar half full, filled from the left.
+    Image& bar = w.Element<Image>(canvas, {0, 600}, {800, 100});
+    bar.color = Color(1, 0, 0, 1);
+    bar.type = Image::Type::Filled;
+    bar.fillMethod = Image::FillMethod::Horizontal;
+    bar.fillAmount = 0.5f;
+    // A white panel faded to half by its group.
+    Image& panel = w.Element<Image>(canvas, {0, 0}, {400, 200});
+    panel.gameObject().AddComponent<CanvasGroup>().alpha = 0.5f;
+    // A masked view whose content reaches below it.
+    Image& view = w.Element<Image>(canvas, {0, -600}, {400, 200});
+    view.color = Color::clear();
+    view.gameObject().AddComponent<RectMask2D>();
+    Image& content = w.Element<Image>(static_cast<RectTransform&>(view.transform()), {0, -100}, {400, 600});
+    content.color = Color(0, 1, 0, 1);
+
+    const auto path = (std::filesystem::temp_directory_path() / "pantheon_sdl_landscape.png").string();
+    e.RunFrames(1);
+    ASSERT_TRUE(w.platform->SaveScreenshot(path));
+    Shot shot(path);
+    ASSERT_NE(shot.surface, nullptr);
+    ASSERT_EQ(shot.surface->w, 1280);
+    // The 405 x 720 picture sits in the middle; canvas units map at 0.375 pixels each.
+    auto px = [](float cx, float cy) {
+        return std::pair<int, int>{static_cast<int>(437 + (540 + cx) * 0.375f),
+                                   static_cast<int>((960 - cy) * 0.375f)};
+    };
+    auto probe = [&](float cx, float cy) {
+        auto [x, y] = px(cx, cy);
+        return shot.At(x, y);
+    };
+    SDL_Color bars = shot.At(100, 360), barsRight = shot.At(1200, 360);
+    EXPECT_EQ(bars.r + bars.g + bars.b, 0) << "letterbox bars are black";
+    EXPECT_EQ(barsRight.r + barsRight.g + barsRight.b, 0);
+    SDL_Color filled = probe(-200, 600), empty = probe(200, 600);
+    EXPECT_GT(filled.r, 240);
+    EXPECT_LT(filled.g, 20);
+    EXPECT_LT(empty.r, 100) << "the unfilled half of the bar is not drawn";
+    SDL_Color faded = probe(0, 0);
+    EXPECT_NEAR(faded.r, (255 + 0x10) / 2, 6) << "half the group's alpha";
+    EXPECT_NEAR(faded.b, (255 + 0x28) / 2, 6);
+    SDL_Color inside = probe(0, -600), outside = probe(0, -850);
+    EXPECT_GT(inside.g, 240);
+    EXPECT_LT(outside.g, 100) << "content below its masked view is clipped";
 }
