@@ -1,5 +1,6 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
@@ -15,7 +16,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <cstdlib>
+#include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -32,7 +35,7 @@ struct Window {
     SdlPlatform* platform = nullptr;
     std::unique_ptr<Engine> engine;
 
-    explicit Window(int w = 540, int h = 960) {
+    explicit Window(int w = 540, int h = 960, bool audio = false) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         SdlPlatformOptions o;
         o.width = w;
@@ -40,7 +43,7 @@ struct Window {
         o.artDir = ArtDir();
         o.software = true;
         o.hidden = true;
-        o.audio = false;
+        o.audio = audio;
         o.fixedFrameTime = true;
         auto p = SdlPlatform::Create(o);
         platform = p.get();
@@ -288,4 +291,63 @@ TEST(SdlPlatform, InterfaceFillsGroupsAndMasksDrawInALandscapeWindow) {
     SDL_Color inside = probe(0, -600), outside = probe(0, -850);
     EXPECT_GT(inside.g, 240);
     EXPECT_LT(outside.g, 100) << "content below its masked view is clipped";
+}
+
+namespace {
+// The samples the audio device wrote from byte `from` on (SDL's disk driver writes the raw
+// float stream to a file).
+std::vector<float> DeviceOutput(const std::string& path, std::streamoff from) {
+    std::ifstream in(path, std::ios::binary);
+    in.seekg(from);
+    std::vector<float> out;
+    float v;
+    while (in.read(reinterpret_cast<char*>(&v), sizeof v)) out.push_back(v);
+    return out;
+}
+float Peak(const std::vector<float>& s) {
+    float p = 0;
+    for (float v : s) p = std::max(p, std::fabs(v));
+    return p;
+}
+} // namespace
+
+TEST(SdlPlatform, MixerPlaysOnTheAudioDeviceAndGoesQuietWhenMinimised) {
+    const std::string file = (std::filesystem::temp_directory_path() / "pantheon_sdl_audio.raw").string();
+    std::filesystem::remove(file);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    Window w(540, 960, true);
+    REQUIRE_WINDOW(w);
+    Engine& e = *w.engine;
+    std::vector<float> tone(4800);
+    for (size_t i = 0; i < tone.size(); ++i) tone[i] = 0.5f * std::sin(static_cast<float>(i) * 0.1f);
+    auto clip = std::make_shared<AudioClip>("tone", 48000, tone);
+    e.RunFrames(1); // the device opens with the first frame
+    unsetenv("SDL_AUDIODRIVER");
+    if (!std::filesystem::exists(file)) GTEST_SKIP() << "SDL's disk audio driver is not available";
+    VoiceSettings loop;
+    loop.loop = true;
+    e.GetSystem<AudioSystem>().mixer().Start(clip, loop);
+    // The device pulls in real time: give it a few buffers.
+    for (int i = 0; i < 10; ++i) {
+        e.RunFrames(1);
+        SDL_Delay(30);
+    }
+    EXPECT_GT(Peak(DeviceOutput(file, 0)), 0.3f) << "a playing voice reaches the device";
+
+    SDL_Event ev{};
+    ev.type = SDL_WINDOWEVENT;
+    ev.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    SDL_PushEvent(&ev);
+    e.RunFrames(1);
+    SDL_Delay(200); // let buffers mixed before the minimise drain out
+    auto mark = static_cast<std::streamoff>(std::filesystem::file_size(file));
+    for (int i = 0; i < 6; ++i) {
+        e.RunFrames(1);
+        SDL_Delay(30);
+    }
+    // One device buffer (1024 stereo frames) may still have been in flight at the mark.
+    auto quiet = DeviceOutput(file, mark + 1024 * 2 * sizeof(float));
+    ASSERT_FALSE(quiet.empty());
+    EXPECT_EQ(Peak(quiet), 0.0f) << "a minimised window is silent";
 }
