@@ -15,8 +15,8 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -301,12 +301,14 @@ std::vector<float> DeviceOutput(const std::string& path, std::streamoff from) {
     in.seekg(from);
     std::vector<float> out;
     float v;
-    while (in.read(reinterpret_cast<char*>(&v), sizeof v)) out.push_back(v);
+    while (in.read(reinterpret_cast<char*>(&v), sizeof v))
+        out.push_back(v);
     return out;
 }
 float Peak(const std::vector<float>& s) {
     float p = 0;
-    for (float v : s) p = std::max(p, std::fabs(v));
+    for (float v : s)
+        p = std::max(p, std::fabs(v));
     return p;
 }
 } // namespace
@@ -320,7 +322,8 @@ TEST(SdlPlatform, MixerPlaysOnTheAudioDeviceAndGoesQuietWhenMinimised) {
     REQUIRE_WINDOW(w);
     Engine& e = *w.engine;
     std::vector<float> tone(4800);
-    for (size_t i = 0; i < tone.size(); ++i) tone[i] = 0.5f * std::sin(static_cast<float>(i) * 0.1f);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = 0.5f * std::sin(static_cast<float>(i) * 0.1f);
     auto clip = std::make_shared<AudioClip>("tone", 48000, tone);
     e.RunFrames(1); // the device opens with the first frame
     unsetenv("SDL_AUDIODRIVER");
