@@ -22,6 +22,7 @@ VoiceId AudioMixer::Start(AudioClipPtr clip, const VoiceSettings& settings, doub
 }
 
 AudioMixer::Voice* AudioMixer::FindLocked(VoiceId voice) {
+    if (voice == 0) return nullptr; // fading voices carry no id
     for (auto& v : voices_)
         if (v.id == voice) return &v;
     return nullptr;
@@ -43,8 +44,15 @@ void AudioMixer::Seek(VoiceId voice, double seconds) {
 void AudioMixer::Stop(VoiceId voice) {
     AudioClipPtr release; // freed after the lock is let go
     std::lock_guard lock(mutex_);
+    if (voice == 0) return;
     auto it = std::find_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.id == voice; });
     if (it == voices_.end()) return;
+    if (pulled_.load(std::memory_order_relaxed) && !it->finished && !it->settings.paused) {
+        // Detach it from the game and let the audio side fade it out.
+        it->id = 0;
+        it->fadeLeft = kStopFadeFrames;
+        return;
+    }
     release = std::move(it->clip);
     voices_.erase(it);
 }
@@ -59,6 +67,7 @@ void AudioMixer::StopAll() {
 }
 
 bool AudioMixer::IsPlaying(VoiceId voice) const {
+    if (voice == 0) return false;
     std::lock_guard lock(mutex_);
     for (const auto& v : voices_)
         if (v.id == voice) return !v.finished;
@@ -67,15 +76,20 @@ bool AudioMixer::IsPlaying(VoiceId voice) const {
 
 int AudioMixer::voiceCount() const {
     std::lock_guard lock(mutex_);
-    return static_cast<int>(voices_.size());
+    return static_cast<int>(
+        std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.id != 0; }));
 }
 
 void AudioMixer::Collect() {
     std::vector<AudioClipPtr> released;
     std::lock_guard lock(mutex_);
-    for (auto& v : voices_)
-        if (v.finished) released.push_back(std::move(v.clip));
-    std::erase_if(voices_, [](const Voice& v) { return v.finished; });
+    // A fade outlives one game frame at most, even if the device stopped pulling meanwhile.
+    auto done = [](const Voice& v) { return v.finished || (v.id == 0 && v.fadeSeen); };
+    for (auto& v : voices_) {
+        if (done(v)) released.push_back(std::move(v.clip));
+        if (v.id == 0) v.fadeSeen = true;
+    }
+    std::erase_if(voices_, [](const Voice& v) { return !v.clip; });
 }
 
 void AudioMixer::set_masterVolume(float volume) {
@@ -94,6 +108,11 @@ void AudioMixer::MixLocked(float* out, int frames) {
         const float gain = v.settings.mute ? 0.0f : std::clamp(v.settings.volume, 0.0f, 1.0f) * master;
         const bool loop = v.settings.loop;
         double pos = v.position;
+        const bool fading = v.id == 0;
+        if (fading && (gain == 0.0f || v.fadeLeft <= 0)) {
+            v.finished = true;
+            continue;
+        }
         if (gain == 0.0f) {
             // Silent voices still move on, so they stay in step with their sources.
             pos += step * frames;
@@ -118,7 +137,16 @@ void AudioMixer::MixLocked(float* out, int frames) {
             const float frac = static_cast<float>(pos - static_cast<double>(i));
             const float a = data[i];
             const float b = i + 1 < data.size() ? data[i + 1] : (loop ? data[0] : 0.0f);
-            const float s = (a + (b - a) * frac) * gain;
+            float s = (a + (b - a) * frac) * gain;
+            if (fading) {
+                s *= static_cast<float>(v.fadeLeft) / kStopFadeFrames;
+                if (--v.fadeLeft <= 0) {
+                    v.finished = true;
+                    out[2 * f] += s;
+                    out[2 * f + 1] += s;
+                    break;
+                }
+            }
             out[2 * f] += s;
             out[2 * f + 1] += s;
             pos += step;
@@ -132,6 +160,7 @@ void AudioMixer::MixLocked(float* out, int frames) {
 
 void AudioMixer::Mix(float* interleaved, int frames) {
     if (!interleaved || frames <= 0) return;
+    pulled_.store(true, std::memory_order_relaxed);
     std::lock_guard lock(mutex_);
     MixLocked(interleaved, frames);
 }
@@ -140,6 +169,7 @@ void AudioMixer::Mix(int16_t* interleaved, int frames) {
     if (!interleaved || frames <= 0) return;
     constexpr int kChunk = 256;
     float scratch[kChunk * kChannels];
+    pulled_.store(true, std::memory_order_relaxed);
     std::lock_guard lock(mutex_);
     for (int done = 0; done < frames; done += kChunk) {
         const int n = std::min(kChunk, frames - done);

@@ -27,7 +27,9 @@ struct VoiceSettings {
 // callback) calls Mix. Both sides take one mutex, the game side only for a few field writes
 // and the audio side for the length of one buffer; Mix never allocates, never logs and never
 // frees a clip (a voice that runs out is only marked, and Collect drops it on the game thread).
-// Master volume and mute are atomics and need no lock. Destroy the mixer only after the
+// Master volume and mute are atomics and need no lock. Once a device pulls, a stopped voice
+// fades out over a few milliseconds instead of cutting off with a click; to the game it is gone
+// at once. Destroy the mixer only after the
 // device has stopped calling it (the owner hands it out as a shared pointer for that).
 class AudioMixer {
   public:
@@ -36,6 +38,8 @@ class AudioMixer {
     // Playback speeds outside this range are clamped (0 would never end).
     static constexpr float kMinPitch = 0.01f;
     static constexpr float kMaxPitch = 16.0f;
+    // Frames a stopped voice takes to fade out (5 ms).
+    static constexpr int kStopFadeFrames = 240;
 
     AudioMixer();
 
@@ -49,7 +53,7 @@ class AudioMixer {
     void StopAll();
     // True while the voice exists and has not run out.
     bool IsPlaying(VoiceId voice) const;
-    // Voices held, finished ones not yet collected included.
+    // Voices held for the game (finished ones not yet collected included, fading ones not).
     int voiceCount() const;
     // Drops voices that ran out, releasing their clips here rather than on the audio thread.
     void Collect();
@@ -70,6 +74,9 @@ class AudioMixer {
         double position = 0; // in clip samples
         VoiceSettings settings;
         bool finished = false;
+        // A stopped voice fading out: frames left, and whether a Collect has seen it already.
+        int fadeLeft = 0;
+        bool fadeSeen = false;
     };
     Voice* FindLocked(VoiceId voice);
     void MixLocked(float* out, int frames);
@@ -79,6 +86,8 @@ class AudioMixer {
     VoiceId nextId_ = 1;
     std::atomic<float> master_{1.0f};
     std::atomic<bool> muted_{false};
+    // Set by the first Mix: before that nothing is heard, so stops need no fade.
+    std::atomic<bool> pulled_{false};
 };
 
 } // namespace engine

@@ -176,7 +176,8 @@ void God::TryAttackNearbyEnemy() {
     if (IsDead()) return;
     Island* island = _island.get();
     if (!island) return;
-    std::vector<UnitBase*> enemies;
+    std::vector<UnitBase*>& enemies = enemiesBuf_;
+    enemies.clear();
     for (auto& ref : island->UnitsOnIsland) {
         UnitBase* o = ref.get();
         if (!o || o == this || o->_state == State::MovingToIsland || o->IsDead()) continue;

@@ -98,6 +98,7 @@ class God : public UnitBase {
     void PlayHitSquash();
 
   private:
+    std::vector<UnitBase*> enemiesBuf_; // reused by every target search
     void StepAttack(float dt);
     void LandingStep();
     void FaceTarget();

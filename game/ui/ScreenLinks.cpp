@@ -84,3 +84,14 @@ std::optional<Enums::GodType> PlayerGodType() {
 }
 
 } // namespace screen_links
+
+namespace screen_links {
+
+void ShowTutorialStep(std::string_view) {}
+void HideTutorialStep(std::string_view) {}
+
+bool TalentCardCanBeUpgraded() {
+    return false;
+}
+
+} // namespace screen_links

@@ -139,8 +139,32 @@ TEST(AudioMixer, LoopingVoiceWrapsWithoutAGapUntilStopped) {
         ASSERT_FLOAT_EQ(out[i], 0.3f) << "frame " << i / 2;
     EXPECT_TRUE(mixer.IsPlaying(id));
     mixer.Stop(id);
+    EXPECT_FALSE(mixer.IsPlaying(id));
+    EXPECT_EQ(mixer.voiceCount(), 0) << "gone for the game at once";
+
+    // What the device hears: a short fade instead of a click, then silence.
+    auto fade = Pull(mixer, AudioMixer::kStopFadeFrames);
+    EXPECT_NEAR(fade[0], 0.3f, 0.01f);
+    EXPECT_NEAR(fade[AudioMixer::kStopFadeFrames], 0.15f, 0.01f);
+    for (int f = 1; f < AudioMixer::kStopFadeFrames; ++f)
+        ASSERT_LE(fade[2 * f], fade[2 * f - 2]);
     EXPECT_EQ(Peak(Pull(mixer, 100)), 0.0f);
-    EXPECT_EQ(mixer.voiceCount(), 0);
+}
+
+TEST(AudioMixer, StopsBeforeAnyDeviceAndStaleFadesAreDroppedAtOnce) {
+    AudioMixer quiet;
+    VoiceId id = quiet.Start(FlatClip(0.1f, 0.3f), {});
+    quiet.Stop(id);
+    quiet.Collect();
+    EXPECT_EQ(Peak(Pull(quiet, 10)), 0.0f) << "never heard, so nothing to fade";
+
+    AudioMixer pulled;
+    Pull(pulled, 1);
+    id = pulled.Start(FlatClip(0.1f, 0.3f), {});
+    pulled.Stop(id);
+    pulled.Collect();
+    pulled.Collect(); // the device went away: the fade does not wait for it
+    EXPECT_EQ(Peak(Pull(pulled, 10)), 0.0f);
 }
 
 TEST(AudioMixer, PausedVoiceHoldsItsPlaceAndSeekMovesIt) {

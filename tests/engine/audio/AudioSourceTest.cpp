@@ -84,6 +84,7 @@ TEST(AudioSource, LoopingSourceWrapsAndPlaysUntilStopped) {
 
     f.source.Stop();
     EXPECT_FALSE(f.source.isPlaying());
+    f.MixPeak(AudioMixer::kStopFadeFrames); // the voice fades out
     EXPECT_EQ(f.MixPeak(), 0.0f);
     EXPECT_EQ(f.mixer().voiceCount(), 0);
 }
