@@ -1,6 +1,8 @@
 #include "BattleFixture.h"
 #include "engine/store/MemoryStore.h"
 #include "game/battle/CameraManager.h"
+#include "game/battle/FlowHooks.h"
+#include "game/cards/RewardElement.h"
 #include "game/cards/RewardSequenceManager.h"
 #include "game/data/Analytics.h"
 #include "game/data/PlayerData.h"
@@ -100,6 +102,7 @@ TEST_F(LevelFlow, OpeningPausesThroughBothIntroPicksThenOffersTheIslands) {
 
 TEST_F(LevelFlow, FiveIslandsGiveACardPickAndTheSixthTheVictory) {
     ASSERT_EQ(gm().islandSpawnCount, 6);
+    engine::LogCapture log; // no info bar here: each reward hand-out says so
     for (int won = 1; won <= 5; ++won) {
         SCOPED_TRACE(won);
         FightWithNoEnemyLeft();
@@ -131,6 +134,7 @@ TEST_F(LevelFlow, FiveIslandsGiveACardPickAndTheSixthTheVictory) {
     EXPECT_TRUE(IsOpen(Popups::Victory));
     EXPECT_FALSE(IsOpen(Popups::UnitSpawnPopup)) << "no card pick after the last island";
     EXPECT_EQ(gm().defeatedIslands, 6);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "No rewards found on infoBar for this island."), 5);
 }
 
 TEST_F(LevelFlow, BothSidesGoneInOneFrameIsAWin) {
@@ -329,6 +333,23 @@ TEST_F(LevelFlow, IslandRewardsWithoutAListWarn) {
     engine::LogCapture log;
     island().GiveIslandRewards();
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "No rewards found on infoBar for this island."));
+}
+
+TEST_F(LevelFlow, IslandRewardsFromTheInfoBarArePlayedInTurn) {
+    auto& shown = E().CreateGameObject("Reward").AddComponent<RewardElement>();
+    FlowHooks::islandRewards = [&](Island& of) {
+        return &of == &island() ? std::vector<engine::Ref<RewardElement>>{&shown}
+                                : std::vector<engine::Ref<RewardElement>>{};
+    };
+    engine::LogCapture log;
+    island().GiveIslandRewards();
+    FlowHooks::Clear();
+    ASSERT_EQ(island().islandRewards.size(), 1u);
+    E().RunSeconds(1.9f);
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Info, "✅ All island rewards granted!"));
+    E().RunSeconds(0.2f);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "✅ All island rewards granted!"));
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "No rewards found on infoBar for this island."));
 }
 
 } // namespace
