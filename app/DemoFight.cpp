@@ -19,7 +19,9 @@ using engine::Vector2;
 using engine::Vector3;
 
 namespace {
-void BuildLabels(engine::Engine& e) {
+void BuildBottom(engine::Engine& e, engine::Transform& canvas);
+
+void BuildLabels(engine::Engine& e, const DemoArmy& army) {
     auto& canvasGo = e.CreateGameObjectWith<engine::RectTransform>("Demo Canvas");
     canvasGo.AddComponent<engine::Canvas>();
     auto& bar = e.CreateGameObjectWith<engine::RectTransform>("Top Bar", &canvasGo.transform());
@@ -36,7 +38,11 @@ void BuildLabels(engine::Engine& e) {
     lrt->set_sizeDelta({-40, 0});
     auto& text = label.AddComponent<engine::Text>();
     text.fontSize = 56;
-    text.set_text("Fight lab  <color=#ffd54a>5/5/3</color> vs <color=#ff6b6b>5/5/3</color>  <sprite=9> 750");
+    BuildBottom(e, canvasGo.transform());
+    std::string side =
+        std::to_string(army.tanks) + "/" + std::to_string(army.archers) + "/" + std::to_string(army.healers);
+    text.set_text("Fight lab  <color=#ffd54a>" + side + "</color> vs <color=#ff6b6b>" + side +
+                  "</color>  <sprite=9> 750");
 }
 // The battle records still name their pictures in an older scheme; the demo dresses the
 // soldiers and gods from the art manifest's look tables instead.
@@ -81,9 +87,43 @@ void UseManifestLooks(BattleContent& content, const std::string& contentDir) {
                 g.bodySprite = m["godBodies"][i].get<std::string>();
         }
 }
+// A bottom strip with a stretched button, a health bar half full and a radial timer: the
+// interface pieces the window draws, in one place to look at.
+void BuildBottom(engine::Engine& e, engine::Transform& canvas) {
+    auto element = [&](const char* name, engine::Transform* parent, Vector2 pos,
+                       Vector2 size) -> engine::GameObject& {
+        auto& go = e.CreateGameObjectWith<engine::RectTransform>(name, parent);
+        auto* rt = static_cast<engine::RectTransform*>(&go.transform());
+        rt->SetAnchors({0.5f, 0}, {0.5f, 0});
+        rt->set_sizeDelta(size);
+        rt->set_anchoredPosition(pos);
+        return go;
+    };
+    auto& button = element("Button", &canvas, {0, 160}, {560, 150});
+    auto& bg = button.AddComponent<engine::Image>();
+    bg.sprite = engine::MakeSprite("btn_green");
+    bg.type = engine::Image::Type::Sliced;
+    auto& label = element("Label", &button.transform(), {0, 75}, {560, 150});
+    auto& text = label.AddComponent<engine::Text>();
+    text.fontSize = 54;
+    text.set_text("Next island");
+    auto& frame = element("Health", &canvas, {0, 330}, {700, 44});
+    frame.AddComponent<engine::Image>().sprite = engine::MakeSprite("hpbar_frame");
+    auto& fill = element("Fill", &frame.transform(), {0, 22}, {680, 36});
+    auto& fillImage = fill.AddComponent<engine::Image>();
+    fillImage.sprite = engine::MakeSprite("hpbar_fill_player");
+    fillImage.type = engine::Image::Type::Filled;
+    fillImage.fillAmount = 0.6f;
+    auto& timer = element("Timer", &canvas, {420, 160}, {120, 120});
+    auto& timerImage = timer.AddComponent<engine::Image>();
+    timerImage.sprite = engine::MakeSprite("icon_coin");
+    timerImage.type = engine::Image::Type::Filled;
+    timerImage.fillMethod = engine::Image::FillMethod::Radial360;
+    timerImage.fillAmount = 0.7f;
+}
 } // namespace
 
-void BuildDemoFight(engine::Engine& e, const std::string& contentDir) {
+void BuildDemoFight(engine::Engine& e, const std::string& contentDir, DemoArmy army) {
     BattleContent content = LoadBattleContent(contentDir);
     UseManifestLooks(content, contentDir);
     BattleWorld world = BuildBattleWorld(e, content);
@@ -100,7 +140,7 @@ void BuildDemoFight(engine::Engine& e, const std::string& contentDir) {
     auto& cam = camGo.AddComponent<engine::Camera>();
     cam.orthographicSize = 15;
     cam.backgroundColor = engine::Color::FromHex(0x2a6f97);
-    BuildLabels(e);
+    BuildLabels(e, army);
 
     GameManager& gm = *world.gameManager;
     UnitManager& um = *world.unitManager;
@@ -117,13 +157,15 @@ void BuildDemoFight(engine::Engine& e, const std::string& contentDir) {
             }
         }
     };
-    spawnGod(Enums::GodType::GodOfNature, Team::Enemy);
-    spawnGod(Enums::GodType::GodOfWar, Team::Player);
+    if (army.god) {
+        spawnGod(Enums::GodType::GodOfNature, Team::Enemy);
+        spawnGod(Enums::GodType::GodOfWar, Team::Player);
+    }
     gm.isPause = true;
     auto spawn = [&](Team team, Enums::GodType look) {
-        um.SpawnUnits(5, um.TankBlueprint, nullptr, &island, team, {}, 2, look, false);
-        um.SpawnUnits(5, um.ArcherBlueprint, nullptr, &island, team, {}, 2, look, false);
-        um.SpawnUnits(3, um.HealerBlueprint, nullptr, &island, team, {}, 2, look, false);
+        um.SpawnUnits(army.tanks, um.TankBlueprint, nullptr, &island, team, {}, 2, look, false);
+        um.SpawnUnits(army.archers, um.ArcherBlueprint, nullptr, &island, team, {}, 2, look, false);
+        um.SpawnUnits(army.healers, um.HealerBlueprint, nullptr, &island, team, {}, 2, look, false);
     };
     spawn(Team::Enemy, Enums::GodType::GodOfNature);
     e.RunSeconds(0.6f);
