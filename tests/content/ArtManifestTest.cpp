@@ -343,7 +343,9 @@ TEST(ArtManifest, LookTablesNameListedSprites) {
     for (const auto& [table, size] : tables) {
         SCOPED_TRACE(table);
         ASSERT_TRUE(m.contains(table) && m[table].is_array() && !m[table].empty());
-        if (size != 0) EXPECT_EQ(m[table].size(), size);
+        if (size != 0) {
+            EXPECT_EQ(m[table].size(), size);
+        }
         for (const auto& n : m[table])
             EXPECT_TRUE(n.is_null() || known(n)) << n;
     }
