@@ -19,7 +19,7 @@ using engine::Vector2;
 using engine::Vector3;
 
 namespace {
-void BuildLabels(engine::Engine& e) {
+void BuildLabels(engine::Engine& e, const DemoArmy& army) {
     auto& canvasGo = e.CreateGameObjectWith<engine::RectTransform>("Demo Canvas");
     canvasGo.AddComponent<engine::Canvas>();
     auto& bar = e.CreateGameObjectWith<engine::RectTransform>("Top Bar", &canvasGo.transform());
@@ -36,7 +36,10 @@ void BuildLabels(engine::Engine& e) {
     lrt->set_sizeDelta({-40, 0});
     auto& text = label.AddComponent<engine::Text>();
     text.fontSize = 56;
-    text.set_text("Fight lab  <color=#ffd54a>5/5/3</color> vs <color=#ff6b6b>5/5/3</color>  <sprite=9> 750");
+    std::string side =
+        std::to_string(army.tanks) + "/" + std::to_string(army.archers) + "/" + std::to_string(army.healers);
+    text.set_text("Fight lab  <color=#ffd54a>" + side + "</color> vs <color=#ff6b6b>" + side +
+                  "</color>  <sprite=9> 750");
 }
 // The battle records still name their pictures in an older scheme; the demo dresses the
 // soldiers and gods from the art manifest's look tables instead.
@@ -83,7 +86,7 @@ void UseManifestLooks(BattleContent& content, const std::string& contentDir) {
 }
 } // namespace
 
-void BuildDemoFight(engine::Engine& e, const std::string& contentDir) {
+void BuildDemoFight(engine::Engine& e, const std::string& contentDir, DemoArmy army) {
     BattleContent content = LoadBattleContent(contentDir);
     UseManifestLooks(content, contentDir);
     BattleWorld world = BuildBattleWorld(e, content);
@@ -100,7 +103,7 @@ void BuildDemoFight(engine::Engine& e, const std::string& contentDir) {
     auto& cam = camGo.AddComponent<engine::Camera>();
     cam.orthographicSize = 15;
     cam.backgroundColor = engine::Color::FromHex(0x2a6f97);
-    BuildLabels(e);
+    BuildLabels(e, army);
 
     GameManager& gm = *world.gameManager;
     UnitManager& um = *world.unitManager;
@@ -117,13 +120,15 @@ void BuildDemoFight(engine::Engine& e, const std::string& contentDir) {
             }
         }
     };
-    spawnGod(Enums::GodType::GodOfNature, Team::Enemy);
-    spawnGod(Enums::GodType::GodOfWar, Team::Player);
+    if (army.god) {
+        spawnGod(Enums::GodType::GodOfNature, Team::Enemy);
+        spawnGod(Enums::GodType::GodOfWar, Team::Player);
+    }
     gm.isPause = true;
     auto spawn = [&](Team team, Enums::GodType look) {
-        um.SpawnUnits(5, um.TankBlueprint, nullptr, &island, team, {}, 2, look, false);
-        um.SpawnUnits(5, um.ArcherBlueprint, nullptr, &island, team, {}, 2, look, false);
-        um.SpawnUnits(3, um.HealerBlueprint, nullptr, &island, team, {}, 2, look, false);
+        um.SpawnUnits(army.tanks, um.TankBlueprint, nullptr, &island, team, {}, 2, look, false);
+        um.SpawnUnits(army.archers, um.ArcherBlueprint, nullptr, &island, team, {}, 2, look, false);
+        um.SpawnUnits(army.healers, um.HealerBlueprint, nullptr, &island, team, {}, 2, look, false);
     };
     spawn(Team::Enemy, Enums::GodType::GodOfNature);
     e.RunSeconds(0.6f);

@@ -3,7 +3,13 @@
 
 #include <string>
 
-// A development scene: one island, two armies of five tanks, five archers and three healers
-// with their gods, a camera over them and a small label strip, fighting by themselves. Builds
-// into `engine` (whose platform draws it) and starts the fight.
-void BuildDemoFight(engine::Engine& engine, const std::string& contentDir);
+// The size of each army of the demo fight.
+struct DemoArmy {
+    int tanks = 5, archers = 5, healers = 3;
+    bool god = true;
+};
+
+// A development scene: one island, two armies with their gods, a camera over them and a small
+// label strip, fighting by themselves. Builds into `engine` (whose platform draws it) and
+// starts the fight.
+void BuildDemoFight(engine::Engine& engine, const std::string& contentDir, DemoArmy army = {});

@@ -28,3 +28,21 @@ void BM_EngineFrame(benchmark::State& state) {
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+namespace {
+
+engine::Routine WaitLong() { co_await engine::WaitSeconds{1000}; }
+
+// Starting many long-lived routines on one component (a driver object does this).
+void BM_StartRoutinesOnOneComponent(benchmark::State& state) {
+    for (auto _ : state) {
+        engine::Engine e;
+        auto& t = e.CreateGameObject("driver").AddComponent<Ticker>();
+        for (int i = 0; i < state.range(0); ++i) t.StartRoutine(WaitLong());
+        benchmark::DoNotOptimize(t.value);
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_StartRoutinesOnOneComponent)->Arg(1000)->Arg(8000)->Complexity()->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -4,6 +4,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
+#include <algorithm>
+
 namespace engine {
 
 Component::~Component() = default;
@@ -25,12 +27,14 @@ RoutineHandle Component::StartRoutine(Routine routine) {
         Log::Error("Cannot start a routine on '" + name() + "': the object is inactive");
         return {};
     }
-    // Drop finished entries now and then so the list stays short.
-    if (routines_.size() >= 16) {
+    // Drop finished entries whenever the list has doubled since the last sweep, so starting many
+    // long-lived routines on one component stays linear.
+    if (routines_.size() >= routinePruneAt_) {
         std::erase_if(routines_, [](const std::weak_ptr<RoutineState>& w) {
             auto s = w.lock();
             return !s || s->Finished();
         });
+        routinePruneAt_ = std::max<size_t>(16, routines_.size() * 2);
     }
     RoutineHandle h = engine().routines().Start(std::move(routine), token_, true);
     if (h && !h.state()->Finished()) routines_.push_back(h.state());

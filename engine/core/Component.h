@@ -63,6 +63,7 @@ private:
     bool destroyed_ = false;
     size_t dispatchIndex_ = static_cast<size_t>(-1);
     std::vector<std::weak_ptr<RoutineState>> routines_;
+    size_t routinePruneAt_ = 16;
 };
 
 } // namespace engine

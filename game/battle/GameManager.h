@@ -11,13 +11,16 @@
 class Island;
 class God;
 class UnitManager;
+class CameraManager;
 
-// The level's controller as far as the fight needs it: the pause flag and status every
-// combatant reads, the island the player's army stands on, the effect container, the fallen
-// player combatants and the shared effect templates.
+// The level's controller: runs the level's opening, watches the island the player's army
+// stands on and declares it won or lost, and holds the pause flag and status every combatant
+// reads, the effect container, the fallen player combatants and the shared effect templates.
 class GameManager : public Singleton<GameManager> {
   public:
     engine::Ref<UnitManager> unitManager;
+    // The battle camera; the scene's camera manager when not set.
+    engine::Ref<CameraManager> cameraManager;
     engine::Ref<Island> StartIsland;
     engine::Ref<engine::Transform> UnitsParent;
     int islandSpawnCount = 6;
@@ -42,4 +45,25 @@ class GameManager : public Singleton<GameManager> {
     void AssignPlayerGod();
     // Shows or hides every island's own interface.
     void ShowIslandInfo(bool aValue);
+
+    // Starts the level: the two intro card picks, then the choice of the first island.
+    void Init();
+    // The end-of-fight check while the army fights on an island.
+    void Update() override;
+    // The current island is won: rewards and a card pick, or the victory on the last island.
+    void WinIsland();
+    // The army is wiped out: the game-over popup.
+    void LoseIsland();
+
+    // The camera manager in use, or none.
+    CameraManager* camera() const;
+
+  private:
+    void IntroCardPick(bool first);
+    void EndOfOpening();
+    // Shows the two islands reachable from the current one, the second a moment later.
+    void RevealConnectedIslands();
+    void ShowConnectedInfoBars(bool show);
+    // Buffing gods on the current island go back to wandering, their god card spent.
+    void EndGodBuffs();
 };

@@ -6,6 +6,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/battle/UnitBase.h"
+#include "game/cards/RewardElement.h"
 
 #include <vector>
 
@@ -30,6 +31,8 @@ class Island : public engine::Component {
     engine::Ref<engine::Animator> anim;
     engine::Ref<engine::Transform> rewardParent;
     engine::Ref<God> islandGod;
+    // The rewards taken from the info bar when the island is won.
+    std::vector<engine::Ref<RewardElement>> islandRewards;
 
     // The start step: hides the info bar and marker, picks a ground picture, finds the god.
     void Start() override;
@@ -38,6 +41,12 @@ class Island : public engine::Component {
     void ScreenShake();
     void ShowIslandInfo(bool aValue);
     void ShowInfoBar(bool show);
+
+    // The player taps the go button towards ConnectedIslands[dir] (0 left, 1 right): the army
+    // travels there, lines up and the fight starts.
+    void ClickGo(int dir);
+    // Plays the rewards shown on this island's info bar, one after another.
+    void GiveIslandRewards();
 
     // Starts the fight on this island.
     void ComabatStart();

@@ -62,8 +62,6 @@ void Card::OnClick() {
         }
         return;
     }
-    // One pick per offer: taps on the other cards (or this one again) while it applies do nothing.
-    if (auto* offer = popup.get(); offer && !offer->TakePick()) return;
     CardWorld::PlaySound("CardSelect");
     if (anim) anim->Play("CardGod_Selected");
     EngineHelper::RunAfterDelay(*this, kApplyDelay, [this] { ApplyAndDispose(); });

@@ -35,8 +35,6 @@ void CardElement::Init(std::shared_ptr<GodCardRecord> theData) {
 
 void CardElement::OnClick() {
     GodCardsPopup* owner = popup ? popup.get() : CanvasController::GetPopup<GodCardsPopup>();
-    // One god card per offer: a second tap while the first is on its way does nothing.
-    if (owner && !owner->TakePick()) return;
     if (anim) anim->Play("Select");
     CardWorld::PlaySound("CardSelect");
     engine::Ref<GodCardsPopup> target(owner);

@@ -38,17 +38,10 @@ void GodCardsPopup::OnEnable() {
         true);
 }
 
-bool GodCardsPopup::TakePick() {
-    if (pickMade_) return false;
-    pickMade_ = true;
-    return true;
-}
-
 void GodCardsPopup::SpawnCardObjects(int num) {
     for (auto& card : spawnedCards)
         if (card) engine().Destroy(card->gameObject());
     spawnedCards.clear();
-    pickMade_ = false;
     const unsigned offer = ++offerId_;
     const CardLibrary* library = CardWorld::Library();
     const int slots = cardSpawnParent ? cardSpawnParent->childCount() : 0;

@@ -28,13 +28,9 @@ class GodCardsPopup : public UI_Popup {
     // The player chose a card: the popup closes, the fight resumes and the god takes the card.
     void Clicked(std::shared_ptr<GodCardRecord> aGodCardData);
 
-    // Marks the offer as picked; false when it already was.
-    bool TakePick();
-
     static constexpr float kCardSpacing = 0.3f;
 
   private:
-    bool pickMade_ = false;
     unsigned offerId_ = 0;
 };
 

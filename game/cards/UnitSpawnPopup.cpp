@@ -19,17 +19,10 @@ void UnitSpawnPopup::Init(CardSelectionPlace aCardSetup) {
     SpawnCardObjects(3, aCardSetup);
 }
 
-bool UnitSpawnPopup::TakePick() {
-    if (pickMade_) return false;
-    pickMade_ = true;
-    return true;
-}
-
 void UnitSpawnPopup::SpawnCardObjects(int num, CardSelectionPlace setup) {
     for (auto& card : cards)
         if (card) engine().Destroy(card->gameObject());
     cards.clear();
-    pickMade_ = false;
     const unsigned offer = ++offerId_;
 
     const CardLibrary* library = CardWorld::Library();

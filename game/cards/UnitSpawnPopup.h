@@ -31,10 +31,6 @@ class UnitSpawnPopup : public UI_Popup {
     void Close() override;
     using UI_Popup::Close;
 
-    // Whether a card of the current offer has been tapped (later taps are ignored).
-    bool pickMade() const { return pickMade_; }
-    // Marks the offer as picked; false when it already was.
-    bool TakePick();
     // The recommended slot of the current offer.
     int recommendedIndex() const { return recommendedIndex_; }
 
@@ -46,6 +42,5 @@ class UnitSpawnPopup : public UI_Popup {
     void CreateCard(int slot, CardBase data, CardSelectionPlace setup, unsigned offer);
 
     int recommendedIndex_ = -1;
-    bool pickMade_ = false;
     unsigned offerId_ = 0;
 };

@@ -3,20 +3,15 @@
 #include "game/data/GameData.h"
 #include "game/data/PlayerData.h"
 #include "game/data/SaveStore.h"
+#include "game/ui/BottomBarUI.h"
 
 #include <algorithm>
 
 namespace {
 
-// The two saved values owned by the talent cards and the bottom bar, read with the same key,
-// default and shape as their owners use.
+// The pull count of the talent cards, read with the same key and default as its owner uses.
 IntData& TalentCardsPulled() {
     static IntData value{"talentCardsPulledCount", 0};
-    return value;
-}
-
-ListData<int>& BottomBarUnlockedButtons() {
-    static ListData<int> value{"BottomBar:UnlockedButtons", {0, 2, 1}};
     return value;
 }
 
@@ -38,7 +33,7 @@ std::vector<std::string> ReadEverySavedValue() {
     P::Levels::BestAttemptIslandsCompleted().value();
     P::Currency::CurrencyContainers().value();
     P::TalentCards::unlockedTalentCards().value();
-    BottomBarUnlockedButtons().value();
+    BottomBarUI::unlockedButtons().value();
     GameData::UnlockedGodsMask();
     GameData::CurrentSelectedGod();
     GameData::CurrentKilledGod();

@@ -107,7 +107,8 @@ void MainUI::PlaceMenuGod() {
     auto* um = Quietly<UnitManager>();
     if (currentGod && gm && gm->currentIsland()) {
         Island& island = *gm->currentIsland();
-        if (God* shown = PlayerGodOn(island)) {
+        God* shown = island.islandGod ? island.islandGod.get() : PlayerGodOn(island);
+        if (shown) {
             island.RemoveFromRoster(currentGod.get());
             if (um) um->RemoveActive(currentGod.get());
             engine().Destroy(shown->gameObject());

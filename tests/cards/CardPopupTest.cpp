@@ -1,4 +1,5 @@
 #include "CardSceneFixture.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/core/Engine.h"
 #include "game/cards/Card.h"
 #include "game/cards/CardWorld.h"
@@ -111,7 +112,7 @@ TEST_F(CardPopupTest, PickAppliesHalfASecondLaterThenTheOffersGoAndTheNextStepSt
     engine::Ref<Card> other = popup_->cards[1];
 
     picked->OnClick();
-    other->OnClick(); // a second tap in the same offer is ignored
+    other->OnClick(); // closing the offer disposes of this one before it applies
     engine_.RunSeconds(0.4f);
     EXPECT_EQ(ArmySize(), armyBefore);
     EXPECT_FALSE(nextStep);
@@ -123,6 +124,34 @@ TEST_F(CardPopupTest, PickAppliesHalfASecondLaterThenTheOffersGoAndTheNextStepSt
     engine_.Step();
     EXPECT_FALSE(other);
     EXPECT_TRUE(nextStep);
+}
+
+TEST_F(CardPopupTest, ASecondTapWhileTheOfferSlidesAwayNeverApplies) {
+    auto& anim = popup_->gameObject().AddComponent<engine::Animator>();
+    anim.set_controller(engine::AnimatorController::Builder("Popup")
+                            .State("PopupSlideOpen", 0.2f)
+                            .Event(0.2f, "OpenAnimationComplete")
+                            .State("PopupSlideClosed", 0.4f)
+                            .Event(0.4f, "CloseAnimationComplete")
+                            .Build());
+    popup_->anim = &anim;
+    popup_->animCloseName = "PopupSlideClosed";
+    QueueOffer(CardSelectionPlace::IntroUnits);
+    int stepsAfter = 0;
+    sequence_->EnqueueReward([&] { ++stepsAfter; });
+    sequence_->EnqueueReward([&] { ++stepsAfter; });
+    engine_.RunSeconds(1);
+    ASSERT_EQ(popup_->cards.size(), 3u);
+    const int armyBefore = ArmySize();
+    const int amount = std::stoi(popup_->cards[0]->cardData.SpawnAmount);
+    engine::Ref<Card> second = popup_->cards[1];
+    popup_->cards[0]->OnClick();
+    engine_.RunSeconds(0.2f);
+    second->OnClick();
+    engine_.RunSeconds(1.5f);
+    EXPECT_EQ(ArmySize(), armyBefore + amount);
+    EXPECT_EQ(stepsAfter, 1) << "one pick releases the queue once";
+    EXPECT_FALSE(popup_->gameObject().activeSelf());
 }
 
 TEST_F(CardPopupTest, NormalOfferRecordsTheSelectedGodAsTheLastKilled) {

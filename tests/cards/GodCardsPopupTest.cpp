@@ -64,7 +64,7 @@ TEST_F(GodCardsPopupTest, OffersTheSelectedGodsTwoCardsAndTheTappedOneGoesToTheG
 
     engine_.time().set_timeScale(1);
     shield->OnClick();
-    attack->OnClick(); // ignored: one god card per offer
+    attack->OnClick(); // the popup closes with the first: this one never arrives
     engine_.RunSeconds(0.6f);
     God* god = world_.unitManager->GetPlayerGod();
     ASSERT_TRUE(god && god->myCardData);

@@ -299,10 +299,12 @@ TEST(ArtManifest, LookTablesNameListedSprites) {
 
     // The inline text icons the game's strings ask for: the coin and the buff mark.
     ASSERT_TRUE(m.contains("inlineSprites"));
-    for (const char* idx : {"9", "17"})
+    for (const char* idx : {"9", "17"}) {
         EXPECT_TRUE(known(m["inlineSprites"].value(idx, json()))) << idx;
-    for (const auto& [idx, n] : m["inlineSprites"].items())
+    }
+    for (const auto& [idx, n] : m["inlineSprites"].items()) {
         EXPECT_TRUE(known(n)) << idx;
+    }
 
     // Both sides, every class, a body list of at least one part.
     ASSERT_TRUE(m.contains("unitBodies"));
@@ -311,8 +313,9 @@ TEST(ArtManifest, LookTablesNameListedSprites) {
             SCOPED_TRACE(std::string(side) + " " + cls);
             const json& parts = m["unitBodies"][side][cls];
             ASSERT_TRUE(parts.is_array() && !parts.empty());
-            for (const auto& n : parts)
+            for (const auto& n : parts) {
                 EXPECT_TRUE(known(n)) << n;
+            }
         }
 
     // One upgrade look per god type, every list non-empty and of listed sprites.
@@ -346,8 +349,9 @@ TEST(ArtManifest, LookTablesNameListedSprites) {
         if (size != 0) {
             EXPECT_EQ(m[table].size(), size);
         }
-        for (const auto& n : m[table])
+        for (const auto& n : m[table]) {
             EXPECT_TRUE(n.is_null() || known(n)) << n;
+        }
     }
     EXPECT_TRUE(known(m.value("startIslandGround", json())));
 }

@@ -52,11 +52,49 @@ void FrameDrawer::Quad(SDL_Texture* texture, const Vector2 (&c)[4], float u0, fl
                        Color color) {
     SDL_Color col = Rgba(color);
     if (col.a == 0) return;
+    SDL_FPoint p0 = ToSdl(c[0]), p1 = ToSdl(c[1]), p3 = ToSdl(c[3]);
+    Vector2 e1{p3.x - p0.x, p3.y - p0.y}, e2{p1.x - p0.x, p1.y - p0.y};
+    float w = e1.magnitude(), h = e2.magnitude();
+    // A rectangle (turned or not) goes through the renderer's copy, far cheaper than triangles
+    // in software; only a sheared quad needs the geometry path.
+    if (w > 0 && h > 0 && std::fabs(Vector2::Dot(e1, e2)) < 1e-3f * w * h) {
+        bool mirrored = e1.x * e2.y - e1.y * e2.x > 0;
+        if (mirrored) e1 = -e1;
+        float angle = std::atan2(e1.y, e1.x) * 180 / std::numbers::pi_v<float>;
+        SDL_FRect dst{(p1.x + p3.x) / 2 - w / 2, (p1.y + p3.y) / 2 - h / 2, w, h};
+        if (!texture) {
+            if (std::fabs(angle) < 0.01f) {
+                SDL_SetRenderDrawBlendMode(renderer_,
+                                           col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+                SDL_RenderFillRectF(renderer_, &dst);
+                return;
+            }
+        } else {
+            int tw = 0, th = 0;
+            SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+            SDL_Rect src{static_cast<int>(std::lround(std::min(u0, u1) * tw)),
+                         static_cast<int>(std::lround(std::min(v0, v1) * th)), 0, 0};
+            src.w = std::max(1, static_cast<int>(std::lround(std::max(u0, u1) * tw)) - src.x);
+            src.h = std::max(1, static_cast<int>(std::lround(std::max(v0, v1) * th)) - src.y);
+            int flip = ((u0 > u1) != mirrored ? SDL_FLIP_HORIZONTAL : 0) | (v0 > v1 ? SDL_FLIP_VERTICAL : 0);
+            SDL_SetTextureColorMod(texture, col.r, col.g, col.b);
+            SDL_SetTextureAlphaMod(texture, col.a);
+            SDL_FPoint centre{w / 2, h / 2};
+            SDL_RenderCopyExF(renderer_, texture, &src, &dst, angle, &centre,
+                              static_cast<SDL_RendererFlip>(flip));
+            return;
+        }
+    }
     SDL_Vertex v[4] = {{ToSdl(c[0]), col, {u0, v1}},
                        {ToSdl(c[1]), col, {u0, v0}},
                        {ToSdl(c[2]), col, {u1, v0}},
                        {ToSdl(c[3]), col, {u1, v1}}};
     static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    if (texture) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
     SDL_RenderGeometry(renderer_, texture, v, 4, kIndices, 6);
 }
 
@@ -68,6 +106,10 @@ void FrameDrawer::Fan(SDL_Texture* texture, const std::vector<Vector2>& points,
     v.reserve(points.size());
     for (size_t i = 0; i < points.size(); ++i)
         v.push_back({ToSdl(points[i]), col, {uvs[i].x, uvs[i].y}});
+    if (texture) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
     std::vector<int> idx;
     for (int i = 1; i + 1 < static_cast<int>(points.size()); ++i)
         idx.insert(idx.end(), {0, i, i + 1});
@@ -82,7 +124,8 @@ void FrameDrawer::Draw(Engine& engine, const PixelBox& box) {
     SDL_Rect vp{box.x, box.y, box.w, box.h};
     SDL_RenderSetViewport(renderer_, &vp);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    // Opaque fills copy, which software drawing does far faster than blending.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0x10, 0x18, 0x28, 255);
     SDL_Rect all{0, 0, box.w, box.h};
     SDL_RenderFillRect(renderer_, &all);
@@ -139,6 +182,7 @@ void FrameDrawer::DrawWorld(Engine& engine) {
                       static_cast<int>(std::lround(px.width)), static_cast<int>(std::lround(px.height))};
         SDL_RenderSetClipRect(renderer_, &clip);
         SDL_Color bg = Rgba(cam->backgroundColor);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
         SDL_RenderFillRect(renderer_, &clip);
 
@@ -205,16 +249,13 @@ void FrameDrawer::DrawWorld(Engine& engine) {
 
 void FrameDrawer::DrawImage(const UiDrawItem& item, const Image& image) {
     Vector2 c[4] = {item.corners[0], item.corners[1], item.corners[2], item.corners[3]};
-    if (!image.sprite) {
-        Quad(nullptr, c, 0, 0, 1, 1, item.color);
-        return;
-    }
-    const ArtEntry* art = Art(image.sprite->name);
-    if (!art) return;
     float w = Vector2::Distance(c[0], c[3]), h = Vector2::Distance(c[0], c[1]);
     if (w < 0.5f || h < 0.5f) return;
+    // Without a picture the image is a plain block of its colour (fills still apply).
+    const ArtEntry* art = image.sprite ? Art(image.sprite->name) : nullptr;
+    if (image.sprite && !art) return;
 
-    if (image.preserveAspect && art->size.x > 0 && art->size.y > 0) {
+    if (art && image.preserveAspect && art->size.x > 0 && art->size.y > 0) {
         float want = art->size.x / art->size.y, have = w / h;
         Vector2 fit[4];
         if (have > want) {
@@ -229,7 +270,7 @@ void FrameDrawer::DrawImage(const UiDrawItem& item, const Image& image) {
         std::copy(std::begin(fit), std::end(fit), std::begin(c));
     }
 
-    if (image.type == Image::Type::Sliced && art->slice && art->size.x > 0 && art->size.y > 0) {
+    if (art && image.type == Image::Type::Sliced && art->slice && art->size.x > 0 && art->size.y > 0) {
         // Borders keep their size on screen; the middle stretches.
         Canvas* canvas = item.canvas;
         float perRef = canvas && canvas->isScreenSpace()
@@ -265,12 +306,14 @@ void FrameDrawer::DrawImage(const UiDrawItem& item, const Image& image) {
                 for (int k : {a, a + 4, a + 5, a, a + 5, a + 1})
                     idx[n++] = k;
             }
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
         SDL_RenderGeometry(renderer_, tex, v, 16, idx, 54);
         return;
     }
 
-    SDL_Texture* tex = pictures_.Get(*art, w, h);
-    if (!tex) return;
+    SDL_Texture* tex = art ? pictures_.Get(*art, w, h) : nullptr;
+    if (art && !tex) return;
     if (image.type != Image::Type::Filled) {
         Quad(tex, c, 0, 0, 1, 1, item.color);
         return;

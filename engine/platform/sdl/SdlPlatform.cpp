@@ -38,6 +38,7 @@ void SDLCALL PullAudio(void* userdata, Uint8* stream, int len) {
 struct SdlPlatform::Impl {
     SdlPlatformOptions options;
     SDL_Window* window = nullptr;
+    sdl::SurfacePtr target; // the picture of an offscreen platform
     SDL_Renderer* renderer = nullptr;
     ArtCatalog art;
     std::unique_ptr<sdl::FrameDrawer> drawer;
@@ -58,13 +59,17 @@ struct SdlPlatform::Impl {
         drawer.reset();
         if (renderer) SDL_DestroyRenderer(renderer);
         if (window) SDL_DestroyWindow(window);
+        target.reset();
         if (TTF_WasInit()) TTF_Quit();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_AUDIO);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS);
     }
 
     void Refit() {
         int ww = 0, wh = 0, dw = 0, dh = 0;
-        SDL_GetWindowSize(window, &ww, &wh);
+        if (window)
+            SDL_GetWindowSize(window, &ww, &wh);
+        else
+            ww = target->w, wh = target->h;
         if (SDL_GetRendererOutputSize(renderer, &dw, &dh) != 0) dw = ww, dh = wh;
         fit.Update(ww, wh, dw, dh);
     }
@@ -95,6 +100,7 @@ struct SdlPlatform::Impl {
     }
 
     void ToggleFullScreen() {
+        if (!window) return;
         bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
         SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
         Refit();
@@ -187,30 +193,44 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformOptions& optio
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        Log::Error(std::string("The window could not open: ") + SDL_GetError());
-        return nullptr;
-    }
     auto impl = std::make_unique<Impl>();
     impl->options = options;
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                   (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    std::max(1, options.width), std::max(1, options.height), flags);
-    if (!impl->window) {
-        Log::Error(std::string("The window could not open: ") + SDL_GetError());
-        return nullptr;
+    if (options.offscreen) {
+        if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
+            Log::Error(std::string("The drawing could not start: ") + SDL_GetError());
+            return nullptr;
+        }
+        impl->target.reset(SDL_CreateRGBSurfaceWithFormat(
+            0, std::max(1, options.width), std::max(1, options.height), 32, SDL_PIXELFORMAT_ARGB8888));
+        if (impl->target) impl->renderer = SDL_CreateSoftwareRenderer(impl->target.get());
+        if (!impl->renderer) {
+            Log::Error(std::string("The offscreen picture has no renderer: ") + SDL_GetError());
+            return nullptr;
+        }
+    } else {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            Log::Error(std::string("The window could not open: ") + SDL_GetError());
+            return nullptr;
+        }
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                       (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+        impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        std::max(1, options.width), std::max(1, options.height), flags);
+        if (!impl->window) {
+            Log::Error(std::string("The window could not open: ") + SDL_GetError());
+            return nullptr;
+        }
+        if (!options.software) {
+            Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+            impl->renderer = SDL_CreateRenderer(impl->window, -1, rflags);
+        }
+        if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+        if (!impl->renderer) {
+            Log::Error(std::string("The window has no renderer: ") + SDL_GetError());
+            return nullptr;
+        }
     }
-    if (!options.software) {
-        Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-        impl->renderer = SDL_CreateRenderer(impl->window, -1, rflags);
-    }
-    if (!impl->renderer) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
-    if (!impl->renderer) {
-        Log::Error(std::string("The window has no renderer: ") + SDL_GetError());
-        return nullptr;
-    }
-    if (!options.iconFile.empty()) {
+    if (impl->window && !options.iconFile.empty()) {
         sdl::PictureCache icons(impl->renderer);
         if (sdl::SurfacePtr icon = icons.Rasterise(options.iconFile, 128, 128))
             SDL_SetWindowIcon(impl->window, icon.get());
@@ -312,6 +332,7 @@ void SdlPlatform::viewport(int& x, int& y, int& w, int& h) const {
 }
 
 void SdlPlatform::ResizeWindow(int width, int height) {
+    if (!impl_->window) return;
     SDL_SetWindowSize(impl_->window, std::max(1, width), std::max(1, height));
     impl_->Refit();
 }

@@ -21,6 +21,9 @@ struct SdlPlatformOptions {
     bool software = false;
     // Open no window on screen (tests): the picture is still drawn and can be saved.
     bool hidden = false;
+    // No window at all: draw with the software renderer into a picture of width x height in
+    // memory (benchmarks, machines with no video driver). No events arrive.
+    bool offscreen = false;
     bool audio = true;
     bool vsync = true;
     // Frames per second the loop waits for when vsync does not pace it.

@@ -1,19 +1,24 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -30,7 +35,7 @@ struct Window {
     SdlPlatform* platform = nullptr;
     std::unique_ptr<Engine> engine;
 
-    explicit Window(int w = 540, int h = 960) {
+    explicit Window(int w = 540, int h = 960, bool audio = false) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         SdlPlatformOptions o;
         o.width = w;
@@ -38,7 +43,7 @@ struct Window {
         o.artDir = ArtDir();
         o.software = true;
         o.hidden = true;
-        o.audio = false;
+        o.audio = audio;
         o.fixedFrameTime = true;
         auto p = SdlPlatform::Create(o);
         platform = p.get();
@@ -58,6 +63,22 @@ struct Window {
         rt.set_sizeDelta(size);
         rt.set_anchoredPosition(anchoredPos);
         return go.AddComponent<G>();
+    }
+};
+
+// The picture saved by a window, read back for probing.
+struct Shot {
+    SDL_Surface* surface = nullptr;
+    explicit Shot(const std::string& path) {
+        if (SDL_Surface* raw = IMG_Load(path.c_str())) {
+            surface = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(raw);
+        }
+    }
+    ~Shot() { SDL_FreeSurface(surface); }
+    SDL_Color At(int x, int y) const {
+        Uint32 p = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch)[x];
+        return {static_cast<Uint8>(p >> 16), static_cast<Uint8>(p >> 8), static_cast<Uint8>(p), 255};
     }
 };
 
@@ -219,4 +240,117 @@ TEST(SdlPlatform, MouseTapReachesInputOnceInsideThePicture) {
     EXPECT_EQ(ups, 1);
     EXPECT_NEAR(at.x, 100, 1e-3f);
     EXPECT_NEAR(at.y, 1000, 1e-3f);
+}
+
+TEST(SdlPlatform, InterfaceFillsGroupsAndMasksDrawInALandscapeWindow) {
+    Window w(1280, 720);
+    REQUIRE_WINDOW(w);
+    Engine& e = *w.engine;
+    RectTransform& canvas = w.Canvas();
+    // A health bar half full, filled from the left.
+    Image& bar = w.Element<Image>(canvas, {0, 600}, {800, 100});
+    bar.color = Color(1, 0, 0, 1);
+    bar.type = Image::Type::Filled;
+    bar.fillMethod = Image::FillMethod::Horizontal;
+    bar.fillAmount = 0.5f;
+    // A white panel faded to half by its group.
+    Image& panel = w.Element<Image>(canvas, {0, 0}, {400, 200});
+    panel.gameObject().AddComponent<CanvasGroup>().alpha = 0.5f;
+    // A masked view whose content reaches below it.
+    Image& view = w.Element<Image>(canvas, {0, -600}, {400, 200});
+    view.color = Color::clear();
+    view.gameObject().AddComponent<RectMask2D>();
+    Image& content = w.Element<Image>(static_cast<RectTransform&>(view.transform()), {0, -100}, {400, 600});
+    content.color = Color(0, 1, 0, 1);
+
+    const auto path = (std::filesystem::temp_directory_path() / "pantheon_sdl_landscape.png").string();
+    e.RunFrames(1);
+    ASSERT_TRUE(w.platform->SaveScreenshot(path));
+    Shot shot(path);
+    ASSERT_NE(shot.surface, nullptr);
+    ASSERT_EQ(shot.surface->w, 1280);
+    // The 405 x 720 picture sits in the middle; canvas units map at 0.375 pixels each.
+    auto px = [](float cx, float cy) {
+        return std::pair<int, int>{static_cast<int>(437 + (540 + cx) * 0.375f),
+                                   static_cast<int>((960 - cy) * 0.375f)};
+    };
+    auto probe = [&](float cx, float cy) {
+        auto [x, y] = px(cx, cy);
+        return shot.At(x, y);
+    };
+    SDL_Color bars = shot.At(100, 360), barsRight = shot.At(1200, 360);
+    EXPECT_EQ(bars.r + bars.g + bars.b, 0) << "letterbox bars are black";
+    EXPECT_EQ(barsRight.r + barsRight.g + barsRight.b, 0);
+    SDL_Color filled = probe(-200, 600), empty = probe(200, 600);
+    EXPECT_GT(filled.r, 240);
+    EXPECT_LT(filled.g, 20);
+    EXPECT_LT(empty.r, 100) << "the unfilled half of the bar is not drawn";
+    SDL_Color faded = probe(0, 0);
+    EXPECT_NEAR(faded.r, (255 + 0x10) / 2, 6) << "half the group's alpha";
+    EXPECT_NEAR(faded.b, (255 + 0x28) / 2, 6);
+    SDL_Color inside = probe(0, -600), outside = probe(0, -850);
+    EXPECT_GT(inside.g, 240);
+    EXPECT_LT(outside.g, 100) << "content below its masked view is clipped";
+}
+
+namespace {
+// The samples the audio device wrote from byte `from` on (SDL's disk driver writes the raw
+// float stream to a file).
+std::vector<float> DeviceOutput(const std::string& path, std::streamoff from) {
+    std::ifstream in(path, std::ios::binary);
+    in.seekg(from);
+    std::vector<float> out;
+    float v;
+    while (in.read(reinterpret_cast<char*>(&v), sizeof v))
+        out.push_back(v);
+    return out;
+}
+float Peak(const std::vector<float>& s) {
+    float p = 0;
+    for (float v : s)
+        p = std::max(p, std::fabs(v));
+    return p;
+}
+} // namespace
+
+TEST(SdlPlatform, MixerPlaysOnTheAudioDeviceAndGoesQuietWhenMinimised) {
+    const std::string file = (std::filesystem::temp_directory_path() / "pantheon_sdl_audio.raw").string();
+    std::filesystem::remove(file);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    Window w(540, 960, true);
+    REQUIRE_WINDOW(w);
+    Engine& e = *w.engine;
+    std::vector<float> tone(4800);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = 0.5f * std::sin(static_cast<float>(i) * 0.1f);
+    auto clip = std::make_shared<AudioClip>("tone", 48000, tone);
+    e.RunFrames(1); // the device opens with the first frame
+    unsetenv("SDL_AUDIODRIVER");
+    if (!std::filesystem::exists(file)) GTEST_SKIP() << "SDL's disk audio driver is not available";
+    VoiceSettings loop;
+    loop.loop = true;
+    e.GetSystem<AudioSystem>().mixer().Start(clip, loop);
+    // The device pulls in real time: give it a few buffers.
+    for (int i = 0; i < 10; ++i) {
+        e.RunFrames(1);
+        SDL_Delay(30);
+    }
+    EXPECT_GT(Peak(DeviceOutput(file, 0)), 0.3f) << "a playing voice reaches the device";
+
+    SDL_Event ev{};
+    ev.type = SDL_WINDOWEVENT;
+    ev.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    SDL_PushEvent(&ev);
+    e.RunFrames(1);
+    SDL_Delay(200); // let buffers mixed before the minimise drain out
+    auto mark = static_cast<std::streamoff>(std::filesystem::file_size(file));
+    for (int i = 0; i < 6; ++i) {
+        e.RunFrames(1);
+        SDL_Delay(30);
+    }
+    // One device buffer (1024 stereo frames) may still have been in flight at the mark.
+    auto quiet = DeviceOutput(file, mark + 1024 * 2 * sizeof(float));
+    ASSERT_FALSE(quiet.empty());
+    EXPECT_EQ(Peak(quiet), 0.0f) << "a minimised window is silent";
 }

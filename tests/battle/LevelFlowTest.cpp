@@ -1,0 +1,355 @@
+#include "BattleFixture.h"
+#include "engine/store/MemoryStore.h"
+#include "game/battle/CameraManager.h"
+#include "game/battle/FlowHooks.h"
+#include "game/cards/RewardElement.h"
+#include "game/cards/RewardSequenceManager.h"
+#include "game/data/Analytics.h"
+#include "game/data/PlayerData.h"
+#include "game/data/SaveStore.h"
+#include "game/ui/CanvasController.h"
+#include "game/ui/UI_Popup.h"
+
+using engine::Vector2;
+using engine::Vector3;
+using Popups = CanvasController::Popups;
+using Status = Enums::GameStatus;
+
+namespace {
+
+// A fresh save, a bare screen controller whose popups close at once, the step queue, and a
+// chain of two islands above the start island.
+class LevelFlow : public BattleTest {
+  protected:
+    engine::MemoryStore store;
+    SaveStore::Scope saveScope{store};
+    RecordingAnalytics analytics;
+    Analytics::Scope analyticsScope{analytics};
+    CanvasController* screens = nullptr;
+    RewardSequenceManager* sequence = nullptr;
+    Island* left = nullptr;
+    Island* right = nullptr;
+    engine::GameObject* goButton = nullptr;
+
+    LevelFlow() {
+        {
+            engine::Engine::BuildScope scope(E());
+            auto& root = E().CreateGameObject("Canvas");
+            screens = &root.AddComponent<CanvasController>();
+            for (const char* name : {"GameOver", "Victory", "UnitSpawnPopup", "GodCardsPopup"}) {
+                auto& popup = E().CreateGameObject(name, &root.transform());
+                popup.AddComponent<UI_Popup>();
+                screens->popups.emplace_back(&popup);
+            }
+        }
+        sequence = &E().CreateGameObject("Rewards").AddComponent<RewardSequenceManager>();
+        left = &BuildIsland(E(), content_.island, {-7, 12, 0});
+        right = &BuildIsland(E(), content_.island, {7, 12, 0});
+        island().ConnectedIslands = {left, right};
+        gm().AllIslands = {left, right, &island()};
+        goButton = &E().CreateGameObject("Go", &island().transform());
+        island().UI = {goButton};
+        E().RunFrames(1);
+        left->gameObject().SetActive(false);
+        right->gameObject().SetActive(false);
+    }
+
+    bool IsOpen(Popups popup) {
+        auto* go = CanvasController::Find(screens->popups, CanvasController::NameOf(popup));
+        return go && go->activeSelf();
+    }
+    // What the real card popup does when a card is taken: it closes and releases the queue.
+    void PickCard() {
+        ASSERT_TRUE(IsOpen(Popups::UnitSpawnPopup));
+        CanvasController::ClosePopup(Popups::UnitSpawnPopup);
+        sequence->OnRewardFinished();
+    }
+    // The army stands on the current island and the fight runs, the enemy already gone.
+    void FightWithNoEnemyLeft() {
+        if (!gm().AnyAliveOnCurrentIsland(Team::Player)) Soldier(Class::Tank, Team::Player, {0, -1});
+        gm().CurrentStatus = Status::Combat;
+    }
+    void Kill(UnitBase& u) { u.Die({0, 1}); }
+};
+
+TEST_F(LevelFlow, OpeningPausesThroughBothIntroPicksThenOffersTheIslands) {
+    PlayerData::Levels::SelectedLevelIdx().set_value(3);
+    gm().Init();
+    EXPECT_TRUE(gm().isPause);
+    EXPECT_EQ(gm().CurrentStatus, Status::Idle);
+    EXPECT_EQ(std::count_if(gm().AllIslands.begin(), gm().AllIslands.end(),
+                            [&](auto& r) { return r.get() == &island(); }),
+              1);
+    ASSERT_EQ(analytics.reports.size(), 1u);
+    EXPECT_EQ(analytics.reports[0], (RecordingAnalytics::Report{false, false, 0, 3}));
+
+    E().RunSeconds(0.25f);
+    PickCard();
+    ASSERT_TRUE(IsOpen(Popups::UnitSpawnPopup)) << "the second intro pick follows";
+    EXPECT_FALSE(PlayerData::Tutorials::ShouldSelectIntroCard().value());
+    PickCard();
+    E().RunSeconds(0.3f);
+    EXPECT_TRUE(left->gameObject().activeSelf());
+    EXPECT_TRUE(right->gameObject().activeSelf());
+    EXPECT_TRUE(gm().isPause) << "still the opening";
+    EXPECT_FALSE(goButton->activeSelf());
+    E().RunSeconds(0.8f);
+    EXPECT_FALSE(gm().isPause);
+    EXPECT_EQ(gm().CurrentStatus, Status::Idle);
+    EXPECT_TRUE(goButton->activeSelf()) << "the choice of the next island";
+    EXPECT_FALSE(sequence->isProcessing);
+}
+
+TEST_F(LevelFlow, FiveIslandsGiveACardPickAndTheSixthTheVictory) {
+    ASSERT_EQ(gm().islandSpawnCount, 6);
+    engine::LogCapture log; // no info bar here: each reward hand-out says so
+    for (int won = 1; won <= 5; ++won) {
+        SCOPED_TRACE(won);
+        FightWithNoEnemyLeft();
+        gm().HeroSkillUnlocked = true;
+        E().RunFrames(1);
+        EXPECT_EQ(gm().defeatedIslands, won);
+        EXPECT_EQ(gm().CurrentStatus, Status::Idle);
+        EXPECT_TRUE(gm().isPause);
+        EXPECT_FALSE(gm().HeroSkillUnlocked);
+        E().RunSeconds(1.5f);
+        EXPECT_FALSE(IsOpen(Popups::UnitSpawnPopup));
+        EXPECT_TRUE(left->gameObject().activeSelf() && right->gameObject().activeSelf());
+        E().RunSeconds(0.6f);
+        EXPECT_TRUE(IsOpen(Popups::UnitSpawnPopup));
+        E().RunSeconds(0.15f);
+        EXPECT_FALSE(gm().isPause) << "released 0.1 s after the card popup opened";
+        EXPECT_FALSE(goButton->activeSelf());
+        PickCard();
+        EXPECT_TRUE(goButton->activeSelf());
+        EXPECT_FALSE(IsOpen(Popups::Victory));
+        goButton->SetActive(false);
+    }
+    FightWithNoEnemyLeft();
+    E().RunFrames(1);
+    EXPECT_TRUE(gm().hasWonGame);
+    EXPECT_TRUE(gm().isPause);
+    EXPECT_EQ(gm().CurrentStatus, Status::Combat);
+    E().RunSeconds(1.1f);
+    EXPECT_TRUE(IsOpen(Popups::Victory));
+    EXPECT_FALSE(IsOpen(Popups::UnitSpawnPopup)) << "no card pick after the last island";
+    EXPECT_EQ(gm().defeatedIslands, 6);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "No rewards found on infoBar for this island."), 5);
+}
+
+TEST_F(LevelFlow, BothSidesGoneInOneFrameIsAWin) {
+    Unit& mine = Soldier(Class::Tank, Team::Player, {0, -1});
+    Unit& theirs = Soldier(Class::Tank, Team::Enemy, {0, 1});
+    gm().CurrentStatus = Status::Combat;
+    E().RunFrames(1);
+    EXPECT_EQ(gm().defeatedIslands, 0);
+    Kill(mine);
+    Kill(theirs);
+    E().RunFrames(1);
+    EXPECT_EQ(gm().defeatedIslands, 1);
+    EXPECT_FALSE(gm().hasLostGame);
+}
+
+TEST_F(LevelFlow, TheGodAloneKeepsTheFightGoing) {
+    Unit& mine = Soldier(Class::Tank, Team::Player, {0, -1});
+    MakeGod(Enums::GodType::GodOfWar, Team::Player, {0, -2});
+    Soldier(Class::Tank, Team::Enemy, {0, 1});
+    gm().CurrentStatus = Status::Combat;
+    Kill(mine);
+    E().RunFrames(2);
+    EXPECT_FALSE(gm().hasLostGame);
+}
+
+TEST_F(LevelFlow, FallenSoldiersStandAgainAfterAWinOnly) {
+    for (bool win : {true, false}) {
+        SCOPED_TRACE(win ? "won" : "lost");
+        Unit& fallen = Soldier(Class::Archer, Team::Player, {1, -1});
+        Unit& survivor = Soldier(Class::Tank, Team::Player, {0, -1});
+        Unit& enemy = Soldier(Class::Tank, Team::Enemy, {0, 1});
+        fallen._currentHealth = 0.5f;
+        Kill(fallen);
+        E().RunSeconds(2); // the death flight ends in the sea
+        ASSERT_EQ(gm().KilledUnits.size(), 1u);
+        gm().CurrentStatus = Status::Combat;
+        Kill(win ? static_cast<UnitBase&>(enemy) : survivor);
+        E().RunFrames(1);
+        E().RunSeconds(0.9f);
+        EXPECT_FALSE(fallen.gameObject().activeSelf()) << "not before the second is over";
+        E().RunSeconds(0.2f);
+        EXPECT_EQ(fallen.gameObject().activeSelf(), win);
+        EXPECT_EQ(island().RosterContains(&fallen), win);
+        if (win) {
+            EXPECT_FLOAT_EQ(fallen._currentHealth, fallen.MaxHealth);
+            EXPECT_TRUE(island().ContainsPoint(fallen.position2()));
+            EXPECT_TRUE(gm().KilledUnits.empty());
+        }
+        E().RunSeconds(3);
+        EXPECT_EQ(fallen.gameObject().activeSelf(), win) << "a lost fight's dead stay down";
+        // Next round on a clean island.
+        for (auto& ref : std::vector(island().UnitsOnIsland))
+            if (ref) E().DestroyImmediate(ref->gameObject());
+        island().UnitsOnIsland.clear();
+        gm().KilledUnits.clear();
+        gm().CurrentStatus = Status::Idle;
+    }
+}
+
+TEST_F(LevelFlow, BuffingGodsStopAfterAWin) {
+    God& god = MakeGod(Enums::GodType::GodOfWar, Team::Player, {0, -2});
+    god.myCardData = std::make_shared<GodCardData>();
+    god._state = Enums::UnitState::Buffing;
+    gm().CurrentStatus = Status::Combat;
+    E().RunFrames(1);
+    ASSERT_EQ(gm().defeatedIslands, 1);
+    E().RunSeconds(1.1f);
+    EXPECT_EQ(god._state, Enums::UnitState::Wander);
+    EXPECT_FALSE(god.myCardData);
+}
+
+TEST_F(LevelFlow, CallsAfterTheEndAreIgnored) {
+    // A loss, then the last enemy falls to a shot still in flight: still lost.
+    Unit& enemy = Soldier(Class::Tank, Team::Enemy, {0, 1});
+    gm().CurrentStatus = Status::Combat;
+    E().RunFrames(1);
+    EXPECT_TRUE(gm().hasLostGame);
+    gm().LoseIsland();
+    Kill(enemy);
+    E().RunFrames(1);
+    EXPECT_EQ(gm().defeatedIslands, 0);
+    E().RunSeconds(2.5f);
+    EXPECT_TRUE(IsOpen(Popups::GameOver));
+    EXPECT_FALSE(IsOpen(Popups::UnitSpawnPopup));
+    EXPECT_FALSE(IsOpen(Popups::Victory));
+}
+
+TEST_F(LevelFlow, RepeatedWinsAfterTheLastIslandAreIgnored) {
+    gm().islandSpawnCount = 1;
+    FightWithNoEnemyLeft();
+    E().RunFrames(5);
+    EXPECT_EQ(gm().defeatedIslands, 1);
+    gm().WinIsland();
+    gm().LoseIsland();
+    EXPECT_EQ(gm().defeatedIslands, 1);
+    EXPECT_FALSE(gm().hasLostGame);
+    E().RunSeconds(1.1f);
+    EXPECT_TRUE(IsOpen(Popups::Victory));
+}
+
+// ---- travel ---------------------------------------------------------------------------------
+
+class Travel : public LevelFlow {
+  protected:
+    std::vector<Unit*> army;
+    Travel() {
+        left->gameObject().SetActive(true);
+        right->gameObject().SetActive(true);
+        for (int i = 0; i < 3; ++i)
+            army.push_back(&Soldier(i == 0 ? Class::Healer : Class::Tank, Team::Player,
+                                    {static_cast<float>(i) - 1, -1}));
+        for (auto* u : army)
+            u->_state = Enums::UnitState::Wander;
+    }
+    // Steps until the status leaves `status`; false when it did not within `seconds`.
+    bool StepWhile(Status status, float seconds) {
+        float until = E().time().time() + seconds;
+        while (gm().CurrentStatus == status && E().time().time() < until)
+            E().Step();
+        return gm().CurrentStatus != status;
+    }
+};
+
+TEST_F(Travel, TheArmyGoesToTheChosenIslandAndTheOtherSlidesAway) {
+    Unit& enemy = Soldier(Class::Tank, Team::Enemy, {0, 0});
+    enemy.transform().SetParent(&right->transform(), false);
+    island().RemoveFromRoster(&enemy);
+    right->AddToRoster(&enemy);
+    enemy._island = right;
+    float leftX = left->transform().position().x;
+
+    island().ClickGo(1);
+    E().RunSeconds(0.5f);
+    EXPECT_FALSE(gm().isPause) << "nothing happens before 0.6 s";
+    E().RunSeconds(0.2f);
+    EXPECT_EQ(gm().CurrentStatus, Status::Idle);
+    EXPECT_TRUE(gm().isPause);
+    E().RunSeconds(0.25f);
+    EXPECT_EQ(gm().CurrentStatus, Status::Transitioning);
+    EXPECT_FALSE(gm().isPause);
+    EXPECT_GT(enemy.PauseTime, 90) << "the enemy waits lined up";
+
+    ASSERT_TRUE(StepWhile(Status::Transitioning, 30));
+    EXPECT_EQ(gm().CurrentStatus, Status::Combat);
+    EXPECT_EQ(gm().currentIsland(), right);
+    for (auto* u : army)
+        EXPECT_TRUE(right->RosterContains(u));
+    EXPECT_GT(enemy.PauseTime, 90) << "held until the army has formed";
+
+    float until = E().time().time() + 20;
+    while (enemy.PauseTime > 0 && E().time().time() < until)
+        E().Step();
+    EXPECT_FLOAT_EQ(enemy.PauseTime, 0) << "the fight starts after formation";
+    for (auto* u : army)
+        EXPECT_NE(u->_state, Enums::UnitState::Forming);
+
+    E().RunSeconds(5);
+    EXPECT_FALSE(left->gameObject().activeSelf());
+    EXPECT_NEAR(left->transform().position().x, leftX - 25, 1e-3f);
+    EXPECT_TRUE(right->gameObject().activeSelf());
+}
+
+TEST_F(Travel, AnIslandWithoutEnemiesIsWonTheFrameAfterArrival) {
+    island().ClickGo(0);
+    E().RunSeconds(1);
+    ASSERT_TRUE(StepWhile(Status::Transitioning, 30));
+    EXPECT_EQ(gm().currentIsland(), left);
+    EXPECT_EQ(gm().defeatedIslands, 0);
+    E().Step();
+    EXPECT_EQ(gm().defeatedIslands, 1);
+    EXPECT_EQ(gm().CurrentStatus, Status::Idle);
+}
+
+TEST_F(Travel, AGodCardIsPickedBeforeTheArmyLeaves) {
+    gm().HeroSkillUnlocked = true;
+    island().ClickGo(0);
+    E().RunSeconds(1.5f);
+    EXPECT_TRUE(IsOpen(Popups::GodCardsPopup));
+    EXPECT_EQ(gm().CurrentStatus, Status::Idle) << "waits for the god card";
+    CanvasController::ClosePopup(Popups::GodCardsPopup);
+    E().RunSeconds(1.0f);
+    EXPECT_EQ(gm().CurrentStatus, Status::Idle) << "the win chances are shown first";
+    E().RunSeconds(0.3f);
+    EXPECT_EQ(gm().CurrentStatus, Status::Transitioning);
+}
+
+TEST_F(Travel, ADirectionWithoutAnIslandIsRefused) {
+    engine::LogCapture log;
+    island().ClickGo(2);
+    E().RunSeconds(1.5f);
+    EXPECT_EQ(gm().CurrentStatus, Status::Idle);
+    EXPECT_FALSE(gm().isPause);
+}
+
+TEST_F(LevelFlow, IslandRewardsWithoutAListWarn) {
+    engine::LogCapture log;
+    island().GiveIslandRewards();
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "No rewards found on infoBar for this island."));
+}
+
+TEST_F(LevelFlow, IslandRewardsFromTheInfoBarArePlayedInTurn) {
+    auto& shown = E().CreateGameObject("Reward").AddComponent<RewardElement>();
+    FlowHooks::islandRewards = [&](Island& of) {
+        return &of == &island() ? std::vector<engine::Ref<RewardElement>>{&shown}
+                                : std::vector<engine::Ref<RewardElement>>{};
+    };
+    engine::LogCapture log;
+    island().GiveIslandRewards();
+    FlowHooks::Clear();
+    ASSERT_EQ(island().islandRewards.size(), 1u);
+    E().RunSeconds(1.9f);
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Info, "✅ All island rewards granted!"));
+    E().RunSeconds(0.2f);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "✅ All island rewards granted!"));
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "No rewards found on infoBar for this island."));
+}
+
+} // namespace
