@@ -19,6 +19,8 @@ using engine::Vector2;
 using engine::Vector3;
 
 namespace {
+void BuildBottom(engine::Engine& e, engine::Transform& canvas);
+
 void BuildLabels(engine::Engine& e, const DemoArmy& army) {
     auto& canvasGo = e.CreateGameObjectWith<engine::RectTransform>("Demo Canvas");
     canvasGo.AddComponent<engine::Canvas>();
@@ -36,6 +38,7 @@ void BuildLabels(engine::Engine& e, const DemoArmy& army) {
     lrt->set_sizeDelta({-40, 0});
     auto& text = label.AddComponent<engine::Text>();
     text.fontSize = 56;
+    BuildBottom(e, canvasGo.transform());
     std::string side =
         std::to_string(army.tanks) + "/" + std::to_string(army.archers) + "/" + std::to_string(army.healers);
     text.set_text("Fight lab  <color=#ffd54a>" + side + "</color> vs <color=#ff6b6b>" + side +
@@ -83,6 +86,40 @@ void UseManifestLooks(BattleContent& content, const std::string& contentDir) {
             if (i < m["godBodies"].size() && m["godBodies"][i].is_string())
                 g.bodySprite = m["godBodies"][i].get<std::string>();
         }
+}
+// A bottom strip with a stretched button, a health bar half full and a radial timer: the
+// interface pieces the window draws, in one place to look at.
+void BuildBottom(engine::Engine& e, engine::Transform& canvas) {
+    auto element = [&](const char* name, engine::Transform* parent, Vector2 pos,
+                       Vector2 size) -> engine::GameObject& {
+        auto& go = e.CreateGameObjectWith<engine::RectTransform>(name, parent);
+        auto* rt = static_cast<engine::RectTransform*>(&go.transform());
+        rt->SetAnchors({0.5f, 0}, {0.5f, 0});
+        rt->set_sizeDelta(size);
+        rt->set_anchoredPosition(pos);
+        return go;
+    };
+    auto& button = element("Button", &canvas, {0, 160}, {560, 150});
+    auto& bg = button.AddComponent<engine::Image>();
+    bg.sprite = engine::MakeSprite("btn_green");
+    bg.type = engine::Image::Type::Sliced;
+    auto& label = element("Label", &button.transform(), {0, 75}, {560, 150});
+    auto& text = label.AddComponent<engine::Text>();
+    text.fontSize = 54;
+    text.set_text("Next island");
+    auto& frame = element("Health", &canvas, {0, 330}, {700, 44});
+    frame.AddComponent<engine::Image>().sprite = engine::MakeSprite("hpbar_frame");
+    auto& fill = element("Fill", &frame.transform(), {0, 22}, {680, 36});
+    auto& fillImage = fill.AddComponent<engine::Image>();
+    fillImage.sprite = engine::MakeSprite("hpbar_fill_player");
+    fillImage.type = engine::Image::Type::Filled;
+    fillImage.fillAmount = 0.6f;
+    auto& timer = element("Timer", &canvas, {420, 160}, {120, 120});
+    auto& timerImage = timer.AddComponent<engine::Image>();
+    timerImage.sprite = engine::MakeSprite("icon_coin");
+    timerImage.type = engine::Image::Type::Filled;
+    timerImage.fillMethod = engine::Image::FillMethod::Radial360;
+    timerImage.fillAmount = 0.7f;
 }
 } // namespace
 
