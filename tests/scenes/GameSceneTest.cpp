@@ -1,7 +1,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/store/MemoryStore.h"
+#include "game/battle/CameraManager.h"
 #include "game/battle/GameManager.h"
+#include "game/battle/Island.h"
+#include "game/cards/GodCardsPopup.h"
+#include "game/cards/UnitSpawnPopup.h"
 #include "game/data/Analytics.h"
 #include "game/data/SaveStore.h"
 #include "game/devtools/AutoPlayer.h"
@@ -9,6 +13,7 @@
 #include "game/ui/CanvasController.h"
 #include "game/ui/ScreenBuilders.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -45,6 +50,34 @@ bool IsOpen(CanvasController::Panels panel) {
     auto* c = CanvasController::Instance();
     auto* go = c ? CanvasController::Find(c->panels, CanvasController::NameOf(panel)) : nullptr;
     return go && go->activeInHierarchy();
+}
+
+TEST(GameScene, TheSceneHoldsTheLevelItsCameraAndCardPopupsAndTheIslandsKeepApart) {
+    GameRun run(1);
+    run.engine.RunFrames(5);
+    ASSERT_TRUE(GameManager::HasInstance());
+    GameManager& gm = *GameManager::Instance();
+    EXPECT_TRUE(IsOpen(CanvasController::Panels::Main));
+    ASSERT_NE(gm.camera(), nullptr);
+    EXPECT_EQ(gm.camera()->gameObject().name(), "Main Camera");
+    EXPECT_TRUE(gm.camera()->gameObject().CompareTag("MainCamera"));
+    EXPECT_NE(CanvasController::GetPopup<UnitSpawnPopup>(), nullptr);
+    EXPECT_NE(CanvasController::GetPopup<GodCardsPopup>(), nullptr);
+
+    // The start island and six generated rows of 2..7 islands.
+    ASSERT_EQ(gm.AllIslands.size(), 1u + 2 + 3 + 4 + 5 + 6 + 7);
+    std::vector<engine::Vector3> centres;
+    for (auto& ref : gm.AllIslands) {
+        ASSERT_TRUE(ref);
+        centres.push_back(ref->transform().position());
+        EXPECT_EQ(ref->UI.size(), 2u) << "every island offers the two go buttons";
+    }
+    // Two islands of radius (7, 5.5) touch when each centre lies inside the other's doubled ellipse.
+    for (size_t i = 0; i < centres.size(); ++i)
+        for (size_t j = i + 1; j < centres.size(); ++j) {
+            const float dx = (centres[i].x - centres[j].x) / 14, dy = (centres[i].y - centres[j].y) / 11;
+            EXPECT_GE(dx * dx + dy * dy, 1.0f) << "islands " << i << " and " << j << " overlap";
+        }
 }
 
 TEST(GameScene, TheBuiltInPlayerPlaysALevelToItsResultAndBackToTheMenu) {
