@@ -1,4 +1,5 @@
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/store/MemoryStore.h"
 #include "game/data/SaveStore.h"
 #include "game/devtools/AutoPlayer.h"
@@ -12,6 +13,9 @@ namespace {
 // One whole level played headless by the built-in player, from the start-up loader to the
 // claimed result. Reports the game seconds played per wall second as "speedup".
 void BM_HeadlessLevel(benchmark::State& state) {
+    // As the command line runs it: the per-tap info lines would otherwise dominate.
+    const engine::LogLevel shown = engine::Log::MaxLevel();
+    engine::Log::SetMaxLevel(engine::LogLevel::Error);
     double gameSeconds = 0;
     uint64_t seed = 1;
     for (auto _ : state) {
@@ -32,6 +36,7 @@ void BM_HeadlessLevel(benchmark::State& state) {
         e.reset();
         state.ResumeTiming();
     }
+    engine::Log::SetMaxLevel(shown);
     state.counters["gameSeconds"] = benchmark::Counter(gameSeconds, benchmark::Counter::kAvgIterations);
     state.counters["speedup"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
 }

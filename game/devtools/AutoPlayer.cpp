@@ -219,11 +219,16 @@ bool AutoPlayer::TapGodCard() {
 }
 
 bool AutoPlayer::TapGoButton() {
+    auto* c = Screens();
+    auto* row = c ? c->transform().Find(std::string("Panels/") + kIslandButtonsName) : nullptr;
+    if (!row || !row->gameObject().activeInHierarchy()) return false;
     auto& events = engine::EventSystem::Of(engine_);
     // Without info bars both islands look alike: the left one.
-    for (const char* name : {kGoLeftButtonName, kGoRightButtonName})
-        for (auto* b : engine_.FindObjectsOfType<engine::Button>(false))
-            if (b->gameObject().name() == name && events.CanTap(*b)) return events.TapButton(*b);
+    for (const char* name : {kGoLeftButtonName, kGoRightButtonName}) {
+        auto* t = row->Find(name);
+        auto* b = t ? t->gameObject().GetComponent<engine::Button>() : nullptr;
+        if (b && events.CanTap(*b)) return events.TapButton(*b);
+    }
     return false;
 }
 

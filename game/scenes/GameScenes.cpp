@@ -155,7 +155,7 @@ void BuildCardPopups(Engine& e, ScreenCanvas& screens) {
 // The two go buttons above the in-game panel; each island shows them while it is the island the
 // player chooses from. A tap hides them at once so a second tap cannot send the army twice.
 std::vector<engine::Ref<GameObject>> BuildGoButtons(Engine& e, ScreenCanvas& screens) {
-    auto& layer = e.CreateGameObjectWith<RectTransform>("IslandButtons", screens.panelLayer);
+    auto& layer = e.CreateGameObjectWith<RectTransform>(kIslandButtonsName, screens.panelLayer);
     RectOf(layer).SetAnchors({0, 0}, {1, 1});
     RectOf(layer).set_sizeDelta({0, 0});
     std::vector<engine::Ref<GameObject>> buttons;

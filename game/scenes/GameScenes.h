@@ -12,6 +12,8 @@ inline constexpr const char* kMainSceneName = "Main";
 // islands and cards from `contentDir` (the shipped content folder when empty).
 void RegisterGameScenes(engine::Engine& engine, std::string contentDir = {});
 
+// Name of the row under the canvas's panel layer that holds the go buttons.
+inline constexpr const char* kIslandButtonsName = "IslandButtons";
 // Names of the island's two go buttons on the screen canvas (left, right).
 inline constexpr const char* kGoLeftButtonName = "GoLeftButton";
 inline constexpr const char* kGoRightButtonName = "GoRightButton";
