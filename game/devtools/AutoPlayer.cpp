@@ -116,12 +116,6 @@ void AutoPlayer::Tick() {
         framesSinceTap_ = 0;
         return;
     }
-    // A running fight or a travel is not a softlock: the game is busy, not waiting for a tap.
-    GameManager* gm = Flow();
-    if (gm && !gm->hasWonGame && !gm->hasLostGame &&
-        (gm->CurrentStatus == Enums::GameStatus::Combat ||
-         gm->CurrentStatus == Enums::GameStatus::Transitioning))
-        lastTapTime_ = Now();
     if (Now() - lastTapTime_ >= kSoftlockSeconds) {
         softlocked_ = true;
         engine::Log::Error("Autoplay: nothing to tap for " +
