@@ -7,11 +7,14 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "game/battle/UnitTemplates.h"
 #include "game/data/SaveSession.h"
+#include "game/devtools/AutoPlayer.h"
 #include "game/scenes/GameScenes.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace {
@@ -31,11 +34,54 @@ struct Options {
     std::string demo;
 };
 
+// Writes the run's report; false (logged) when the file cannot be written.
+bool WriteReport(const std::string& path, uint64_t seed, const std::vector<AutoPlayLevel>& levels) {
+    nlohmann::json report{{"seed", seed}, {"levels", nlohmann::json::array()}};
+    for (auto& l : levels)
+        report["levels"].push_back({{"level", l.level},
+                                    {"result", l.result},
+                                    {"islandsWon", l.islandsWon},
+                                    {"coins", l.coins},
+                                    {"crownAmount", l.crownAmount},
+                                    {"pendingCrowns", l.pendingCrowns},
+                                    {"selectedGod", l.selectedGod},
+                                    {"gameSeconds", l.gameSeconds},
+                                    {"wallSeconds", l.wallSeconds},
+                                    {"stateHash", l.stateHash}});
+    std::ofstream out(path);
+    out << report.dump(2) << "\n";
+    if (!out) {
+        engine::Log::Error("Could not write the report to " + path);
+        return false;
+    }
+    return true;
+}
+
+int RunAutoplay(engine::Engine& engine, const Options& o) {
+    AutoPlayer player(engine);
+    size_t printed = 0;
+    while (static_cast<int>(player.levels().size()) < o.levels && !player.softlocked()) {
+        engine.Step();
+        player.Tick();
+        for (; printed < player.levels().size(); ++printed) {
+            auto& l = player.levels()[printed];
+            std::printf("level %d: %s, islands won %d, coins %d, crowns %d\n", l.level, l.result.c_str(),
+                        l.islandsWon, l.coins, l.crownAmount + l.pendingCrowns);
+            std::fflush(stdout);
+        }
+    }
+    // The last claim's reload writes the level's end to the save.
+    if (!player.softlocked()) engine.RunFrames(3);
+    const bool written = o.report.empty() || WriteReport(o.report, o.seed, player.levels());
+    return player.softlocked() ? 3 : written ? 0 : 4;
+}
+
 int RunHeadless(const Options& o) {
     SaveSession save(o.save, o.analytics);
     engine::Engine engine(nullptr, o.seed);
-    RegisterGameScenes(engine);
+    RegisterGameScenes(engine, o.content);
     engine.LoadSceneNow(kLoaderSceneIndex);
+    if (o.autoplay && o.levels > 0) return RunAutoplay(engine, o);
     if (o.frames > 0) {
         engine.RunFrames(o.frames);
         return 0;
@@ -70,7 +116,7 @@ int RunWindow(const Options& o) {
     if (o.demo == "fight") {
         BuildDemoFight(engine, content);
     } else {
-        RegisterGameScenes(engine);
+        RegisterGameScenes(engine, content);
         engine.LoadSceneNow(kLoaderSceneIndex);
     }
     if (o.frames > 0) {

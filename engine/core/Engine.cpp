@@ -7,12 +7,14 @@
 namespace engine {
 namespace {
 thread_local Engine* gCurrent = nullptr;
+// Engines alive on this thread, oldest first: "current" only ever falls back to one of them.
+thread_local std::vector<Engine*> gLive;
 }
 
 Engine::Engine(std::unique_ptr<Platform> platform, uint64_t seed)
     : platform_(platform ? std::move(platform) : std::make_unique<HeadlessPlatform>()), random_(seed),
       routines_(time_) {
-    previousCurrent_ = gCurrent;
+    gLive.push_back(this);
     gCurrent = this;
     activeScene_ = std::make_unique<Scene>(*this, "Untitled", -1);
     survivorScene_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1);
@@ -27,7 +29,11 @@ Engine::~Engine() {
     graveyard_.clear();
     componentGraveyard_.clear();
     systems_.clear();
-    gCurrent = saved == this ? previousCurrent_ : saved;
+    std::erase(gLive, this);
+    if (saved == this)
+        gCurrent = gLive.empty() ? nullptr : gLive.back();
+    else
+        gCurrent = saved;
 }
 
 Engine* Engine::Current() { return gCurrent; }

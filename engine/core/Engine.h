@@ -34,7 +34,8 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     // The engine that class-level lookups (singletons, helpers) work against: the most
-    // recently constructed one that is still alive, unless another was made current.
+    // recently constructed one that is still alive, unless another was made current. When the
+    // current one goes, the newest engine still alive takes over (or none).
     static Engine* Current();
     void MakeCurrent();
 
@@ -159,7 +160,6 @@ private:
     RoutineScheduler routines_;
     bool playing_ = true;
     bool quitRequested_ = false;
-    Engine* previousCurrent_ = nullptr;
 
     struct SceneEntry {
         std::string name;

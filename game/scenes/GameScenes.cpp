@@ -1,26 +1,229 @@
 #include "game/scenes/GameScenes.h"
 
 #include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Camera.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/battle/BattleWorld.h"
+#include "game/battle/CameraManager.h"
+#include "game/battle/GameManager.h"
+#include "game/battle/Island.h"
+#include "game/battle/LevelGenerator.h"
+#include "game/cards/Card.h"
+#include "game/cards/CardCatalogue.h"
+#include "game/cards/CardElement.h"
+#include "game/cards/GodCardsPopup.h"
+#include "game/cards/RewardSequenceManager.h"
+#include "game/cards/UnitSpawnPopup.h"
+#include "game/ui/ScreenBuilders.h"
+
+#include <memory>
 
 namespace {
 
+using engine::Engine;
+using engine::GameObject;
+using engine::RectTransform;
+using engine::Transform;
+using engine::Vector2;
+
+// Islands are ellipses of radius (7, 5.5); these leave a clear sea lane between neighbours.
+constexpr float kIslandXSpacing = 17;
+constexpr float kIslandYSpacing = 14;
+
+constexpr const char* kCardTemplate = "UI/Card";
+constexpr const char* kGodCardTemplate = "UI/GodCard";
+
 // The first scene only hands over to the game scene.
 class StartupLoader : public engine::Component {
-public:
+  public:
     void Start() override { engine().LoadScene(kMainSceneIndex); }
 };
 
-void BuildLoaderScene(engine::Engine& engine, engine::Scene&) {
+// Opens the main menu and its bottom bar once the game scene stands.
+class MainMenuOpener : public engine::Component {
+  public:
+    void Start() override {
+        CanvasController::Open(CanvasController::Panels::Main);
+        CanvasController::Open(CanvasController::Overlays::BottomBar);
+    }
+};
+
+RectTransform& RectOf(GameObject& go) {
+    return static_cast<RectTransform&>(go.transform());
+}
+
+GameObject& Node(Engine& e, const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos,
+                 Vector2 size) {
+    auto& go = e.CreateGameObjectWith<RectTransform>(name, parent);
+    auto& rt = RectOf(go);
+    rt.SetAnchors(anchor, anchor);
+    rt.set_pivot({0.5f, 0.5f});
+    rt.set_sizeDelta(size);
+    rt.set_anchoredPosition(pos);
+    return go;
+}
+
+engine::Text& Label(Engine& e, const std::string& name, Transform* parent, float fontSize, Vector2 pos,
+                    Vector2 size) {
+    auto& t = Node(e, name, parent, {0.5f, 0.5f}, pos, size).AddComponent<engine::Text>();
+    t.fontSize = fontSize;
+    t.raycastTarget = false;
+    return t;
+}
+
+// A dimmed full-screen backdrop that swallows taps on what lies behind a popup.
+void Backdrop(Engine& e, GameObject& popup) {
+    auto& dim = e.CreateGameObjectWith<RectTransform>("Dim", &popup.transform());
+    RectOf(dim).SetAnchors({0, 0}, {1, 1});
+    RectOf(dim).set_sizeDelta({0, 0});
+    dim.AddComponent<engine::Image>().color = engine::Color{0, 0, 0, 0.6f};
+}
+
+// A row of empty slot rectangles the popups place their cards at.
+GameObject& Slots(Engine& e, GameObject& popup, int count, float spacing) {
+    auto& row = Node(e, "Slots", &popup.transform(), {0.5f, 0.5f}, {0, 0}, {1080, 600});
+    for (int i = 0; i < count; ++i)
+        Node(e, "Slot", &row.transform(), {0.5f, 0.5f}, {(i - (count - 1) * 0.5f) * spacing, 0}, {300, 440});
+    return row;
+}
+
+GameObject& BuildCard(Engine& e, Transform* parent) {
+    Engine::BuildScope scope(e);
+    auto& go = Node(e, "Card", parent, {0.5f, 0.5f}, {0, 0}, {300, 440});
+    auto& bg = go.AddComponent<engine::Image>();
+    auto& card = go.AddComponent<Card>();
+    card.cardBG = &bg;
+    card.title = &Label(e, "Title", &go.transform(), 40, {0, 160}, {280, 80});
+    card.description = &Label(e, "Description", &go.transform(), 30, {0, -40}, {280, 240});
+    card.recommendText = &Label(e, "Recommend", &go.transform(), 30, {0, 250}, {280, 60});
+    card.recommendText->set_text("RECOMMENDED");
+    auto& button = go.AddComponent<engine::Button>();
+    button.targetGraphic = &bg;
+    engine::Ref<Card> ref(card);
+    button.onClick.AddListener([ref] {
+        if (ref) ref->OnClick();
+    });
+    return go;
+}
+
+GameObject& BuildGodCard(Engine& e, Transform* parent) {
+    Engine::BuildScope scope(e);
+    auto& go = Node(e, "GodCard", parent, {0.5f, 0.5f}, {0, 0}, {360, 520});
+    auto& bg = go.AddComponent<engine::Image>();
+    auto& element = go.AddComponent<CardElement>();
+    element.cardBG = &bg;
+    element.title = &Label(e, "Title", &go.transform(), 42, {0, 190}, {340, 90});
+    element.description = &Label(e, "Description", &go.transform(), 30, {0, -50}, {340, 280});
+    auto& button = go.AddComponent<engine::Button>();
+    button.targetGraphic = &bg;
+    engine::Ref<CardElement> ref(element);
+    button.onClick.AddListener([ref] {
+        if (ref) ref->OnClick();
+    });
+    return go;
+}
+
+void RegisterCardTemplates(engine::Resources& resources) {
+    if (!resources.FindTemplate(kCardTemplate)) resources.AddTemplate(kCardTemplate, BuildCard);
+    if (!resources.FindTemplate(kGodCardTemplate)) resources.AddTemplate(kGodCardTemplate, BuildGodCard);
+}
+
+void BuildCardPopups(Engine& e, ScreenCanvas& screens) {
+    using screen_builders::ElementKind;
+    auto& spawnGo = screen_builders::AddElementObject(screens, ElementKind::Popup, "UnitSpawnPopup");
+    Backdrop(e, spawnGo);
+    auto& spawn = spawnGo.AddComponent<UnitSpawnPopup>();
+    spawn.cardBlueprint = e.resources().FindTemplate(kCardTemplate);
+    spawn.cardSpawnParent = &Slots(e, spawnGo, 3, 340).transform();
+    auto& info = Label(e, "InfoText", &spawnGo.transform(), 44, {0, 420}, {900, 120});
+    info.set_text("Pick a card");
+    spawn.infoText = info.gameObject();
+    info.gameObject().SetActive(false);
+
+    auto& godGo = screen_builders::AddElementObject(screens, ElementKind::Popup, "GodCardsPopup");
+    Backdrop(e, godGo);
+    auto& god = godGo.AddComponent<GodCardsPopup>();
+    god.cardBlueprint = e.resources().FindTemplate(kGodCardTemplate);
+    god.cardBlueprintAttack = god.cardBlueprint;
+    god.cardParent = &godGo.transform();
+    god.cardSpawnParent = &Slots(e, godGo, 2, 420).transform();
+}
+
+// The two go buttons above the in-game panel; each island shows them while it is the island the
+// player chooses from. A tap hides them at once so a second tap cannot send the army twice.
+std::vector<engine::Ref<GameObject>> BuildGoButtons(Engine& e, ScreenCanvas& screens) {
+    auto& layer = e.CreateGameObjectWith<RectTransform>(kIslandButtonsName, screens.panelLayer);
+    RectOf(layer).SetAnchors({0, 0}, {1, 1});
+    RectOf(layer).set_sizeDelta({0, 0});
+    std::vector<engine::Ref<GameObject>> buttons;
+    for (int dir = 0; dir < 2; ++dir) {
+        auto& go = Node(e, dir == 0 ? kGoLeftButtonName : kGoRightButtonName, &layer.transform(),
+                        {0.5f, 0.5f}, {dir == 0 ? -300.0f : 300.0f, 300}, {300, 160});
+        auto& img = go.AddComponent<engine::Image>();
+        Label(e, "Text", &go.transform(), 56, {0, 0}, {260, 120}).set_text("GO");
+        auto& button = go.AddComponent<engine::Button>();
+        button.targetGraphic = &img;
+        button.onClick.AddListener([dir] {
+            if (!GameManager::HasInstance()) return;
+            GameManager* gm = GameManager::Instance();
+            Island* island = gm->currentIsland();
+            if (!island) return;
+            island->ShowIslandInfo(false);
+            island->ClickGo(dir);
+        });
+        go.SetActive(false);
+        buttons.emplace_back(go);
+    }
+    return buttons;
+}
+
+void BuildLoaderScene(Engine& engine, engine::Scene&) {
     engine.CreateGameObject("Loader").AddComponent<StartupLoader>();
 }
 
-void BuildMainScene(engine::Engine& engine, engine::Scene&) {
-    engine.CreateGameObject("Main Camera");
+void BuildMainScene(Engine& engine, const std::string& contentDir) {
+    Engine::BuildScope scope(engine);
+    auto content = std::make_shared<BattleContent>(LoadBattleContent(contentDir));
+    BattleWorld world = BuildBattleWorld(engine, *content);
+    CardCatalogue::Register(engine.resources(), contentDir);
+    RegisterCardTemplates(engine.resources());
+    engine.CreateGameObject("RewardSequenceManager").AddComponent<RewardSequenceManager>();
+
+    auto& cameraGo = engine.CreateGameObject("Main Camera");
+    cameraGo.set_tag("MainCamera");
+    cameraGo.AddComponent<engine::Camera>();
+    world.gameManager->cameraManager = &cameraGo.AddComponent<CameraManager>();
+
+    auto screens = screen_builders::BuildScreenCanvas(engine);
+    BuildCardPopups(engine, screens);
+    auto goButtons = BuildGoButtons(engine, screens);
+    // The info bars with their win chance and rewards are not built yet; the level runs
+    // without them (the flow hooks stay unset and each won island says it found no rewards).
+    world.island->UI = goButtons;
+
+    auto& islands = engine.CreateGameObject("Islands");
+    auto& generator = engine.CreateGameObject("LevelGenerator").AddComponent<LevelGenerator>();
+    generator.IslandBlueprint = world.island;
+    generator.islandParent = &islands.transform();
+    generator.xSpacing = kIslandXSpacing;
+    generator.ySpacing = kIslandYSpacing;
+    generator.copyIsland = [&engine, content, goButtons](engine::Vector3 position,
+                                                         Transform* parent) -> Island& {
+        Island& island = BuildIsland(engine, content->island, position, parent);
+        island.UI = goButtons;
+        return island;
+    };
+    engine.CreateGameObject("MainMenuOpener").AddComponent<MainMenuOpener>();
 }
 
 } // namespace
 
-void RegisterGameScenes(engine::Engine& engine) {
+void RegisterGameScenes(engine::Engine& engine, std::string contentDir) {
+    if (contentDir.empty()) contentDir = DefaultContentDir();
     engine.AddScene("Loader", BuildLoaderScene);
-    engine.AddScene(kMainSceneName, BuildMainScene);
+    engine.AddScene(kMainSceneName,
+                    [contentDir](Engine& e, engine::Scene&) { BuildMainScene(e, contentDir); });
 }

@@ -1,10 +1,19 @@
 #pragma once
 #include "engine/core/Engine.h"
 
+#include <string>
+
 // Build index of the start-up loader and of the game scene.
 inline constexpr int kLoaderSceneIndex = 0;
 inline constexpr int kMainSceneIndex = 1;
 inline constexpr const char* kMainSceneName = "Main";
 
-// Registers the game's scenes with the engine, in build order.
-void RegisterGameScenes(engine::Engine& engine);
+// Registers the game's scenes with the engine, in build order. The game scene reads its units,
+// islands and cards from `contentDir` (the shipped content folder when empty).
+void RegisterGameScenes(engine::Engine& engine, std::string contentDir = {});
+
+// Name of the row under the canvas's panel layer that holds the go buttons.
+inline constexpr const char* kIslandButtonsName = "IslandButtons";
+// Names of the island's two go buttons on the screen canvas (left, right).
+inline constexpr const char* kGoLeftButtonName = "GoLeftButton";
+inline constexpr const char* kGoRightButtonName = "GoRightButton";

@@ -46,7 +46,8 @@ void DestroyReloadSurvivors(engine::Engine& engine) {
 }
 
 void StartLevel() {
-    // The level controller's opening is not in the tree yet; the panels switch without it.
+    // The menu plays the in-game music right after this call.
+    if (auto* gm = Quietly<GameManager>()) gm->Init();
 }
 
 int IslandSpawnCount() {

@@ -6,11 +6,22 @@
 #include "game/feedback/SoundManager.h"
 
 #include <cmath>
+#include <optional>
 
 using engine::Vector2;
 using engine::Vector3;
 
 namespace {
+
+// Notes where its object stood when it was put away: a fallen enemy is destroyed right after.
+class LastSeen : public engine::Component {
+  public:
+    explicit LastSeen(std::optional<Vector3>* out) : out_(out) {}
+    void OnDisable() override { *out_ = transform().position(); }
+
+  private:
+    std::optional<Vector3>* out_;
+};
 
 class Projectiles : public BattleTest {
   protected:
@@ -75,6 +86,9 @@ TEST_F(Projectiles, TheMeteoriteHurtsOnlyTheEnemySideAndThrowsItsKillsUpwards) {
     Sure(caster);
     Sure(ally);
     enemy._currentHealth = 1; // any hit that lands kills
+    engine::Ref<Unit> enemyRef(&enemy);
+    std::optional<Vector3> landed;
+    enemy.gameObject().AddComponent<LastSeen>(&landed);
     int kills = 0, survivors = 0;
     for (int round = 0; round < 8 && kills == 0; ++round) {
         auto blueprints = E().resources().LoadAsset<MeteoriteBlueprints>(MeteoriteBlueprints::kPath);
@@ -92,12 +106,13 @@ TEST_F(Projectiles, TheMeteoriteHurtsOnlyTheEnemySideAndThrowsItsKillsUpwards) {
     EXPECT_GT(FeedbackManager::Instance()->shakes().total(), 0);
     EXPECT_GT(SoundManager::Instance()->CountOf("MeteoriteExplosion"), 0);
     E().RunSeconds(1);
+    EXPECT_FALSE(enemyRef) << "a fallen enemy is gone for good";
+    ASSERT_TRUE(landed) << "put away at the end of its flight";
     Vector2 c = island().GetCenter();
-    Vector3 p = enemy.transform().position();
+    Vector3 p = *landed;
     EXPECT_GT(p.y, c.y + island().Radius.y) << "beyond the upper edge";
     float offAxis = std::atan2(std::fabs(p.x - c.x), p.y - c.y) * 180.0f / 3.14159265f;
     EXPECT_LE(offAxis, 15.5f);
-    EXPECT_FALSE(enemy.gameObject().activeSelf());
 }
 
 TEST_F(Projectiles, TheTriggeredStrikeComesFromTheGodsOwnTemplate) {

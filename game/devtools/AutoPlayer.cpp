@@ -1,0 +1,264 @@
+#include "game/devtools/AutoPlayer.h"
+
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "game/battle/Enums.h"
+#include "game/battle/GameManager.h"
+#include "game/battle/UnitBase.h"
+#include "game/battle/UnitManager.h"
+#include "game/cards/Card.h"
+#include "game/cards/CardElement.h"
+#include "game/cards/GodCardsPopup.h"
+#include "game/cards/UnitSpawnPopup.h"
+#include "game/data/GameData.h"
+#include "game/data/PlayerData.h"
+#include "game/scenes/GameScenes.h"
+#include "game/ui/CanvasController.h"
+#include "game/ui/MainUI.h"
+
+#include <chrono>
+#include <cstring>
+
+namespace {
+
+// Frames to leave after a tap: the press and release take two, the screens a few more to react.
+constexpr int kFramesBetweenTaps = 6;
+// Frames an offer must stay the same size before the player takes what is there.
+constexpr int kOfferSettleFrames = 30;
+
+double WallNow() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+CanvasController* Screens() {
+    return CanvasController::HasInstance() ? CanvasController::Instance() : nullptr;
+}
+
+GameManager* Flow() {
+    return GameManager::HasInstance() ? GameManager::Instance() : nullptr;
+}
+
+engine::Button* ButtonIn(engine::GameObject& root, std::string_view name) {
+    for (auto* b : root.GetComponentsInChildren<engine::Button>(false))
+        if (b->gameObject().name() == name) return b;
+    return nullptr;
+}
+
+const char* StatusName(Enums::GameStatus s) {
+    switch (s) {
+    case Enums::GameStatus::Idle:
+        return "Idle";
+    case Enums::GameStatus::Paused:
+        return "Paused";
+    case Enums::GameStatus::Transitioning:
+        return "Transitioning";
+    case Enums::GameStatus::Combat:
+        return "Combat";
+    }
+    return "Unknown";
+}
+
+void Mix(uint64_t& h, const void* data, size_t n) {
+    auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) {
+        h ^= p[i];
+        h *= 1099511628211ull;
+    }
+}
+
+} // namespace
+
+uint64_t CombatStateHash(engine::Engine& engine) {
+    uint64_t h = 14695981039346656037ull;
+    auto* um = UnitManager::HasInstance() ? UnitManager::Instance() : nullptr;
+    std::vector<UnitBase*> roster;
+    if (um)
+        for (auto& ref : um->ActiveUnits)
+            if (ref) roster.push_back(ref.get());
+    if (roster.empty()) roster = engine.FindObjectsOfType<UnitBase>(true);
+    for (UnitBase* u : roster) {
+        const auto p = u->transform().position();
+        const float values[] = {p.x, p.y, u->_currentHealth};
+        Mix(h, values, sizeof values);
+        const int state = static_cast<int>(u->_state);
+        Mix(h, &state, sizeof state);
+    }
+    return h;
+}
+
+AutoPlayer::AutoPlayer(engine::Engine& engine) : engine_(engine) {
+    lastTap_ = Now();
+    levelStartWall_ = WallNow();
+}
+
+float AutoPlayer::Now() const {
+    return engine_.time().unscaledTime();
+}
+
+bool AutoPlayer::Play(int levels) {
+    while (static_cast<int>(levels_.size()) < levels && !softlocked_) {
+        engine_.Step();
+        Tick();
+    }
+    // Let the last claim's reload happen so the save holds the level's end.
+    if (!softlocked_) engine_.RunFrames(3);
+    return !softlocked_;
+}
+
+void AutoPlayer::Tick() {
+    if (softlocked_) return;
+    if (++framesSinceTap_ < kFramesBetweenTaps) return;
+    if (TryTap()) {
+        lastTap_ = Now();
+        framesSinceTap_ = 0;
+        return;
+    }
+    // A running fight or a travel is not a softlock: the game is busy, not waiting for a tap.
+    GameManager* gm = Flow();
+    if (gm && !gm->hasWonGame && !gm->hasLostGame &&
+        (gm->CurrentStatus == Enums::GameStatus::Combat ||
+         gm->CurrentStatus == Enums::GameStatus::Transitioning))
+        lastTap_ = Now();
+    if (Now() - lastTap_ >= kSoftlockSeconds) {
+        softlocked_ = true;
+        engine::Log::Error("Autoplay: nothing to tap for " +
+                           std::to_string(static_cast<int>(kSoftlockSeconds)) + " s; " + DescribeScreens());
+    }
+}
+
+bool AutoPlayer::TryTap() {
+    if (!Screens()) return false;
+    return TapClaim() || TapGodCard() || TapCard() || TapGoButton() || TapStart();
+}
+
+bool AutoPlayer::TapClaim() {
+    auto* c = Screens();
+    for (bool victory : {true, false}) {
+        const auto name = CanvasController::NameOf(victory ? CanvasController::Popups::Victory
+                                                           : CanvasController::Popups::GameOver);
+        auto* popup = CanvasController::Find(c->popups, name);
+        if (!popup || !popup->activeInHierarchy()) continue;
+        auto* claim = ButtonIn(*popup, "ClaimButton");
+        auto& events = engine::EventSystem::Of(engine_);
+        if (!claim || !events.CanTap(*claim)) return false;
+        if (claimed_) return false;
+        RecordLevel(victory);
+        claimed_ = true;
+        return events.TapButton(*claim);
+    }
+    return false;
+}
+
+void AutoPlayer::RecordLevel(bool victory) {
+    AutoPlayLevel r;
+    GameManager* gm = Flow();
+    r.level = levelIndex_ + 1;
+    r.result = victory ? "victory" : "defeat";
+    r.islandsWon = gm ? gm->defeatedIslands : 0;
+    r.coins = PlayerData::Currency::GetCurrencyAmount(CurrencyType::Coins);
+    r.crownAmount = GameData::CrownAmount();
+    r.pendingCrowns = GameData::PendingCrownsToGrant();
+    r.selectedGod = static_cast<int>(GameData::CurrentSelectedGod());
+    r.gameSeconds = Now() - levelStartTime_;
+    r.wallSeconds = WallNow() - levelStartWall_;
+    r.stateHash = CombatStateHash(engine_);
+    levels_.push_back(r);
+}
+
+bool AutoPlayer::TapCard() {
+    auto* popup = CanvasController::GetPopup<UnitSpawnPopup>();
+    if (!popup || !popup->gameObject().activeInHierarchy()) {
+        offerCardsSeen_ = 0;
+        offerStillFrames_ = 0;
+        return false;
+    }
+    std::vector<Card*> cards;
+    for (auto& ref : popup->cards)
+        if (ref) cards.push_back(ref.get());
+    if (cards.empty()) return false;
+    if (cards.size() != offerCardsSeen_) {
+        offerCardsSeen_ = cards.size();
+        offerStillFrames_ = 0;
+    }
+    offerStillFrames_ += kFramesBetweenTaps;
+    const int recommended = popup->recommendedIndex();
+    const bool full =
+        popup->cardSpawnParent && static_cast<int>(cards.size()) >= popup->cardSpawnParent->childCount();
+    if (!full && offerStillFrames_ < kOfferSettleFrames) return false;
+    Card* pick = cards.front();
+    if (recommended >= 0 && static_cast<size_t>(recommended) < popup->cards.size() &&
+        popup->cards[recommended])
+        pick = popup->cards[recommended].get();
+    auto* button = pick->GetComponent<engine::Button>();
+    auto& events = engine::EventSystem::Of(engine_);
+    return button && events.CanTap(*button) && events.TapButton(*button);
+}
+
+bool AutoPlayer::TapGodCard() {
+    auto* popup = CanvasController::GetPopup<GodCardsPopup>();
+    if (!popup || !popup->gameObject().activeInHierarchy()) return false;
+    CardElement* pick = nullptr;
+    for (auto& ref : popup->spawnedCards) {
+        if (!ref || !ref->myGodCardData) continue;
+        if (ref->myGodCardData->myGodCardAgressionType == Enums::GodCardAgressionType::Offensive) {
+            pick = ref.get();
+            break;
+        }
+        if (!pick) pick = ref.get();
+    }
+    if (!pick) return false;
+    // Wait for the offensive card when only the defensive one has arrived.
+    if (pick->myGodCardData->myGodCardAgressionType != Enums::GodCardAgressionType::Offensive &&
+        popup->spawnedCards.size() < 2)
+        return false;
+    auto* button = pick->GetComponent<engine::Button>();
+    auto& events = engine::EventSystem::Of(engine_);
+    return button && events.CanTap(*button) && events.TapButton(*button);
+}
+
+bool AutoPlayer::TapGoButton() {
+    auto* c = Screens();
+    auto* row = c ? c->transform().Find(std::string("Panels/") + kIslandButtonsName) : nullptr;
+    if (!row || !row->gameObject().activeInHierarchy()) return false;
+    auto& events = engine::EventSystem::Of(engine_);
+    // Without info bars both islands look alike: the left one.
+    for (const char* name : {kGoLeftButtonName, kGoRightButtonName}) {
+        auto* t = row->Find(name);
+        auto* b = t ? t->gameObject().GetComponent<engine::Button>() : nullptr;
+        if (b && events.CanTap(*b)) return events.TapButton(*b);
+    }
+    return false;
+}
+
+bool AutoPlayer::TapStart() {
+    auto* menu = CanvasController::GetPanel<MainUI>();
+    if (!menu || !menu->gameObject().activeInHierarchy() || !menu->startLevelBtn) return false;
+    auto& events = engine::EventSystem::Of(engine_);
+    if (!events.CanTap(*menu->startLevelBtn)) return false;
+    if (!events.TapButton(*menu->startLevelBtn)) return false;
+    levelIndex_ = PlayerData::Levels::SelectedLevelIdx().value();
+    levelStartTime_ = Now();
+    levelStartWall_ = WallNow();
+    claimed_ = false;
+    return true;
+}
+
+std::string AutoPlayer::DescribeScreens() const {
+    std::string panel = "none", popup = "none", overlays;
+    if (auto* c = Screens()) {
+        for (auto& go : c->panels)
+            if (go && go->activeInHierarchy()) panel = go->name();
+        for (auto& go : c->popups)
+            if (go && go->activeInHierarchy()) popup = go->name();
+        for (auto& go : c->overlays)
+            if (go && go->activeInHierarchy()) overlays += (overlays.empty() ? "" : ",") + go->name();
+    }
+    std::string status = "no level";
+    if (GameManager* gm = Flow())
+        status = std::string(StatusName(gm->CurrentStatus)) + (gm->isPause ? " paused" : "") +
+                 ", islands won " + std::to_string(gm->defeatedIslands);
+    return "panel: " + panel + ", popup: " + popup + ", overlays: " + (overlays.empty() ? "none" : overlays) +
+           ", level status: " + status;
+}

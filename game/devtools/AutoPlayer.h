@@ -1,0 +1,71 @@
+#pragma once
+#include "engine/core/Engine.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// One finished level as the built-in player saw it.
+struct AutoPlayLevel {
+    int level = 0;      // 1-based: the selected level index plus one
+    std::string result; // "victory" or "defeat"
+    int islandsWon = 0;
+    int coins = 0;
+    int crownAmount = 0;
+    int pendingCrowns = 0;
+    int selectedGod = 0;
+    float gameSeconds = 0;
+    double wallSeconds = 0;
+    uint64_t stateHash = 0;
+};
+
+// The built-in player: looks at the open screens each frame and taps what a player would,
+// only through the event system's taps. It starts the selected level, takes a card from each
+// offer (the recommended one, else the first), picks the reachable island with the higher win
+// chance (left on a tie or without info bars), takes the offensive god card and claims results.
+class AutoPlayer {
+  public:
+    explicit AutoPlayer(engine::Engine& engine);
+
+    // Looks and taps once; call after every frame.
+    void Tick();
+    // Runs frames until `levels` levels are claimed or the player is stuck; true when all done.
+    bool Play(int levels);
+
+    // Levels claimed so far.
+    const std::vector<AutoPlayLevel>& levels() const { return levels_; }
+    // Whether nothing was there to tap for the softlock limit of game time.
+    bool softlocked() const { return softlocked_; }
+    // The open panel, popup and overlays and the level's status, for the softlock line.
+    std::string DescribeScreens() const;
+
+    // Game seconds without anything to tap before the player gives up.
+    static constexpr float kSoftlockSeconds = 120;
+
+  private:
+    bool TryTap();
+    bool TapClaim();
+    bool TapCard();
+    bool TapGodCard();
+    bool TapGoButton();
+    bool TapStart();
+    void RecordLevel(bool victory);
+    float Now() const;
+
+    engine::Engine& engine_;
+    std::vector<AutoPlayLevel> levels_;
+    float lastTap_ = 0;
+    int framesSinceTap_ = 0;
+    bool softlocked_ = false;
+    float levelStartTime_ = 0;
+    double levelStartWall_ = 0;
+    bool claimed_ = false;
+    int levelIndex_ = 0;
+    // Offer cards seen and the frame count they were last seen at, to wait for a full offer.
+    size_t offerCardsSeen_ = 0;
+    int offerStillFrames_ = 0;
+};
+
+// A hash over every combatant's position, health and state in roster order (FNV-1a).
+uint64_t CombatStateHash(engine::Engine& engine);

@@ -1,0 +1,151 @@
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/store/MemoryStore.h"
+#include "game/battle/CameraManager.h"
+#include "game/battle/GameManager.h"
+#include "game/battle/Island.h"
+#include "game/cards/GodCardsPopup.h"
+#include "game/cards/UnitSpawnPopup.h"
+#include "game/data/Analytics.h"
+#include "game/data/SaveStore.h"
+#include "game/devtools/AutoPlayer.h"
+#include "game/scenes/GameScenes.h"
+#include "game/ui/CanvasController.h"
+#include "game/ui/ScreenBuilders.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A fresh in-memory save and analytics sink, and the game's scenes from the start-up loader.
+struct GameRun {
+    engine::MemoryStore store;
+    SaveStore::Scope saveScope{store};
+    RecordingAnalytics analytics;
+    Analytics::Scope analyticsScope{analytics};
+    engine::Engine engine;
+    AutoPlayer player;
+
+    explicit GameRun(uint64_t seed) : engine(nullptr, seed), player(engine) {
+        RegisterGameScenes(engine);
+        engine.LoadSceneNow(kLoaderSceneIndex);
+    }
+
+    // Plays until `levels` results are claimed; false when the player got stuck.
+    bool Play(int levels) {
+        // A generous bound in frames so a broken flow fails instead of hanging.
+        for (int frame = 0; frame < 30 * 60 * 30 && static_cast<int>(player.levels().size()) < levels;
+             ++frame) {
+            engine.Step();
+            player.Tick();
+            if (player.softlocked()) return false;
+        }
+        engine.RunFrames(3);
+        return static_cast<int>(player.levels().size()) == levels;
+    }
+};
+
+bool IsOpen(CanvasController::Panels panel) {
+    auto* c = CanvasController::Instance();
+    auto* go = c ? CanvasController::Find(c->panels, CanvasController::NameOf(panel)) : nullptr;
+    return go && go->activeInHierarchy();
+}
+
+TEST(GameScene, TheSceneHoldsTheLevelItsCameraAndCardPopupsAndTheIslandsKeepApart) {
+    GameRun run(1);
+    run.engine.RunFrames(5);
+    ASSERT_TRUE(GameManager::HasInstance());
+    GameManager& gm = *GameManager::Instance();
+    EXPECT_TRUE(IsOpen(CanvasController::Panels::Main));
+    ASSERT_NE(gm.camera(), nullptr);
+    EXPECT_EQ(gm.camera()->gameObject().name(), "Main Camera");
+    EXPECT_TRUE(gm.camera()->gameObject().CompareTag("MainCamera"));
+    EXPECT_NE(CanvasController::GetPopup<UnitSpawnPopup>(), nullptr);
+    EXPECT_NE(CanvasController::GetPopup<GodCardsPopup>(), nullptr);
+
+    // The start island and six generated rows of 2..7 islands.
+    ASSERT_EQ(gm.AllIslands.size(), 1u + 2 + 3 + 4 + 5 + 6 + 7);
+    std::vector<engine::Vector3> centres;
+    for (auto& ref : gm.AllIslands) {
+        ASSERT_TRUE(ref);
+        centres.push_back(ref->transform().position());
+        EXPECT_EQ(ref->UI.size(), 2u) << "every island offers the two go buttons";
+    }
+    // Two islands of radius (7, 5.5) touch when each centre lies inside the other's doubled ellipse.
+    for (size_t i = 0; i < centres.size(); ++i)
+        for (size_t j = i + 1; j < centres.size(); ++j) {
+            const float dx = (centres[i].x - centres[j].x) / 14, dy = (centres[i].y - centres[j].y) / 11;
+            EXPECT_GE(dx * dx + dy * dy, 1.0f) << "islands " << i << " and " << j << " overlap";
+        }
+}
+
+TEST(GameScene, TheBuiltInPlayerPlaysALevelToItsResultAndBackToTheMenu) {
+    GameRun run(1);
+    ASSERT_TRUE(run.Play(1)) << run.player.DescribeScreens();
+    const AutoPlayLevel& level = run.player.levels().front();
+    EXPECT_EQ(level.level, 1);
+    ASSERT_TRUE(level.result == "victory" || level.result == "defeat") << level.result;
+    const bool won = level.result == "victory";
+    if (won)
+        EXPECT_EQ(level.islandsWon, 6);
+    else
+        EXPECT_LT(level.islandsWon, 6);
+
+    ASSERT_EQ(run.analytics.reports.size(), 2u);
+    EXPECT_EQ(run.analytics.reports[0], (RecordingAnalytics::Report{false, false, 0, 0}));
+    EXPECT_TRUE(run.analytics.reports[1].finished);
+    EXPECT_EQ(run.analytics.reports[1].complete, won);
+    EXPECT_EQ(run.analytics.reports[1].level, 0);
+
+    // The claim reloads the game scene: a fresh level waits on the main menu.
+    ASSERT_TRUE(GameManager::HasInstance());
+    EXPECT_EQ(GameManager::Instance()->defeatedIslands, 0);
+    EXPECT_TRUE(IsOpen(CanvasController::Panels::Main));
+    EXPECT_FALSE(IsOpen(CanvasController::Panels::Ingame));
+}
+
+TEST(GameScene, TheSameSeedPlaysTheSameLevel) {
+    AutoPlayLevel first, second;
+    {
+        GameRun run(7);
+        ASSERT_TRUE(run.Play(1));
+        first = run.player.levels().front();
+    }
+    {
+        GameRun run(7);
+        ASSERT_TRUE(run.Play(1));
+        second = run.player.levels().front();
+    }
+    EXPECT_EQ(first.result, second.result);
+    EXPECT_EQ(first.islandsWon, second.islandsWon);
+    EXPECT_EQ(first.coins, second.coins);
+    EXPECT_EQ(first.stateHash, second.stateHash);
+    EXPECT_FLOAT_EQ(first.gameSeconds, second.gameSeconds);
+}
+
+TEST(GameScene, ThePlayerGivesUpWhenNothingCanBeTappedFor120Seconds) {
+    engine::MemoryStore store;
+    SaveStore::Scope saveScope{store};
+    engine::Engine engine(nullptr, 1);
+    // Screens with every panel and popup closed: nothing to tap.
+    screen_builders::BuildScreenCanvas(engine);
+    AutoPlayer player(engine);
+    engine::LogCapture log;
+    auto runFor = [&](float seconds) {
+        const float until = engine.time().unscaledTime() + seconds;
+        while (engine.time().unscaledTime() < until && !player.softlocked()) {
+            engine.Step();
+            player.Tick();
+        }
+    };
+    runFor(AutoPlayer::kSoftlockSeconds - 5);
+    EXPECT_FALSE(player.softlocked());
+    runFor(10);
+    EXPECT_TRUE(player.softlocked());
+    ASSERT_EQ(log.Count(engine::LogLevel::Error, "nothing to tap"), 1);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "panel: none, popup: none, overlays: none"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "level status: no level"));
+}
+
+} // namespace
