@@ -89,7 +89,7 @@ uint64_t CombatStateHash(engine::Engine& engine) {
 }
 
 AutoPlayer::AutoPlayer(engine::Engine& engine) : engine_(engine) {
-    lastTap_ = Now();
+    lastTapTime_ = Now();
     levelStartWall_ = WallNow();
 }
 
@@ -111,7 +111,8 @@ void AutoPlayer::Tick() {
     if (softlocked_) return;
     if (++framesSinceTap_ < kFramesBetweenTaps) return;
     if (TryTap()) {
-        lastTap_ = Now();
+        ++tapCount_;
+        lastTapTime_ = Now();
         framesSinceTap_ = 0;
         return;
     }
@@ -120,8 +121,8 @@ void AutoPlayer::Tick() {
     if (gm && !gm->hasWonGame && !gm->hasLostGame &&
         (gm->CurrentStatus == Enums::GameStatus::Combat ||
          gm->CurrentStatus == Enums::GameStatus::Transitioning))
-        lastTap_ = Now();
-    if (Now() - lastTap_ >= kSoftlockSeconds) {
+        lastTapTime_ = Now();
+    if (Now() - lastTapTime_ >= kSoftlockSeconds) {
         softlocked_ = true;
         engine::Log::Error("Autoplay: nothing to tap for " +
                            std::to_string(static_cast<int>(kSoftlockSeconds)) + " s; " + DescribeScreens());
@@ -146,6 +147,7 @@ bool AutoPlayer::TapClaim() {
         if (claimed_) return false;
         RecordLevel(victory);
         claimed_ = true;
+        lastTap_ = "claim";
         return events.TapButton(*claim);
     }
     return false;
@@ -182,18 +184,22 @@ bool AutoPlayer::TapCard() {
         offerCardsSeen_ = cards.size();
         offerStillFrames_ = 0;
     }
-    offerStillFrames_ += kFramesBetweenTaps;
+    ++offerStillFrames_;
     const int recommended = popup->recommendedIndex();
     const bool full =
         popup->cardSpawnParent && static_cast<int>(cards.size()) >= popup->cardSpawnParent->childCount();
     if (!full && offerStillFrames_ < kOfferSettleFrames) return false;
-    Card* pick = cards.front();
+    size_t slot = 0;
+    while (slot < popup->cards.size() && !popup->cards[slot])
+        ++slot;
     if (recommended >= 0 && static_cast<size_t>(recommended) < popup->cards.size() &&
         popup->cards[recommended])
-        pick = popup->cards[recommended].get();
-    auto* button = pick->GetComponent<engine::Button>();
+        slot = static_cast<size_t>(recommended);
+    auto* button = popup->cards[slot]->GetComponent<engine::Button>();
     auto& events = engine::EventSystem::Of(engine_);
-    return button && events.CanTap(*button) && events.TapButton(*button);
+    if (!button || !events.CanTap(*button) || !events.TapButton(*button)) return false;
+    lastTap_ = "card " + std::to_string(slot);
+    return true;
 }
 
 bool AutoPlayer::TapGodCard() {
@@ -215,7 +221,11 @@ bool AutoPlayer::TapGodCard() {
         return false;
     auto* button = pick->GetComponent<engine::Button>();
     auto& events = engine::EventSystem::Of(engine_);
-    return button && events.CanTap(*button) && events.TapButton(*button);
+    if (!button || !events.CanTap(*button) || !events.TapButton(*button)) return false;
+    const bool offensive =
+        pick->myGodCardData->myGodCardAgressionType == Enums::GodCardAgressionType::Offensive;
+    lastTap_ = offensive ? "god card offensive" : "god card defensive";
+    return true;
 }
 
 bool AutoPlayer::TapGoButton() {
@@ -227,7 +237,10 @@ bool AutoPlayer::TapGoButton() {
     for (const char* name : {kGoLeftButtonName, kGoRightButtonName}) {
         auto* t = row->Find(name);
         auto* b = t ? t->gameObject().GetComponent<engine::Button>() : nullptr;
-        if (b && events.CanTap(*b)) return events.TapButton(*b);
+        if (b && events.CanTap(*b) && events.TapButton(*b)) {
+            lastTap_ = name == kGoLeftButtonName ? "go left" : "go right";
+            return true;
+        }
     }
     return false;
 }
@@ -238,6 +251,7 @@ bool AutoPlayer::TapStart() {
     auto& events = engine::EventSystem::Of(engine_);
     if (!events.CanTap(*menu->startLevelBtn)) return false;
     if (!events.TapButton(*menu->startLevelBtn)) return false;
+    lastTap_ = "start";
     levelIndex_ = PlayerData::Levels::SelectedLevelIdx().value();
     levelStartTime_ = Now();
     levelStartWall_ = WallNow();

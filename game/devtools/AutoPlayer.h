@@ -37,6 +37,11 @@ class AutoPlayer {
     const std::vector<AutoPlayLevel>& levels() const { return levels_; }
     // Whether nothing was there to tap for the softlock limit of game time.
     bool softlocked() const { return softlocked_; }
+    // What the last tap went to: "start", "card N" (slot), "god card offensive|defensive",
+    // "go left|right" or "claim".
+    const std::string& lastTap() const { return lastTap_; }
+    // Taps made so far.
+    int tapCount() const { return tapCount_; }
     // The open panel, popup and overlays and the level's status, for the softlock line.
     std::string DescribeScreens() const;
 
@@ -55,7 +60,9 @@ class AutoPlayer {
 
     engine::Engine& engine_;
     std::vector<AutoPlayLevel> levels_;
-    float lastTap_ = 0;
+    float lastTapTime_ = 0;
+    std::string lastTap_;
+    int tapCount_ = 0;
     int framesSinceTap_ = 0;
     bool softlocked_ = false;
     float levelStartTime_ = 0;

@@ -105,6 +105,41 @@ TEST(GameScene, TheBuiltInPlayerPlaysALevelToItsResultAndBackToTheMenu) {
     EXPECT_FALSE(IsOpen(CanvasController::Panels::Ingame));
 }
 
+// Before each tap, what a player should choose; after it, what the built-in player chose.
+TEST(GameScene, ThePlayerTakesTheRecommendedCardElseTheFirstAndTheLeftIsland) {
+    GameRun run(1);
+    int offers = 0, recommendedOffers = 0, goTaps = 0;
+    for (int frame = 0; frame < 30 * 60 * 30 && run.player.levels().empty(); ++frame) {
+        run.engine.Step();
+        auto* popup = CanvasController::GetPopup<UnitSpawnPopup>();
+        const int recommended =
+            popup && popup->gameObject().activeInHierarchy() ? popup->recommendedIndex() : -1;
+        const int tapsBefore = run.player.tapCount();
+        run.player.Tick();
+        ASSERT_FALSE(run.player.softlocked()) << run.player.DescribeScreens();
+        if (run.player.tapCount() == tapsBefore) continue;
+        const std::string& tap = run.player.lastTap();
+        if (tap.rfind("card ", 0) == 0) {
+            ++offers;
+            if (recommended >= 0) {
+                ++recommendedOffers;
+                EXPECT_EQ(tap, "card " + std::to_string(recommended));
+            } else {
+                EXPECT_EQ(tap, "card 0");
+            }
+        }
+        if (tap == "go left") ++goTaps;
+        EXPECT_NE(tap, "go right") << "without info bars the left island is taken";
+        EXPECT_NE(tap, "god card defensive");
+    }
+    ASSERT_EQ(run.player.levels().size(), 1u);
+    EXPECT_GE(offers, 2) << "the two intro picks at least";
+    EXPECT_GE(goTaps, 1);
+    if (run.player.levels().front().islandsWon > 0) {
+        EXPECT_GE(recommendedOffers, 1);
+    }
+}
+
 TEST(GameScene, TheSameSeedPlaysTheSameLevel) {
     AutoPlayLevel first, second;
     {
