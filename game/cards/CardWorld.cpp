@@ -6,6 +6,7 @@
 #include "game/battle/Island.h"
 #include "game/battle/UnitManager.h"
 #include "game/cards/CardCatalogue.h"
+#include "game/cards/GodInfoBar.h"
 #include "game/cards/PlayerArmy.h"
 #include "game/cards/RewardSequenceManager.h"
 #include "game/cards/UnitSpawnPopup.h"
@@ -14,6 +15,8 @@
 #include "game/feedback/SoundManager.h"
 #include "game/foundation/EngineHelper.h"
 #include "game/ui/CanvasController.h"
+
+#include <algorithm>
 
 namespace CardWorld {
 
@@ -95,7 +98,13 @@ void OpenUnitSpawnPopup(CardSelectionPlace setup, std::function<void()> onClose)
 }
 
 void RefreshConnectedWinChances() {
-    // The island info bars recompute their chance when shown; nothing more to ask here yet.
+    auto* gm = GameManager::HasInstance() ? GameManager::Instance() : nullptr;
+    Island* island = gm ? gm->currentIsland() : nullptr;
+    if (!island) return;
+    const size_t n = std::min<size_t>(2, island->ConnectedIslands.size());
+    for (size_t i = 0; i < n; ++i)
+        if (Island* next = island->ConnectedIslands[i].get())
+            if (auto* bar = GodInfoBar::Of(*next)) bar->ChangeWinChance(0);
 }
 
 } // namespace CardWorld

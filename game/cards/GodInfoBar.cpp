@@ -1,0 +1,347 @@
+#include "game/cards/GodInfoBar.h"
+
+#include "engine/content/Resources.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/battle/FlowHooks.h"
+#include "game/battle/GameManager.h"
+#include "game/battle/God.h"
+#include "game/battle/Island.h"
+#include "game/battle/WinChanceCalculator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+constexpr const char* kNamesAsset = "Content/InfoBarNames";
+constexpr const char* kRewardTemplate = "UI/InfoBarReward";
+
+bool IsSyllable(const std::string& s) {
+    return s.size() >= 3 && s.size() <= 6 &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+// Reads a list of texts; entries that fail `ok` are logged and dropped.
+std::vector<std::string> ReadList(const nlohmann::json& doc, const char* key, const std::string& where,
+                                  bool (*ok)(const std::string&), size_t expected) {
+    std::vector<std::string> out;
+    if (!doc.contains(key) || !doc[key].is_array()) {
+        engine::Log::Warning(where + "." + key + ": missing or not a list");
+        return out;
+    }
+    for (const auto& item : doc[key]) {
+        if (!item.is_string() || (ok && !ok(item.get<std::string>()))) {
+            engine::Log::Warning(where + "." + key + ": entry " + item.dump() + " left out");
+            continue;
+        }
+        out.push_back(item.get<std::string>());
+    }
+    if (expected && out.size() != expected)
+        engine::Log::Warning(where + "." + key + ": " + std::to_string(out.size()) + " entries, expected " +
+                             std::to_string(expected));
+    return out;
+}
+
+std::vector<engine::SpritePtr> Sprites(const std::vector<std::string>& names) {
+    std::vector<engine::SpritePtr> out;
+    for (const auto& n : names)
+        out.push_back(engine::MakeSprite(n));
+    return out;
+}
+
+const engine::Template& RewardTemplate(engine::Engine& engine) {
+    if (const auto* t = engine.resources().FindTemplate(kRewardTemplate)) return *t;
+    engine.resources().AddTemplate(
+        kRewardTemplate, [](engine::Engine& e, engine::Transform* parent) -> engine::GameObject& {
+            engine::Engine::BuildScope scope(e);
+            auto& go = e.CreateGameObjectWith<engine::RectTransform>("Reward", parent);
+            auto& element = go.AddComponent<RewardElement>();
+            static const char* kIcons[kRewardTypeCount] = {
+                "reward_coins_small", "reward_coins_big", "reward_god_card", "reward_unit_card",
+                "reward_tank",        "reward_archer",    "reward_healer",   "reward_crown"};
+            for (int i = 0; i < kRewardTypeCount; ++i)
+                element.sprites[static_cast<size_t>(i)] = engine::MakeSprite(kIcons[i]);
+            auto& glow = e.CreateGameObjectWith<engine::RectTransform>("Glow", &go.transform())
+                             .AddComponent<engine::Image>();
+            glow.sprite = engine::MakeSprite("reward_glow");
+            element.glowImage = &glow;
+            auto& icon = e.CreateGameObjectWith<engine::RectTransform>("Icon", &go.transform())
+                             .AddComponent<engine::Image>();
+            element.rewardIcon = &icon;
+            element.rewardText = &e.CreateGameObjectWith<engine::RectTransform>("Amount", &go.transform())
+                                      .AddComponent<engine::Text>();
+            return go;
+        });
+    return *engine.resources().FindTemplate(kRewardTemplate);
+}
+
+} // namespace
+
+// ---- names ----------------------------------------------------------------------------------
+
+InfoBarNames InfoBarNames::Load(const std::string& path) {
+    InfoBarNames names;
+    std::ifstream in(path);
+    if (!in) {
+        engine::Log::Error("Cannot open " + path);
+        return names;
+    }
+    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        engine::Log::Error(path + ": not a JSON object");
+        return names;
+    }
+    names.namePrefixes = ReadList(doc, "namePrefixes", path, IsSyllable, 20);
+    names.nameSuffixes = ReadList(doc, "nameSuffixes", path, IsSyllable, 20);
+    names.flagSprites = ReadList(doc, "flagSprites", path, nullptr, 0);
+    names.robotFlagSprites = ReadList(doc, "robotFlagSprites", path, nullptr, 0);
+    return names;
+}
+
+std::shared_ptr<const InfoBarNames> InfoBarNames::Register(engine::Resources& resources,
+                                                           const std::string& contentDir) {
+    if (auto found = Find(resources)) return found;
+    auto names = std::make_shared<InfoBarNames>(Load(contentDir + "/infobar.json"));
+    resources.AddAsset<InfoBarNames>(kNamesAsset, names);
+    return names;
+}
+
+std::shared_ptr<const InfoBarNames> InfoBarNames::Find(const engine::Resources& resources) {
+    return resources.LoadAsset<InfoBarNames>(kNamesAsset);
+}
+
+// ---- the bar --------------------------------------------------------------------------------
+
+void GodInfoBar::Awake() {
+    if (winChanceText) originalScale = winChanceText->transform().localScale();
+}
+
+void GodInfoBar::OnEnable() {
+    SetupInfoBar();
+    SetupPlayerInfo();
+    SetupRewards();
+}
+
+int GodInfoBar::ToPercent(float fraction) {
+    // nearbyint follows the default rounding mode: halves go to the even neighbour.
+    return static_cast<int>(std::nearbyint(fraction * 100.0f));
+}
+
+engine::Color GodInfoBar::ColorFor(int value) {
+    if (value < 40) return Red;
+    if (value <= 70) return Yellow;
+    return Green;
+}
+
+std::string GodInfoBar::TitleOf(Enums::GodType type) const {
+    const int i = static_cast<int>(type) - 1;
+    if (i < 0 || i >= static_cast<int>(godTitles.size())) return "Unknown God";
+    return godTitles[static_cast<size_t>(i)];
+}
+
+std::optional<int> GodInfoBar::ComputeChance(bool warn) {
+    Island* island = myIsland.get();
+    auto* gm = GameManager::HasInstance() ? GameManager::Instance() : nullptr;
+    if (!island || !gm || !gm->currentIsland()) return std::nullopt;
+    if (!island->islandGod) {
+        if (warn) engine::Log::Warning("No God or CardData found on island " + island->gameObject().name());
+        return std::nullopt;
+    }
+    return ToPercent(WinChanceCalculator::Calculate(island, UnitBase::Team::Player));
+}
+
+void GodInfoBar::SetupInfoBar() {
+    auto chance = ComputeChance(true);
+    if (!chance) return;
+    currentWinChance = *chance;
+    UpdateWinChanceText(currentWinChance);
+    const Enums::GodType type = myIsland->islandGod->myType;
+    if (infoTitle) infoTitle->set_text(TitleOf(type));
+    const int top = static_cast<int>(type) - 1;
+    if (infoBarTop && top >= 0 && top < static_cast<int>(barTopSprites.size()))
+        infoBarTop->sprite = barTopSprites[static_cast<size_t>(top)];
+}
+
+void GodInfoBar::UpdateWinChanceText(int value) {
+    shownWinChance_ = value;
+    if (!winChanceText) return;
+    winChanceText->set_text(std::to_string(value) + "%");
+    winChanceText->color = ColorFor(value);
+}
+
+void GodInfoBar::SetupPlayerInfo() {
+    auto& random = engine().random();
+    const float r = random.value();
+    std::string name;
+    const std::vector<engine::SpritePtr>* flags = nullptr;
+    // Without syllables a made-up name cannot be formed; a robot name stands in.
+    if (r < 0.75f || namePrefixes.empty() || nameSuffixes.empty()) {
+        name = "BOT" + std::to_string(random.Range(1, 1000));
+        flags = &robotFlagIcons;
+    } else {
+        const auto& prefix =
+            namePrefixes[static_cast<size_t>(random.Range(0, static_cast<int>(namePrefixes.size())))];
+        const auto& suffix =
+            nameSuffixes[static_cast<size_t>(random.Range(0, static_cast<int>(nameSuffixes.size())))];
+        name = prefix + suffix + std::to_string(random.Range(1, 100));
+        flags = &flagIcons;
+    }
+    if (playerName) playerName->set_text(name);
+    if (playerFlag && !flags->empty())
+        playerFlag->sprite = (*flags)[static_cast<size_t>(random.Range(0, static_cast<int>(flags->size())))];
+}
+
+void GodInfoBar::SetupRewards() {
+    myRewards.clear();
+    engine::Transform* parent = rewardsParent.get();
+    if (!parent) return;
+    for (int i = parent->childCount() - 1; i >= 0; --i)
+        if (auto* child = parent->GetChild(i)) {
+            // Detached first so the new row is the only one below the parent from now on.
+            child->SetParent(nullptr);
+            engine().Destroy(child->gameObject());
+        }
+    if (!rewardBlueprint) return;
+    const int count = RewardCountForWinChance(currentWinChance);
+    for (int i = 0; i < count; ++i) {
+        auto& go = engine().Instantiate(*rewardBlueprint, parent);
+        if (auto* element = go.GetComponentInChildren<RewardElement>(true)) myRewards.emplace_back(element);
+    }
+}
+
+void GodInfoBar::ChangeWinChance(int /*amount*/) {
+    auto chance = ComputeChance(false);
+    if (!chance) return;
+    const int target = std::clamp(*chance, 0, 100);
+    // A count cut short leaves an in-between value on screen; the new count starts from there,
+    // or a change back to the stored chance would never correct it.
+    if (winChanceRoutine) StopRoutine(winChanceRoutine);
+    winChanceRoutine = {};
+    // A hidden bar cannot run the count; it shows the new value when it is next shown.
+    if (gameObject().activeInHierarchy())
+        winChanceRoutine = StartRoutine(AnimateWinChance(shownWinChance_, target, 0.8f));
+    else
+        UpdateWinChanceText(target);
+    currentWinChance = target;
+}
+
+engine::Routine GodInfoBar::AnimateWinChance(int from, int to, float totalDuration) {
+    if (to == from) co_return;
+    const float stepDelay = totalDuration / static_cast<float>(std::abs(to - from));
+    if (engine::Text* text = winChanceText.get()) {
+        engine::Transform& t = text->transform();
+        engine::Tween::KillTweensOf(t);
+        engine::Tween::KillTweensOf(text->gameObject());
+        t.set_localScale(originalScale);
+        const engine::Vector3 big = originalScale * 1.5f;
+        const engine::Vector3 back = originalScale;
+        const float half = totalDuration / 2;
+        engine::Ref<engine::Transform> ref(&t);
+        engine::Tween::Scale(t, big, half).SetEase(engine::Ease::OutQuad).OnComplete([ref, back, half] {
+            if (ref) engine::Tween::Scale(*ref, back, half).SetEase(engine::Ease::InQuad);
+        });
+    }
+    const int dir = to > from ? 1 : -1;
+    for (int i = from;; i += dir) {
+        UpdateWinChanceText(i);
+        co_await engine::WaitSeconds{stepDelay};
+        if (i == to) break;
+    }
+    UpdateWinChanceText(to);
+    if (winChanceText) winChanceText->transform().set_localScale(originalScale);
+}
+
+void GodInfoBar::GiveIslandRewards(std::function<void()> aComplete) {
+    GrantFrom(0, std::move(aComplete));
+}
+
+void GodInfoBar::GrantFrom(size_t index, std::function<void()> aComplete) {
+    RewardElement* element = index < 3 && index < myRewards.size() ? myRewards[index].get() : nullptr;
+    if (!element) {
+        if (aComplete) aComplete();
+        return;
+    }
+    engine::Ref<GodInfoBar> self(this);
+    element->GiveReward([self, index, aComplete = std::move(aComplete)]() mutable {
+        if (self)
+            self->GrantFrom(index + 1, std::move(aComplete));
+        else if (aComplete)
+            aComplete();
+    });
+}
+
+GodInfoBar* GodInfoBar::Of(const Island& island) {
+    engine::GameObject* bar = island.infoBar.get();
+    return bar ? bar->GetComponentInChildren<GodInfoBar>(true) : nullptr;
+}
+
+// ---- building and hooks ---------------------------------------------------------------------
+
+GodInfoBar& BuildGodInfoBar(engine::Engine& engine, Island& island, const InfoBarNames& names) {
+    const engine::Template& reward = RewardTemplate(engine);
+    GodInfoBar* bar = nullptr;
+    {
+        engine::Engine::BuildScope scope(engine);
+        auto& root = engine.CreateGameObjectWith<engine::RectTransform>("InfoBar", &island.transform());
+        root.transform().set_localPosition({0, island.Radius.y + 1.5f, 0});
+        root.transform().set_localScale({0.01f, 0.01f, 0.01f});
+        auto& canvas = root.AddComponent<engine::Canvas>();
+        canvas.renderMode = engine::Canvas::RenderMode::WorldSpace;
+        auto* rect = static_cast<engine::RectTransform*>(&root.transform());
+        rect->set_sizeDelta({420, 220});
+
+        auto child = [&](const char* name, engine::Vector2 at, engine::Vector2 size) -> engine::GameObject& {
+            auto& go = engine.CreateGameObjectWith<engine::RectTransform>(name, &root.transform());
+            auto* r = static_cast<engine::RectTransform*>(&go.transform());
+            r->set_anchoredPosition(at);
+            r->set_sizeDelta(size);
+            return go;
+        };
+        auto& background = child("Background", {0, 0}, {420, 220}).AddComponent<engine::Image>();
+        background.sprite = engine::MakeSprite("infobar_bg");
+        auto& top = child("Top", {0, 90}, {420, 60}).AddComponent<engine::Image>();
+        auto& title = child("Title", {0, 90}, {400, 50}).AddComponent<engine::Text>();
+        auto& name = child("PlayerName", {30, 40}, {300, 40}).AddComponent<engine::Text>();
+        auto& flag = child("Flag", {-160, 40}, {48, 32}).AddComponent<engine::Image>();
+        auto& chanceBg = child("WinChanceBackground", {0, -10}, {160, 50}).AddComponent<engine::Image>();
+        chanceBg.sprite = engine::MakeSprite("infobar_winchance_bg");
+        auto& chance = child("WinChance", {0, -10}, {160, 50}).AddComponent<engine::Text>();
+        auto& rewards = child("Rewards", {0, -75}, {400, 70});
+
+        bar = &root.AddComponent<GodInfoBar>();
+        bar->winChanceText = &chance;
+        bar->infoTitle = &title;
+        bar->infoBarTop = &top;
+        bar->playerName = &name;
+        bar->playerFlag = &flag;
+        for (int g = 1; g <= 6; ++g)
+            bar->barTopSprites.push_back(engine::MakeSprite("infobar_top_god" + std::to_string(g)));
+        bar->flagIcons = Sprites(names.flagSprites);
+        bar->robotFlagIcons = Sprites(names.robotFlagSprites);
+        bar->rewardsParent = &rewards.transform();
+        bar->rewardBlueprint = &reward;
+        bar->myIsland = &island;
+        bar->namePrefixes = names.namePrefixes;
+        bar->nameSuffixes = names.nameSuffixes;
+        // Hidden until the island is reachable; showing it draws the first row.
+        root.SetActive(false);
+        island.infoBar = &root;
+    }
+    return *bar;
+}
+
+void InstallInfoBarHooks() {
+    FlowHooks::changeWinChance = [](Island& island) {
+        if (auto* bar = GodInfoBar::Of(island)) bar->ChangeWinChance(0);
+    };
+    FlowHooks::islandRewards = [](Island& island) {
+        auto* bar = GodInfoBar::Of(island);
+        return bar ? bar->myRewards : std::vector<engine::Ref<RewardElement>>{};
+    };
+}
