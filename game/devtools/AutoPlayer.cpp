@@ -5,11 +5,13 @@
 #include "engine/ui/EventSystem.h"
 #include "game/battle/Enums.h"
 #include "game/battle/GameManager.h"
+#include "game/battle/Island.h"
 #include "game/battle/UnitBase.h"
 #include "game/battle/UnitManager.h"
 #include "game/cards/Card.h"
 #include "game/cards/CardElement.h"
 #include "game/cards/GodCardsPopup.h"
+#include "game/cards/GodInfoBar.h"
 #include "game/cards/UnitSpawnPopup.h"
 #include "game/data/GameData.h"
 #include "game/data/PlayerData.h"
@@ -227,8 +229,17 @@ bool AutoPlayer::TapGoButton() {
     auto* row = c ? c->transform().Find(std::string("Panels/") + kIslandButtonsName) : nullptr;
     if (!row || !row->gameObject().activeInHierarchy()) return false;
     auto& events = engine::EventSystem::Of(engine_);
-    // Without info bars both islands look alike: the left one.
-    for (const char* name : {kGoLeftButtonName, kGoRightButtonName}) {
+    // The island whose info bar shows the higher chance; the left one on a tie or without bars.
+    std::vector<const char*> order{kGoLeftButtonName, kGoRightButtonName};
+    if (GameManager* gm = Flow(); gm && gm->currentIsland()) {
+        auto& next = gm->currentIsland()->ConnectedIslands;
+        auto chance = [&](size_t i) {
+            GodInfoBar* bar = i < next.size() && next[i] ? GodInfoBar::Of(*next[i]) : nullptr;
+            return bar ? bar->currentWinChance : -1;
+        };
+        if (chance(1) > chance(0)) std::swap(order[0], order[1]);
+    }
+    for (const char* name : order) {
         auto* t = row->Find(name);
         auto* b = t ? t->gameObject().GetComponent<engine::Button>() : nullptr;
         if (b && events.CanTap(*b) && events.TapButton(*b)) {

@@ -15,6 +15,7 @@
 #include "game/cards/CardCatalogue.h"
 #include "game/cards/CardElement.h"
 #include "game/cards/GodCardsPopup.h"
+#include "game/cards/GodInfoBar.h"
 #include "game/cards/RewardSequenceManager.h"
 #include "game/cards/UnitSpawnPopup.h"
 #include "game/ui/ScreenBuilders.h"
@@ -200,9 +201,11 @@ void BuildMainScene(Engine& engine, const std::string& contentDir) {
     auto screens = screen_builders::BuildScreenCanvas(engine);
     BuildCardPopups(engine, screens);
     auto goButtons = BuildGoButtons(engine, screens);
-    // The info bars with their win chance and rewards are not built yet; the level runs
-    // without them (the flow hooks stay unset and each won island says it found no rewards).
     world.island->UI = goButtons;
+    // Every generated island gets its info bar (win chance and rewards); the flow asks them
+    // through its hooks.
+    auto names = InfoBarNames::Register(engine.resources(), contentDir);
+    InstallInfoBarHooks();
 
     auto& islands = engine.CreateGameObject("Islands");
     auto& generator = engine.CreateGameObject("LevelGenerator").AddComponent<LevelGenerator>();
@@ -210,10 +213,11 @@ void BuildMainScene(Engine& engine, const std::string& contentDir) {
     generator.islandParent = &islands.transform();
     generator.xSpacing = kIslandXSpacing;
     generator.ySpacing = kIslandYSpacing;
-    generator.copyIsland = [&engine, content, goButtons](engine::Vector3 position,
-                                                         Transform* parent) -> Island& {
+    generator.copyIsland = [&engine, content, goButtons, names](engine::Vector3 position,
+                                                                Transform* parent) -> Island& {
         Island& island = BuildIsland(engine, content->island, position, parent);
         island.UI = goButtons;
+        if (names) BuildGodInfoBar(engine, island, *names);
         return island;
     };
     engine.CreateGameObject("MainMenuOpener").AddComponent<MainMenuOpener>();

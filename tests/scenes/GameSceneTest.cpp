@@ -5,6 +5,7 @@
 #include "game/battle/GameManager.h"
 #include "game/battle/Island.h"
 #include "game/cards/GodCardsPopup.h"
+#include "game/cards/GodInfoBar.h"
 #include "game/cards/UnitSpawnPopup.h"
 #include "game/data/Analytics.h"
 #include "game/data/SaveStore.h"
@@ -106,7 +107,7 @@ TEST(GameScene, TheBuiltInPlayerPlaysALevelToItsResultAndBackToTheMenu) {
 }
 
 // Before each tap, what a player should choose; after it, what the built-in player chose.
-TEST(GameScene, ThePlayerTakesTheRecommendedCardElseTheFirstAndTheLeftIsland) {
+TEST(GameScene, ThePlayerTakesTheRecommendedCardElseTheFirstAndTheLikelierIsland) {
     GameRun run(1);
     int offers = 0, recommendedOffers = 0, goTaps = 0;
     for (int frame = 0; frame < 30 * 60 * 30 && run.player.levels().empty(); ++frame) {
@@ -114,6 +115,13 @@ TEST(GameScene, ThePlayerTakesTheRecommendedCardElseTheFirstAndTheLeftIsland) {
         auto* popup = CanvasController::GetPopup<UnitSpawnPopup>();
         const int recommended =
             popup && popup->gameObject().activeInHierarchy() ? popup->recommendedIndex() : -1;
+        std::string betterIsland = "go left";
+        if (GameManager::HasInstance() && GameManager::Instance()->currentIsland()) {
+            auto& next = GameManager::Instance()->currentIsland()->ConnectedIslands;
+            auto* left = next.size() > 1 && next[0] ? GodInfoBar::Of(*next[0]) : nullptr;
+            auto* right = next.size() > 1 && next[1] ? GodInfoBar::Of(*next[1]) : nullptr;
+            if (left && right && right->currentWinChance > left->currentWinChance) betterIsland = "go right";
+        }
         const int tapsBefore = run.player.tapCount();
         run.player.Tick();
         ASSERT_FALSE(run.player.softlocked()) << run.player.DescribeScreens();
@@ -128,8 +136,10 @@ TEST(GameScene, ThePlayerTakesTheRecommendedCardElseTheFirstAndTheLeftIsland) {
                 EXPECT_EQ(tap, "card 0");
             }
         }
-        if (tap == "go left") ++goTaps;
-        EXPECT_NE(tap, "go right") << "without info bars the left island is taken";
+        if (tap.rfind("go ", 0) == 0) {
+            ++goTaps;
+            EXPECT_EQ(tap, betterIsland) << "the higher win chance, the left island on a tie";
+        }
         EXPECT_NE(tap, "god card defensive");
     }
     ASSERT_EQ(run.player.levels().size(), 1u);
