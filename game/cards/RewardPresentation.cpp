@@ -29,7 +29,10 @@ engine::Routine RewardSequenceManager::PlayRoutine(std::vector<engine::Ref<Rewar
                 continue;
             }
         }
+        // Nothing to show it with: the reward is still earned, so grant the listed one.
+        engine::Ref<RewardElement> kept = listed;
         co_await engine::WaitSeconds{kRewardSpacing};
+        if (kept) kept->GiveReward([] {});
     }
     if (onComplete) onComplete();
 }

@@ -12,7 +12,13 @@
 void UnitSpawnPopup::OnEnable() {
     UI_Popup::OnEnable();
     if (templateCard) templateCard->SetActive(false);
-    CanvasController::set_AnimationCount(0);
+    // Drops counts nobody holds any more, but keeps the ones still held (this popup's own
+    // opening among them): their end events give them back, and wiping them would drive the
+    // count below zero.
+    int held = 0;
+    for (auto* element : engine().FindObjectsOfType<UI_ElementBase>(true))
+        if (element->holdsAnimationCount()) ++held;
+    CanvasController::set_AnimationCount(held);
 }
 
 void UnitSpawnPopup::Init(CardSelectionPlace aCardSetup) {

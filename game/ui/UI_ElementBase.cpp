@@ -18,6 +18,11 @@ void UI_ElementBase::HoldAnimationCount() {
     CanvasController::set_AnimationCount(CanvasController::AnimationCount() + 1);
 }
 
+bool UI_ElementBase::holdsAnimationCount() const {
+    // A hold from before a controller reset was already wiped with it.
+    return holdEpoch_ != 0 && holdEpoch_ == CanvasController::AnimationCountEpoch();
+}
+
 void UI_ElementBase::ReleaseAnimationCount() {
     if (holdEpoch_ == 0) return;
     const bool current = holdEpoch_ == CanvasController::AnimationCountEpoch();

@@ -54,7 +54,7 @@ class UI_ElementBase : public engine::Component, public engine::AnimationEventRe
     void OnDisable() override;
 
     // Whether the element is holding the interaction blocker for a running animation.
-    bool holdsAnimationCount() const { return holdEpoch_ != 0; }
+    bool holdsAnimationCount() const;
 
   protected:
     // Whether this element's animations raise the animation count.

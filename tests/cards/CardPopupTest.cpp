@@ -6,6 +6,7 @@
 #include "game/cards/UnitSpawnPopup.h"
 #include "game/data/GameData.h"
 #include "game/ui/CanvasController.h"
+#include "game/ui/UI_Popup.h"
 
 using namespace cards_test;
 
@@ -174,6 +175,41 @@ TEST_F(CardPopupTest, NormalOfferRecordsTheSelectedGodAsTheLastKilled) {
         EXPECT_LE(empowering, 1);
         EXPECT_EQ(ShownRecommendations(), 1);
     }
+}
+
+TEST_F(CardPopupTest, OpeningWithAnAnimationKeepsTheBlockerUntilItEndsAndNeverGoesNegative) {
+    engine::LogCapture log;
+    auto& blocker = engine_.CreateGameObject("Blocker");
+    CanvasController::Instance()->interactionBlocker = &blocker;
+    auto& anim = popup_->gameObject().AddComponent<engine::Animator>();
+    anim.set_controller(engine::AnimatorController::Builder("Popup")
+                            .State("PopupSlideOpen", 0.2f)
+                            .Event(0.2f, "OpenAnimationComplete")
+                            .Build());
+    popup_->anim = &anim;
+    // Another element still sliding in when the offer opens.
+    auto& otherGo = engine_.CreateGameObject("Other");
+    otherGo.SetActive(false);
+    auto& other = otherGo.AddComponent<UI_Popup>();
+    auto& otherAnim = otherGo.AddComponent<engine::Animator>();
+    otherAnim.set_controller(engine::AnimatorController::Builder("Other")
+                                 .State("PopupSlideOpen", 1.0f)
+                                 .Event(1.0f, "OpenAnimationComplete")
+                                 .Build());
+    other.anim = &otherAnim;
+    otherGo.SetActive(true);
+    ASSERT_EQ(CanvasController::AnimationCount(), 1);
+
+    for (int offer = 0; offer < 2; ++offer) {
+        QueueOffer(CardSelectionPlace::IntroUnits);
+        EXPECT_EQ(CanvasController::AnimationCount(), offer == 0 ? 2 : 1) << "offer " << offer;
+        EXPECT_TRUE(blocker.activeSelf()) << "offer " << offer;
+        engine_.RunSeconds(1.5f);
+        EXPECT_EQ(CanvasController::AnimationCount(), 0) << "offer " << offer;
+        EXPECT_FALSE(blocker.activeSelf()) << "offer " << offer;
+        popup_->Close();
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Error, "Negative animationCount!"), 0);
 }
 
 } // namespace

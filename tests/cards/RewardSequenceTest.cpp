@@ -89,6 +89,20 @@ TEST_F(RewardSequenceTest, BigCoinsPayExactlyAndFlyTwentyFiveParticles) {
     EXPECT_EQ(shown[0]->lerpParticles->totalEmitted(), 25);
 }
 
+TEST_F(RewardSequenceTest, WithoutAPresentationTemplateTheRewardsAreStillGranted) {
+    sequence_->islandRewardBlueprint = nullptr;
+    const int start = Coins();
+    bool done = false;
+    sequence_->PlayRewardsSequentially(
+        {Listed(RewardType::CoinsSmall, 40), Listed(RewardType::CoinsBig, 130)}, [&] { done = true; });
+    engine_.RunSeconds(2.2f);
+    EXPECT_EQ(Coins() - start, 40);
+    engine_.RunSeconds(2.0f);
+    EXPECT_EQ(Coins() - start, 170);
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(Presented().empty());
+}
+
 TEST_F(RewardSequenceTest, CrownsAreQueuedNotAdded) {
     const int crowns = GameData::CrownAmount();
     sequence_->PlayRewardsSequentially({Listed(RewardType::Crown, 2)}, nullptr);
