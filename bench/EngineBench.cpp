@@ -5,13 +5,14 @@
 namespace {
 
 class Ticker : public engine::Component {
-public:
+  public:
     void Update() override { value += 1.0f; }
     float value = 0;
 };
 
 engine::Routine Loop() {
-    for (;;) co_await engine::NextFrame{};
+    for (;;)
+        co_await engine::NextFrame{};
 }
 
 // One frame of the headless loop with 10,000 updating components and 1,000 running routines.
@@ -23,7 +24,8 @@ void BM_EngineFrame(benchmark::State& state) {
         if (i < 1000) t.StartRoutine(Loop());
     }
     e.Step();
-    for (auto _ : state) e.Step();
+    for (auto _ : state)
+        e.Step();
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 
@@ -31,14 +33,17 @@ BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 
 namespace {
 
-engine::Routine WaitLong() { co_await engine::WaitSeconds{1000}; }
+engine::Routine WaitLong() {
+    co_await engine::WaitSeconds{1000};
+}
 
 // Starting many long-lived routines on one component (a driver object does this).
 void BM_StartRoutinesOnOneComponent(benchmark::State& state) {
     for (auto _ : state) {
         engine::Engine e;
         auto& t = e.CreateGameObject("driver").AddComponent<Ticker>();
-        for (int i = 0; i < state.range(0); ++i) t.StartRoutine(WaitLong());
+        for (int i = 0; i < state.range(0); ++i)
+            t.StartRoutine(WaitLong());
         benchmark::DoNotOptimize(t.value);
     }
     state.SetComplexityN(state.range(0));

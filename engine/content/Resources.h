@@ -24,7 +24,7 @@ struct Template {
 
 // The resource folder: templates and read-only asset records by path.
 class Resources {
-public:
+  public:
     void AddTemplate(std::string path, Template::Builder builder);
     // The template at this path, or null.
     const Template* FindTemplate(std::string_view path) const;
@@ -41,7 +41,7 @@ public:
     bool HasAsset(std::string_view path) const { return assets_.find(path) != assets_.end(); }
     void Clear();
 
-private:
+  private:
     struct Entry {
         std::type_index type = std::type_index(typeid(void));
         std::shared_ptr<void> value;

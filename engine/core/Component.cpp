@@ -10,9 +10,15 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-Engine& Component::engine() const { return gameObject_->engine(); }
-const std::string& Component::name() const { return gameObject_->name(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+Engine& Component::engine() const {
+    return gameObject_->engine();
+}
+const std::string& Component::name() const {
+    return gameObject_->name();
+}
 
 void Component::set_enabled(bool value) {
     if (enabled_ == value) return;
@@ -20,7 +26,9 @@ void Component::set_enabled(bool value) {
     if (gameObject_ && !destroyed_) engine().OnEnabledChanged(*this);
 }
 
-bool Component::isActiveAndEnabled() const { return enableDelivered_; }
+bool Component::isActiveAndEnabled() const {
+    return enableDelivered_;
+}
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (destroyed_ || !gameObject_->activeInHierarchy()) {

@@ -17,7 +17,7 @@ struct RoutineState;
 // order: Awake (creation), OnEnable, Start (before the first update), then every fixed step
 // FixedUpdate, every frame Update and LateUpdate; OnDisable and OnDestroy at the end.
 class Component : public Object {
-public:
+  public:
     ~Component() override;
 
     GameObject& gameObject() const { return *gameObject_; }
@@ -51,7 +51,7 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     GameObject* gameObject_ = nullptr;

@@ -9,7 +9,7 @@ namespace {
 thread_local Engine* gCurrent = nullptr;
 // Engines alive on this thread, oldest first: "current" only ever falls back to one of them.
 thread_local std::vector<Engine*> gLive;
-}
+} // namespace
 
 Engine::Engine(std::unique_ptr<Platform> platform, uint64_t seed)
     : platform_(platform ? std::move(platform) : std::make_unique<HeadlessPlatform>()), random_(seed),
@@ -36,8 +36,12 @@ Engine::~Engine() {
         gCurrent = saved;
 }
 
-Engine* Engine::Current() { return gCurrent; }
-void Engine::MakeCurrent() { gCurrent = this; }
+Engine* Engine::Current() {
+    return gCurrent;
+}
+void Engine::MakeCurrent() {
+    gCurrent = this;
+}
 
 // ---- scenes ---------------------------------------------------------------------------
 
@@ -71,21 +75,25 @@ void Engine::LoadSceneNow(int buildIndex) {
     Unload(*activeScene_);
     FlushDestroyed();
     activeScene_->loaded_ = false;
-    activeScene_ = std::make_unique<Scene>(*this, sceneList_[static_cast<size_t>(buildIndex)].name, buildIndex);
+    activeScene_ =
+        std::make_unique<Scene>(*this, sceneList_[static_cast<size_t>(buildIndex)].name, buildIndex);
     BuildScope scope(*this);
     sceneList_[static_cast<size_t>(buildIndex)].builder(*this, *activeScene_);
 }
 
 void Engine::Unload(Scene& scene) {
-    for (auto* root : scene.GetRootGameObjects()) DestroyImmediate(*root);
+    for (auto* root : scene.GetRootGameObjects())
+        DestroyImmediate(*root);
     // A copy: a load may be asked for while a phase walks the list.
     std::vector<EngineSystem*> systems = RunningSystems();
-    for (EngineSystem* s : systems) s->OnSceneUnloaded(*this, scene);
+    for (EngineSystem* s : systems)
+        s->OnSceneUnloaded(*this, scene);
 }
 
 void Engine::SetSceneRecursive(GameObject& go, Scene& scene) {
     go.scene_ = &scene;
-    for (auto* child : go.transform().children()) SetSceneRecursive(child->gameObject(), scene);
+    for (auto* child : go.transform().children())
+        SetSceneRecursive(child->gameObject(), scene);
 }
 
 void Engine::DontDestroyOnLoad(GameObject& go) {
@@ -99,7 +107,8 @@ GameObject& Engine::CreateGameObject(std::string name, Transform* parent) {
     return CreateWithTransform(std::move(name), parent, std::make_unique<Transform>());
 }
 
-GameObject& Engine::CreateWithTransform(std::string name, Transform* parent, std::unique_ptr<Transform> transform) {
+GameObject& Engine::CreateWithTransform(std::string name, Transform* parent,
+                                        std::unique_ptr<Transform> transform) {
     Scene& scene = parent ? parent->gameObject().scene() : *activeScene_;
     auto owned = std::make_unique<GameObject>(*this, scene, std::move(name), std::move(transform));
     GameObject& go = *owned;
@@ -109,7 +118,8 @@ GameObject& Engine::CreateWithTransform(std::string name, Transform* parent, std
     return go;
 }
 
-GameObject& Engine::Instantiate(const Template& tmpl, Vector3 position, Quaternion rotation, Transform* parent) {
+GameObject& Engine::Instantiate(const Template& tmpl, Vector3 position, Quaternion rotation,
+                                Transform* parent) {
     BuildScope scope(*this);
     GameObject& go = tmpl.build(*this, parent);
     go.transform().set_position(position);
@@ -152,7 +162,8 @@ void Engine::DestroyImmediate(GameObject& go) {
     for (auto& c : go.components_)
         if (c->awoken_ && c.get() != go.transform_) c->OnDestroy();
     auto children = go.transform().children();
-    for (auto* child : children) DestroyImmediate(child->gameObject());
+    for (auto* child : children)
+        DestroyImmediate(child->gameObject());
     go.transform().DetachFromParent();
     ReleaseGameObject(go);
 }
@@ -213,7 +224,9 @@ std::vector<GameObject*> Engine::AllObjects(bool includeInactive) const {
     return out;
 }
 
-size_t Engine::objectCount() const { return objects_.size() - objectHoles_; }
+size_t Engine::objectCount() const {
+    return objects_.size() - objectHoles_;
+}
 
 // ---- lifecycle ------------------------------------------------------------------------
 
@@ -294,10 +307,13 @@ void Engine::RefreshActive(GameObject& go, bool parentActive) {
         }
     }
     auto children = go.transform().children();
-    for (auto* child : children) RefreshActive(child->gameObject(), now);
+    for (auto* child : children)
+        RefreshActive(child->gameObject(), now);
 }
 
-void Engine::StopRoutinesOf(Component& c) { c.StopAllRoutines(); }
+void Engine::StopRoutinesOf(Component& c) {
+    c.StopAllRoutines();
+}
 
 void Engine::RunPendingStarts() {
     while (!startQueue_.empty()) {
@@ -326,9 +342,11 @@ const std::vector<EngineSystem*>& Engine::RunningSystems() {
     if (systemsChanged_) {
         systemsChanged_ = false;
         running_.clear();
-        for (auto& s : systems_) running_.push_back(s.get());
-        std::stable_sort(running_.begin(), running_.end(),
-                         [](const EngineSystem* a, const EngineSystem* b) { return a->order() < b->order(); });
+        for (auto& s : systems_)
+            running_.push_back(s.get());
+        std::stable_sort(running_.begin(), running_.end(), [](const EngineSystem* a, const EngineSystem* b) {
+            return a->order() < b->order();
+        });
     }
     return running_;
 }
@@ -340,12 +358,14 @@ void Engine::Step() {
     gCurrent = this;
 
     time_.BeginFrame(platform_->BeginFrame(*this));
-    for (EngineSystem* system : RunningSystems()) system->OnFrameStart(*this);
+    for (EngineSystem* system : RunningSystems())
+        system->OnFrameStart(*this);
     RunPendingStarts();
 
     while (time_.FixedStepDue()) {
         time_.BeginFixedStep();
-        for (EngineSystem* system : RunningSystems()) system->OnFixedStep(*this);
+        for (EngineSystem* system : RunningSystems())
+            system->OnFixedStep(*this);
         for (size_t i = 0, n = dispatch_.size(); i < n; ++i)
             if (Component* c = dispatch_[i]; c && c->started_ && c->enableDelivered_) c->FixedUpdate();
         routines_.RunFixedStep();
@@ -356,11 +376,14 @@ void Engine::Step() {
     for (size_t i = 0, n = dispatch_.size(); i < n; ++i)
         if (Component* c = dispatch_[i]; c && c->started_ && c->enableDelivered_) c->Update();
     routines_.RunFrame();
-    for (EngineSystem* system : RunningSystems()) system->OnUpdate(*this);
+    for (EngineSystem* system : RunningSystems())
+        system->OnUpdate(*this);
     for (size_t i = 0, n = dispatch_.size(); i < n; ++i)
         if (Component* c = dispatch_[i]; c && c->started_ && c->enableDelivered_) c->LateUpdate();
-    for (EngineSystem* system : RunningSystems()) system->OnLateUpdate(*this);
-    for (EngineSystem* system : RunningSystems()) system->OnRender(*this);
+    for (EngineSystem* system : RunningSystems())
+        system->OnLateUpdate(*this);
+    for (EngineSystem* system : RunningSystems())
+        system->OnRender(*this);
     platform_->EndFrame(*this);
     routines_.RunEndOfFrame();
 
@@ -415,12 +438,14 @@ void Engine::FlushDestroyed() {
 }
 
 void Engine::RunFrames(int frames) {
-    for (int i = 0; i < frames && !quitRequested(); ++i) Step();
+    for (int i = 0; i < frames && !quitRequested(); ++i)
+        Step();
 }
 
 void Engine::RunSeconds(float seconds) {
     double end = time_.realtimeSinceStartup() + seconds - 1e-6;
-    while (time_.realtimeSinceStartup() < end && !quitRequested()) Step();
+    while (time_.realtimeSinceStartup() < end && !quitRequested())
+        Step();
 }
 
 } // namespace engine

@@ -27,7 +27,7 @@ using SceneBuilder = std::function<void(Engine&, Scene&)>;
 // frame loop. One frame: input, fixed steps, starts, Update, routines, systems (tweens,
 // animators), LateUpdate, drawing, end-of-frame routines, deferred destruction, scene load.
 class Engine {
-public:
+  public:
     explicit Engine(std::unique_ptr<Platform> platform = nullptr, uint64_t seed = 1);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -66,8 +66,10 @@ public:
     template <class T> GameObject& CreateGameObjectWith(std::string name, Transform* parent = nullptr) {
         return CreateWithTransform(std::move(name), parent, std::make_unique<T>());
     }
-    GameObject& CreateWithTransform(std::string name, Transform* parent, std::unique_ptr<Transform> transform);
-    GameObject& Instantiate(const Template& tmpl, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
+    GameObject& CreateWithTransform(std::string name, Transform* parent,
+                                    std::unique_ptr<Transform> transform);
+    GameObject& Instantiate(const Template& tmpl, Vector3 position, Quaternion rotation,
+                            Transform* parent = nullptr);
     GameObject& Instantiate(const Template& tmpl, Transform* parent = nullptr);
     // Destruction happens at the end of the frame (or after `delay` seconds of scaled time).
     void Destroy(GameObject& go, float delay = 0);
@@ -100,13 +102,13 @@ public:
     // A build scope defers creation steps until the whole tree is assembled, so builders can
     // set fields after AddComponent and Awake still sees them.
     class BuildScope {
-    public:
+      public:
         explicit BuildScope(Engine& e) : engine_(e) { ++engine_.buildDepth_; }
         ~BuildScope() { engine_.EndBuild(); }
         BuildScope(const BuildScope&) = delete;
         BuildScope& operator=(const BuildScope&) = delete;
 
-    private:
+      private:
         Engine& engine_;
     };
 
@@ -139,7 +141,7 @@ public:
     void OnEnabledChanged(Component& c);
     void StopRoutinesOf(Component& c);
 
-private:
+  private:
     void EndBuild();
     void Activate(Component& c);
     void Deactivate(Component& c);

@@ -8,7 +8,7 @@ class Scene;
 // A facility that plugs into the frame (tweens, animators, physics, drawing, ...). Systems run
 // in ascending `order` within each phase.
 class EngineSystem {
-public:
+  public:
     virtual ~EngineSystem() = default;
     virtual int order() const { return 0; }
     // First thing in a frame, after the clocks advanced: input is read here.

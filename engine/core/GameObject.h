@@ -16,7 +16,7 @@ class Scene;
 
 // A thing in a scene: name, tag, layer, active flag, a transform and its components.
 class GameObject : public Object {
-public:
+  public:
     GameObject(Engine& engine, Scene& scene, std::string name, std::unique_ptr<Transform> transform);
     ~GameObject() override;
 
@@ -76,14 +76,15 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-private:
+  private:
     friend class Engine;
     friend class Transform;
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
-        for (auto* child : transform_->children()) child->gameObject().CollectInChildren(out, includeInactive);
+        for (auto* child : transform_->children())
+            child->gameObject().CollectInChildren(out, includeInactive);
     }
     void Attach(std::unique_ptr<Component> component);
 
@@ -100,6 +101,8 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
-template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
+template <class T> T* Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
 
 } // namespace engine

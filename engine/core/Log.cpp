@@ -24,8 +24,12 @@ void Log::Write(LogLevel level, std::string_view message) {
     std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
 }
 
-void Log::SetMaxLevel(LogLevel level) { state().maxLevel = level; }
-LogLevel Log::MaxLevel() { return state().maxLevel; }
+void Log::SetMaxLevel(LogLevel level) {
+    state().maxLevel = level;
+}
+LogLevel Log::MaxLevel() {
+    return state().maxLevel;
+}
 
 Log::Sink Log::SetSink(Sink sink) {
     Sink previous = std::move(state().sink);
@@ -35,15 +39,20 @@ Log::Sink Log::SetSink(Sink sink) {
 
 const char* Log::LevelName(LogLevel level) {
     switch (level) {
-    case LogLevel::Error: return "error";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Info: return "info";
+    case LogLevel::Error:
+        return "error";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Info:
+        return "info";
     }
     return "?";
 }
 
 LogCapture::LogCapture() : previousLevel_(Log::MaxLevel()) {
-    previous_ = Log::SetSink([this](LogLevel level, std::string_view m) { entries_.push_back({level, std::string(m)}); });
+    previous_ = Log::SetSink([this](LogLevel level, std::string_view m) {
+        entries_.push_back({level, std::string(m)});
+    });
     Log::SetMaxLevel(LogLevel::Info);
 }
 

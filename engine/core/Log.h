@@ -20,7 +20,7 @@ constexpr bool IsDevelopmentBuild() {
 
 // The process-wide log. Output goes through a replaceable sink so tests can read it.
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
     static void Error(std::string_view message) { Write(LogLevel::Error, message); }
@@ -44,7 +44,7 @@ struct LogEntry {
 
 // Collects every log line while it lives (all levels), then restores the previous sink.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -56,7 +56,7 @@ public:
     bool Contains(LogLevel level, std::string_view text) const { return Count(level, text) > 0; }
     void Clear() { entries_.clear(); }
 
-private:
+  private:
     std::vector<LogEntry> entries_;
     Log::Sink previous_;
     LogLevel previousLevel_;

@@ -7,7 +7,7 @@ namespace engine {
 // Base of everything the engine can destroy: game objects and components. Each carries a life
 // token; weak references watch it and read as gone once the object is destroyed.
 class Object {
-public:
+  public:
     Object() : token_(std::make_shared<char>(0)) {}
     virtual ~Object() = default;
     Object(const Object&) = delete;
@@ -16,7 +16,7 @@ public:
     // True once destruction was requested (it happens at the end of the frame).
     bool IsDestroyPending() const { return destroyPending_; }
 
-private:
+  private:
     template <class T> friend class Ref;
     friend class Engine;
     friend class Component;
@@ -26,7 +26,7 @@ private:
 
 // A weak handle to an engine object: false (and null) once the object is destroyed.
 template <class T> class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : ptr_(p) {
@@ -52,7 +52,7 @@ public:
     // Dynamic cast of the referenced object.
     template <class U> Ref<U> As() const { return Ref<U>(dynamic_cast<U*>(get())); }
 
-private:
+  private:
     template <class U> friend class Ref;
     T* ptr_ = nullptr;
     std::weak_ptr<char> token_;

@@ -7,7 +7,7 @@ namespace engine {
 
 // A seedable random source with the same draws on every machine (xoshiro128**).
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 1) { SetSeed(seed); }
     void SetSeed(uint64_t seed);
 
@@ -21,7 +21,7 @@ public:
     Vector2 insideUnitCircle();
     uint32_t NextUInt();
 
-private:
+  private:
     uint32_t s_[4];
 };
 

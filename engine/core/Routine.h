@@ -33,7 +33,7 @@ class RoutineHandle;
 // A C++20 coroutine the engine resumes across frames. Write a function returning `Routine`
 // and `co_await` one of the waits above, another `Routine`, or a `RoutineHandle`.
 class Routine {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -95,13 +95,13 @@ public:
     }
     explicit operator bool() const { return static_cast<bool>(handle_); }
 
-private:
+  private:
     Handle handle_;
 };
 
 // The engine's reference to a running routine; pass it to a stop operation.
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
     explicit RoutineHandle(std::shared_ptr<RoutineState> s) : state_(std::move(s)) {}
     // True while the routine has neither finished nor been stopped.
@@ -110,7 +110,7 @@ public:
     bool operator==(const RoutineHandle& o) const { return state_ == o.state_; }
     const std::shared_ptr<RoutineState>& state() const { return state_; }
 
-private:
+  private:
     std::shared_ptr<RoutineState> state_;
 };
 

@@ -20,7 +20,7 @@ namespace engine {
 // without a press. Keys are named as the keyboard layer spells them: letters, "F11",
 // "Escape", "Space".
 class Input : public EngineSystem {
-public:
+  public:
     // Reads the queue before anything else in the frame.
     int order() const override { return -1000; }
     void OnFrameStart(Engine&) override;
@@ -53,7 +53,7 @@ public:
     // Events still waiting for a later frame.
     size_t pendingEvents() const { return queue_.size(); }
 
-private:
+  private:
     enum class Kind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp };
     struct Event {
         Kind kind;

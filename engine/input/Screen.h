@@ -8,7 +8,7 @@ namespace engine {
 // default portrait size of the desktop window. On a high-density display these are the
 // drawing pixels, and the platform scales pointer positions to the same pixels.
 class Screen : public EngineSystem {
-public:
+  public:
     int width() const { return width_; }
     int height() const { return height_; }
     Vector2 size() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
@@ -18,7 +18,7 @@ public:
         height_ = h < 1 ? 1 : h;
     }
 
-private:
+  private:
     int width_ = 540;
     int height_ = 960;
 };

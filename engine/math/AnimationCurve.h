@@ -14,7 +14,7 @@ struct Keyframe {
 // A designer curve: cubic Hermite pieces between keys, held flat before the first key and after
 // the last one.
 class AnimationCurve {
-public:
+  public:
     AnimationCurve() = default;
     explicit AnimationCurve(std::vector<Keyframe> keys);
     float Evaluate(float t) const;
@@ -26,7 +26,7 @@ public:
     static AnimationCurve EaseInOut(float t0, float v0, float t1, float v1);
     static AnimationCurve Constant(float t0, float t1, float v);
 
-private:
+  private:
     std::vector<Keyframe> keys_;
 };
 

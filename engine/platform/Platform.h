@@ -6,7 +6,7 @@ class Engine;
 
 // The backend the loop runs on: it supplies the real time of each frame and presents it.
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
     // Called at the start of a frame; returns the real seconds since the previous one.
     virtual double BeginFrame(Engine& engine) = 0;
@@ -21,7 +21,7 @@ public:
 // No window: every frame takes exactly 1/30 s of real time, so runs replay exactly and go as
 // fast as the processor allows.
 class HeadlessPlatform final : public Platform {
-public:
+  public:
     static constexpr double kFrameSeconds = 1.0 / 30.0;
     double BeginFrame(Engine&) override { return kFrameSeconds; }
     bool IsHeadless() const override { return true; }

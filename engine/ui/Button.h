@@ -6,7 +6,7 @@ namespace engine {
 
 // A control that runs its click listeners when tapped while interactable.
 class Button : public Selectable, public IPointerClickHandler {
-public:
+  public:
     UiEvent<> onClick;
     void OnPointerClick(PointerEventData& data) override;
 };

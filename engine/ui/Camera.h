@@ -18,7 +18,7 @@ struct Ray {
 // points are window pixels from the lower-left corner; viewport points run 0..1 on both axes;
 // the z of either is the distance in front of the camera.
 class Camera : public Component {
-public:
+  public:
     float orthographicSize = 5;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
@@ -54,7 +54,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     float aspect_ = 0;
 };
 

@@ -18,7 +18,7 @@ class RectTransform;
 // units, which are also the world units of its tree. A world-space canvas is placed by its
 // transform and seen through a camera (island buttons, info bars, health bars).
 class Canvas : public Component {
-public:
+  public:
     enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     // Among canvases of the same kind, higher orders draw on top and take taps first.
@@ -67,7 +67,7 @@ public:
     // Lays out every canvas now: sizes the screen-space ones, then runs the layout groups.
     static void ForceUpdateCanvases(Engine& engine);
 
-private:
+  private:
     struct Fit {
         float scale;
         Vector2 size;

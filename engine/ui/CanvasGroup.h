@@ -9,7 +9,7 @@ class GameObject;
 // below it; with `interactable` off the controls below ignore taps; with `blocksRaycasts` off
 // taps pass through the branch to whatever lies beneath.
 class CanvasGroup : public Component {
-public:
+  public:
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;

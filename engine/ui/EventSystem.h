@@ -29,7 +29,7 @@ struct RaycastResult {
 // and drag events to the handlers above it. The top-most target takes the tap even when it has
 // no handler itself, so a blocker image swallows taps.
 class EventSystem : public EngineSystem {
-public:
+  public:
     // Gets (or creates) the event system of an engine.
     static EventSystem& Of(Engine& engine);
 
@@ -74,7 +74,7 @@ public:
     // The pointer state of the frame.
     const PointerEventData& pointer() const { return data_; }
 
-private:
+  private:
     Engine& engine() const;
     void Dispatch(Input& input);
     void Release(GameObject* hit);

@@ -9,7 +9,7 @@ class RectTransform;
 
 // Base of every interface element that draws: it has a colour and can take taps.
 class Graphic : public Component {
-public:
+  public:
     Color color = Color::white();
     bool raycastTarget = true;
 

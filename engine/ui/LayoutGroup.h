@@ -33,7 +33,7 @@ enum class TextAnchor {
 
 // Overrides how a child takes part in its parent's layout.
 class LayoutElement : public Component {
-public:
+  public:
     bool ignoreLayout = false;
     // Negative means "not set": the child's own size (or its layout's) is used.
     float preferredWidth = -1;
@@ -70,7 +70,7 @@ struct LayoutSignature {
 // set or order of children, their sizes, the layout's own size or settings. So a child moved
 // by a tween stays where the tween puts it until then. `RebuildNow` applies one at once.
 class LayoutGroup : public Component {
-public:
+  public:
     RectOffset padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
 
@@ -97,14 +97,14 @@ public:
     // Runs the layouts in this branch at once.
     static void RebuildNow(GameObject& root);
 
-protected:
+  protected:
     RectTransform* rect() const;
     // Alignment as fractions: x from the left, y from the top.
     Vector2 AlignmentFraction() const;
     // Adds the settings of the concrete layout to the check.
     virtual void AddSettings(LayoutSignature& sig) const = 0;
 
-private:
+  private:
     uint64_t Signature() const;
     uint64_t signature_ = 0;
     bool dirty_ = true;
@@ -112,7 +112,7 @@ private:
 
 // A row or a column.
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
-public:
+  public:
     float spacing = 0;
     // Whether the layout sets the children's sizes to their wanted sizes.
     bool childControlWidth = false;
@@ -125,29 +125,29 @@ public:
     Vector2 PreferredSize() const override;
     void Arrange() override;
 
-protected:
+  protected:
     explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
     void AddSettings(LayoutSignature& sig) const override;
 
-private:
+  private:
     bool vertical_;
 };
 
 // Children side by side, left to right.
 class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
-public:
+  public:
     HorizontalLayoutGroup() : HorizontalOrVerticalLayoutGroup(false) {}
 };
 
 // Children one below the other, top to bottom.
 class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
-public:
+  public:
     VerticalLayoutGroup() : HorizontalOrVerticalLayoutGroup(true) {}
 };
 
 // Children in cells of one size, filling rows (or columns) in turn.
 class GridLayoutGroup : public LayoutGroup {
-public:
+  public:
     enum class Corner { UpperLeft = 0, UpperRight, LowerLeft, LowerRight };
     enum class Axis { Horizontal = 0, Vertical = 1 };
     enum class Constraint { Flexible = 0, FixedColumnCount, FixedRowCount };
@@ -163,13 +163,13 @@ public:
     // Columns and rows for a number of children at the current width or height.
     std::pair<int, int> GridShape(int childCount) const;
 
-protected:
+  protected:
     void AddSettings(LayoutSignature& sig) const override;
 };
 
 // Sizes its object to what its layout wants (for a scroll view's content).
 class ContentSizeFitter : public Component {
-public:
+  public:
     enum class FitMode { Unconstrained = 0, PreferredSize = 1 };
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;

@@ -11,7 +11,7 @@ namespace engine {
 // to the anchors) and a size delta (size beyond the anchor span). The local position stays the
 // stored truth, so moving the transform directly and tweening the anchored position agree.
 class RectTransform : public Transform {
-public:
+  public:
     enum class Axis { Horizontal = 0, Vertical = 1 };
     enum class Edge { Left = 0, Right = 1, Top = 2, Bottom = 3 };
 
@@ -58,10 +58,10 @@ public:
     // The nearest interface parent, if the parent is one.
     RectTransform* parentRect() const;
 
-protected:
+  protected:
     void OnParentChanged(Transform* oldParent, bool worldPositionStays) override;
 
-private:
+  private:
     static Rect RectOf(const Transform* t);
     Vector2 ReferenceIn(const Rect& parentRect) const;
     // Applies a change to the own layout values while the anchored position stays put, then

@@ -18,7 +18,7 @@ class ScrollRect : public Component,
                    public IBeginDragHandler,
                    public IDragHandler,
                    public IEndDragHandler {
-public:
+  public:
     enum class MovementType { Unrestricted = 0, Elastic = 1, Clamped = 2 };
     Ref<RectTransform> content;
     // The visible window; the scroll view's own rectangle when unset.
@@ -61,7 +61,7 @@ public:
     void OnDrag(PointerEventData& data) override;
     void OnEndDrag(PointerEventData& data) override;
 
-private:
+  private:
     RectTransform* view() const;
     // How far the content must move (after moving by `delta`) to sit within the view.
     Vector2 OffsetToFit(Vector2 delta) const;

@@ -18,7 +18,7 @@ struct ColorBlock {
 
 // Base of the controls that react to the pointer (buttons, toggles, sliders).
 class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler {
-public:
+  public:
     enum class State { Normal = 0, Pressed = 1, Disabled = 2 };
 
     bool interactable = true;
@@ -39,7 +39,7 @@ public:
     void OnPointerUp(PointerEventData& data) override;
     void OnDisable() override { pressed_ = false; }
 
-private:
+  private:
     bool pressed_ = false;
 };
 

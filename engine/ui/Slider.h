@@ -11,7 +11,7 @@ class RectTransform;
 // on it sets the value from the pointer. The value is always held inside the range (and
 // rounded when `wholeNumbers` is on); listeners hear only real changes.
 class Slider : public Selectable, public IInitializePotentialDragHandler, public IDragHandler {
-public:
+  public:
     enum class Direction { LeftToRight = 0, RightToLeft, BottomToTop, TopToBottom };
     // Stretched along the slider up to the value (or, for a filled image, filled to it).
     Ref<RectTransform> fillRect;
@@ -40,7 +40,7 @@ public:
     // Moves the fill and handle to the current value.
     void UpdateVisuals();
 
-private:
+  private:
     void Set(float v, bool notify);
     float Held(float v) const;
     void SetFromPointer(Vector2 windowPoint);

@@ -9,7 +9,7 @@ namespace engine {
 
 // An interface label. Rich text: <color=#RRGGBB>...</color> and <sprite=N> inline icons.
 class Text : public Graphic {
-public:
+  public:
     enum class Alignment { Left, Center, Right };
     const std::string& text() const { return text_; }
     void set_text(std::string t) {
@@ -31,7 +31,7 @@ public:
     // The colour a run is drawn in: its tag's colour, or the label's, faded like the label.
     Color RunColor(const TextRun& run) const;
 
-private:
+  private:
     std::string text_;
     unsigned revision_ = 0;
     mutable std::vector<TextRun> runs_;

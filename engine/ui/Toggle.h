@@ -9,7 +9,7 @@ class Graphic;
 
 // An on/off control: a tap flips it; its check mark shows while it is on.
 class Toggle : public Selectable, public IPointerClickHandler {
-public:
+  public:
     Ref<Graphic> graphic;
     UiEvent<bool> onValueChanged;
 
@@ -20,7 +20,7 @@ public:
     void OnEnable() override { ShowState(); }
     void OnPointerClick(PointerEventData& data) override;
 
-private:
+  private:
     void Set(bool on, bool notify);
     void ShowState();
     bool on_ = false;

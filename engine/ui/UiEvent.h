@@ -8,7 +8,7 @@ namespace engine {
 // A list of callbacks an interface element raises (a button's click, a slider's new value).
 // Listeners may add or remove listeners while it is raised; the change applies next time.
 template <class... Args> class UiEvent {
-public:
+  public:
     using Listener = std::function<void(Args...)>;
     // Returns a handle for RemoveListener.
     int AddListener(Listener listener) {
@@ -26,7 +26,7 @@ public:
             if (e.fn) e.fn(args...);
     }
 
-private:
+  private:
     struct Entry {
         int id;
         Listener fn;

@@ -14,7 +14,7 @@ class LayoutGroup;
 // The active cameras, canvases and layouts of an engine, kept by the components themselves
 // as they are enabled and disabled, so the per-frame passes need not search every object.
 class UiRegistry : public EngineSystem {
-public:
+  public:
     template <class T> void Add(T* item) {
         auto& list = ListOf(item);
         if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
@@ -29,7 +29,7 @@ public:
     // A number that grows with each call: creation order for ties in sorting.
     unsigned NextSerial() { return ++serial_; }
 
-private:
+  private:
     std::vector<Camera*>& ListOf(Camera*) { return cameras_; }
     std::vector<Canvas*>& ListOf(Canvas*) { return canvases_; }
     std::vector<LayoutGroup*>& ListOf(LayoutGroup*) { return layoutGroups_; }

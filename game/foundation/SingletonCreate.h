@@ -12,13 +12,8 @@ template <class T> class SingletonCreate : public engine::Component {
         engine::Engine* e = singleton_support::RunningEngine(full);
         if (!e) return nullptr;
         auto found = e->FindObjectsOfType<T>(false);
-        if (found.size() > 1) {
-            instance = found.front();
-            singleton_support::DestroyAllButFirst(*e, found);
-            engine::Log::Error(errorMessage + full);
-        } else if (found.size() == 1) {
-            instance = found.front();
-        } else {
+        if (singleton_support::KeepFirst(*e, found, instance)) engine::Log::Error(errorMessage + full);
+        if (found.empty()) {
             const std::string name = classnameWithoutNamespace();
             if (Verbose()) engine::Log::Info("SingletonCreate: Create " + name);
             engine::GameObject& go = e->CreateGameObject(name);
@@ -33,16 +28,7 @@ template <class T> class SingletonCreate : public engine::Component {
 
   protected:
     // Creation step: the first one registers and survives scene loads; a later one goes.
-    void Awake() override {
-        T* self = static_cast<T*>(this);
-        if (instance && instance.get() != self) {
-            engine::Log::Error(errorMessage + singleton_support::FullName<T>());
-            engine().Destroy(gameObject());
-            return;
-        }
-        instance = self;
-        engine().DontDestroyOnLoad(gameObject());
-    }
+    void Awake() override { singleton_support::RegisterOrRemove(*static_cast<T*>(this), instance, true); }
 
     static inline engine::Ref<T> instance;
 };

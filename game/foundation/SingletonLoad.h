@@ -26,16 +26,7 @@ template <class T> class SingletonLoad : public engine::Component {
     virtual void Init() {}
 
   protected:
-    void Awake() override {
-        T* self = static_cast<T*>(this);
-        if (instance && instance.get() != self) {
-            engine::Log::Error(errorMessage + singleton_support::FullName<T>());
-            engine().Destroy(gameObject());
-            return;
-        }
-        instance = self;
-        engine().DontDestroyOnLoad(gameObject());
-    }
+    void Awake() override { singleton_support::RegisterOrRemove(*static_cast<T*>(this), instance, true); }
 
     static inline engine::Ref<T> instance;
 
@@ -45,16 +36,8 @@ template <class T> class SingletonLoad : public engine::Component {
         engine::Engine* e = singleton_support::RunningEngine(name);
         if (!e) return nullptr;
         auto found = e->FindObjectsOfType<T>(false);
-        if (found.size() > 1) {
-            instance = found.front();
-            singleton_support::DestroyAllButFirst(*e, found);
-            engine::Log::Error(errorMessage + name);
-            return instance.get();
-        }
-        if (found.size() == 1) {
-            instance = found.front();
-            return instance.get();
-        }
+        if (singleton_support::KeepFirst(*e, found, instance)) engine::Log::Error(errorMessage + name);
+        if (!found.empty()) return instance.get();
         const std::string path = "Singletons/" + name;
         if (Verbose()) engine::Log::Info("SingletonLoad: loading " + name + " from " + path);
         if (const engine::Template* tmpl = e->resources().FindTemplate(path)) {

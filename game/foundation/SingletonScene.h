@@ -14,16 +14,10 @@ template <class T> class SingletonScene : public CustomComponent {
         engine::Engine* e = singleton_support::RunningEngine(full);
         if (!e) return nullptr;
         auto found = e->FindObjectsOfType<T>(true);
-        if (found.size() > 1) {
-            instance = found.front();
-            singleton_support::DestroyAllButFirst(*e, found);
-            engine::Log::Error(errorMessage + full);
-        } else if (found.size() == 1) {
-            if (Verbose()) engine::Log::Info("SingletonScene: Found " + full + " in the scene");
-            instance = found.front();
-        } else {
-            engine::Log::Error("Could not find singleton of type: " + full);
-        }
+        if (found.size() == 1 && Verbose())
+            engine::Log::Info("SingletonScene: Found " + full + " in the scene");
+        if (found.empty()) engine::Log::Error("Could not find singleton of type: " + full);
+        if (singleton_support::KeepFirst(*e, found, instance)) engine::Log::Error(errorMessage + full);
         // An instance on an inactive object has not been created yet: run its creation step now.
         if (T* t = instance.get(); t && e->isPlaying()) t->SendAwake();
         return instance.get();
@@ -33,15 +27,7 @@ template <class T> class SingletonScene : public CustomComponent {
     void OnValueChanged() override {}
 
   protected:
-    void Awake() override {
-        T* self = static_cast<T*>(this);
-        if (instance && instance.get() != self) {
-            engine::Log::Error(errorMessage + singleton_support::FullName<T>());
-            engine().Destroy(gameObject());
-            return;
-        }
-        instance = self;
-    }
+    void Awake() override { singleton_support::RegisterOrRemove(*static_cast<T*>(this), instance, false); }
 
     static inline engine::Ref<T> instance;
 };

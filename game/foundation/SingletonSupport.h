@@ -29,10 +29,26 @@ inline engine::Engine* RunningEngine(const std::string& who) {
     return e;
 }
 
-// Destroys the object of every component but the first.
-template <class T> void DestroyAllButFirst(engine::Engine& e, const std::vector<T*>& found) {
+// Registers the first of the components found and removes the objects of the others. True when
+// there was more than one (the caller logs it with the name its kind uses).
+template <class T> bool KeepFirst(engine::Engine& e, const std::vector<T*>& found, engine::Ref<T>& slot) {
+    if (found.empty()) return false;
+    slot = found.front();
     for (size_t i = 1; i < found.size(); ++i)
         e.Destroy(found[i]->gameObject());
+    return found.size() > 1;
+}
+
+// Creation step of the kinds whose instance may be registered already: a later one logs and
+// removes its object; the first registers, and survives scene loads when asked.
+template <class T> void RegisterOrRemove(T& self, engine::Ref<T>& slot, bool surviveLoads) {
+    if (slot && slot.get() != &self) {
+        engine::Log::Error(kErrorMessage + FullName<T>());
+        self.engine().Destroy(self.gameObject());
+        return;
+    }
+    slot = &self;
+    if (surviveLoads) self.engine().DontDestroyOnLoad(self.gameObject());
 }
 
 } // namespace singleton_support

@@ -1,7 +1,6 @@
 #include "engine/core/Engine.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace {

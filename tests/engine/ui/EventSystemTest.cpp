@@ -190,7 +190,7 @@ TEST(TapDispatch, TapButtonGoesThroughTheSamePathAsAFinger) {
 namespace {
 // A component of the game that takes taps itself, like a card in a grid.
 class TapCounter : public Component, public IPointerClickHandler {
-public:
+  public:
     int taps = 0;
     void OnPointerClick(PointerEventData&) override { ++taps; }
 };
