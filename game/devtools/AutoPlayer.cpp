@@ -12,6 +12,7 @@
 #include "game/cards/CardElement.h"
 #include "game/cards/GodCardsPopup.h"
 #include "game/cards/GodInfoBar.h"
+#include "game/cards/RewardSequenceManager.h"
 #include "game/cards/UnitSpawnPopup.h"
 #include "game/data/GameData.h"
 #include "game/data/PlayerData.h"
@@ -278,6 +279,12 @@ std::string AutoPlayer::DescribeScreens() const {
     if (GameManager* gm = Flow())
         status = std::string(StatusName(gm->CurrentStatus)) + (gm->isPause ? " paused" : "") +
                  ", islands won " + std::to_string(gm->defeatedIslands);
+    std::string queue = "none";
+    if (RewardSequenceManager::HasInstance()) {
+        auto* q = RewardSequenceManager::Instance();
+        queue = std::string(q->isProcessing ? "busy" : "idle") + ", " +
+                std::to_string(q->rewardQueue.size()) + " waiting";
+    }
     return "panel: " + panel + ", popup: " + popup + ", overlays: " + (overlays.empty() ? "none" : overlays) +
-           ", level status: " + status;
+           ", level status: " + status + ", step queue: " + queue;
 }
