@@ -235,21 +235,7 @@ void God::MoveToward(Vector2 target, float aSpeed) {
 }
 
 Vector2 God::ComputeCohesion() const {
-    const Island* island = _island.get();
-    if (!island) return {};
-    Vector2 me = position2(), sum{};
-    int n = 0;
-    for (auto& ref : island->UnitsOnIsland) {
-        const UnitBase* o = ref.get();
-        if (!o || o == this) continue;
-        Vector2 p = o->position2();
-        if (Vector2::Distance(me, p) <= NeighborRadius) {
-            sum += p;
-            ++n;
-        }
-    }
-    if (n == 0) return {};
-    return UnitOrZero(sum / static_cast<float>(n) - me);
+    return FlockCohesion(NeighborRadius);
 }
 
 Vector2 God::ComputeSeparation() const {
@@ -269,21 +255,7 @@ Vector2 God::ComputeSeparation() const {
 }
 
 Vector2 God::ComputeAlignment() const {
-    const Island* island = _island.get();
-    if (!island) return {};
-    Vector2 me = position2(), sum{};
-    int n = 0;
-    for (auto& ref : island->UnitsOnIsland) {
-        const UnitBase* o = ref.get();
-        if (!o || o == this) continue;
-        Vector2 p = o->position2();
-        if (Vector2::Distance(me, p) <= NeighborRadius) {
-            sum += UnitOrZero(o->_target - p);
-            ++n;
-        }
-    }
-    if (n == 0) return {};
-    return UnitOrZero(sum / static_cast<float>(n));
+    return FlockAlignment(NeighborRadius);
 }
 
 // ---- wandering and travel -------------------------------------------------------------------

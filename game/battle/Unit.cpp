@@ -268,21 +268,7 @@ void Unit::MoveToward(Vector2 target, float aSpeed) {
 }
 
 Vector2 Unit::ComputeCohesion() const {
-    const Island* island = _island.get();
-    if (!island) return {};
-    Vector2 me = position2(), sum{};
-    int n = 0;
-    for (auto& ref : island->UnitsOnIsland) {
-        const UnitBase* o = ref.get();
-        if (!o || o == this) continue;
-        Vector2 p = o->position2();
-        if (Vector2::Distance(me, p) <= NeighborRadius) {
-            sum += p;
-            ++n;
-        }
-    }
-    if (n == 0) return {};
-    return UnitOrZero(sum / static_cast<float>(n) - me);
+    return FlockCohesion(NeighborRadius);
 }
 
 Vector2 Unit::ComputeSeparation() const {
@@ -301,21 +287,7 @@ Vector2 Unit::ComputeSeparation() const {
 }
 
 Vector2 Unit::ComputeAlignment() const {
-    const Island* island = _island.get();
-    if (!island) return {};
-    Vector2 me = position2(), sum{};
-    int n = 0;
-    for (auto& ref : island->UnitsOnIsland) {
-        const UnitBase* o = ref.get();
-        if (!o || o == this) continue;
-        Vector2 p = o->position2();
-        if (Vector2::Distance(me, p) <= NeighborRadius) {
-            sum += UnitOrZero(o->_target - p);
-            ++n;
-        }
-    }
-    if (n == 0) return {};
-    return UnitOrZero(sum / static_cast<float>(n));
+    return FlockAlignment(NeighborRadius);
 }
 
 // ---- targets --------------------------------------------------------------------------------

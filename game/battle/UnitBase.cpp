@@ -164,3 +164,46 @@ void UnitBase::Respawn() {
     PlayAnim("Spawn");
     EngineHelper::RunAfterDelay(*this, 0.5f, [this] { StartWandering(_island.get()); });
 }
+
+namespace {
+engine::Vector2 UnitLengthOrZero(engine::Vector2 v) {
+    float m = v.magnitude();
+    return m < 0.00001f ? engine::Vector2{} : v / m;
+}
+} // namespace
+
+engine::Vector2 UnitBase::FlockCohesion(float radius) const {
+    const Island* island = _island.get();
+    if (!island) return {};
+    engine::Vector2 me = position2(), sum{};
+    int n = 0;
+    for (auto& ref : island->UnitsOnIsland) {
+        const UnitBase* o = ref.get();
+        if (!o || o == this) continue;
+        engine::Vector2 p = o->position2();
+        if (engine::Vector2::Distance(me, p) <= radius) {
+            sum += p;
+            ++n;
+        }
+    }
+    if (n == 0) return {};
+    return UnitLengthOrZero(sum / static_cast<float>(n) - me);
+}
+
+engine::Vector2 UnitBase::FlockAlignment(float radius) const {
+    const Island* island = _island.get();
+    if (!island) return {};
+    engine::Vector2 me = position2(), sum{};
+    int n = 0;
+    for (auto& ref : island->UnitsOnIsland) {
+        const UnitBase* o = ref.get();
+        if (!o || o == this) continue;
+        engine::Vector2 p = o->position2();
+        if (engine::Vector2::Distance(me, p) <= radius) {
+            sum += UnitLengthOrZero(o->_target - p);
+            ++n;
+        }
+    }
+    if (n == 0) return {};
+    return UnitLengthOrZero(sum / static_cast<float>(n));
+}

@@ -62,6 +62,10 @@ class UnitBase : public engine::Component {
     bool IsDead() const { return _state == Enums::UnitState::Dead; }
     engine::Vector3 position() const { return transform().position(); }
     engine::Vector2 position2() const { return transform().position().xy(); }
+    // Flocking pulls shared by soldiers and gods: towards the middle of the neighbours within
+    // `radius`, and along their average heading (unit length, or zero with no neighbour).
+    engine::Vector2 FlockCohesion(float radius) const;
+    engine::Vector2 FlockAlignment(float radius) const;
 
     // The end point of the death flight for a (rotated, normalised) direction.
     static engine::Vector2 DeathFlightEnd(const Island& island, engine::Vector2 d);
