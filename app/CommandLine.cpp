@@ -15,6 +15,7 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 namespace {
@@ -119,15 +120,19 @@ int RunWindow(const Options& o) {
         RegisterGameScenes(engine, content);
         engine.LoadSceneNow(kLoaderSceneIndex);
     }
-    if (o.frames > 0) {
-        // Frames already drawn while a demo set itself up count too.
-        engine.RunFrames(o.frames - window->stats().frames);
-        if (!o.screenshot.empty() && window->stats().screenshotsWritten == 0) return 1;
-        return 0;
-    }
-    while (!engine.quitRequested())
+    std::optional<AutoPlayer> player;
+    if (o.autoplay) player.emplace(engine);
+    // Frames already drawn while a demo set itself up count too.
+    auto framesLeft = [&] { return o.frames <= 0 || window->stats().frames < o.frames; };
+    auto levelsLeft = [&] {
+        return !player || o.levels <= 0 || static_cast<int>(player->levels().size()) < o.levels;
+    };
+    while (!engine.quitRequested() && framesLeft() && levelsLeft()) {
         engine.Step();
-    return 0;
+        if (player && !player->softlocked()) player->Tick();
+    }
+    if (!o.screenshot.empty() && window->stats().screenshotsWritten == 0) return 1;
+    return player && player->softlocked() ? 3 : 0;
 }
 
 int RunGame(const Options& o) {
