@@ -215,7 +215,7 @@ void BuildMainScene(Engine& engine, const std::string& contentDir) {
     generator.ySpacing = kIslandYSpacing;
     generator.copyIsland = [&engine, content, goButtons, names](engine::Vector3 position,
                                                                 Transform* parent) -> Island& {
-        Island& island = BuildIsland(engine, content->island, position, parent);
+        Island& island = BuildIsland(engine, content->island, position, parent, content->islandAnimator);
         island.UI = goButtons;
         if (names) BuildGodInfoBar(engine, island, *names);
         return island;
