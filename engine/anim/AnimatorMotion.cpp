@@ -46,14 +46,41 @@ MotionPose AnimatorMotion::Evaluate() const {
     return now;
 }
 
+AnimatorMotion::Channels AnimatorMotion::ChannelsOf(const AnimatorController* controller) {
+    Channels used;
+    if (!controller) return used;
+    auto any = [](const MotionClip& m, std::initializer_list<MotionChannel> channels) {
+        for (MotionChannel c : channels)
+            if (!m.curve(c).empty()) return true;
+        return false;
+    };
+    for (const AnimatorState& s : controller->states()) {
+        used.position |= any(s.motion, {MotionChannel::X, MotionChannel::Y});
+        used.rotation |= any(s.motion, {MotionChannel::Rotation});
+        used.scale |= any(s.motion, {MotionChannel::Scale, MotionChannel::ScaleX, MotionChannel::ScaleY});
+        used.alpha |= any(s.motion, {MotionChannel::Alpha});
+    }
+    return used;
+}
+
 void AnimatorMotion::Put(Transform& t, const MotionPose& pose) {
-    if (auto* rect = dynamic_cast<RectTransform*>(&t))
-        rect->set_anchoredPosition(restAnchored_ + pose.offset);
-    else
-        t.set_localPosition(restPosition_ + Vector3(pose.offset));
-    t.set_localRotation(restRotation_ * Quaternion::Euler(0, 0, pose.rotation));
-    t.set_localScale({restScale_.x * pose.scale.x, restScale_.y * pose.scale.y, restScale_.z});
-    if (auto* g = group.get()) g->alpha = restAlpha_ * pose.alpha;
+    const AnimatorController* c = animator ? animator->controller().get() : nullptr;
+    if (c != channelsFor_) {
+        channels_ = ChannelsOf(c);
+        channelsFor_ = c;
+    }
+    // What no state animates is left to others (a hand that moves its cards, for instance).
+    if (channels_.position) {
+        if (auto* rect = dynamic_cast<RectTransform*>(&t))
+            rect->set_anchoredPosition(restAnchored_ + pose.offset);
+        else
+            t.set_localPosition(restPosition_ + Vector3(pose.offset));
+    }
+    if (channels_.rotation) t.set_localRotation(restRotation_ * Quaternion::Euler(0, 0, pose.rotation));
+    if (channels_.scale)
+        t.set_localScale({restScale_.x * pose.scale.x, restScale_.y * pose.scale.y, restScale_.z});
+    if (channels_.alpha)
+        if (auto* g = group.get()) g->alpha = restAlpha_ * pose.alpha;
 }
 
 void AnimatorMotion::Apply() {

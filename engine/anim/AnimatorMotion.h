@@ -12,7 +12,8 @@ namespace engine {
 // Turns what an animator is playing into movement: after the frame's updates it reads the
 // current state (and the one fading out) with their times, evaluates their motion clips and
 // lays the blended pose over the target's rest pose. With the animator switched off the target
-// holds its last pose; when this component is switched off the target goes back to rest.
+// holds its last pose; when this component is switched off the target goes back to rest. Parts
+// of the pose that no state of the controller animates are never written.
 class AnimatorMotion : public Component {
   public:
     // The animator to follow; the one on this object when left empty.
@@ -34,6 +35,11 @@ class AnimatorMotion : public Component {
     void OnDisable() override;
 
   private:
+    // Which parts of the pose any state of a controller animates.
+    struct Channels {
+        bool position = false, rotation = false, scale = false, alpha = false;
+    };
+    static Channels ChannelsOf(const AnimatorController* controller);
     Transform* Target();
     void Put(Transform& t, const MotionPose& pose);
 
@@ -43,6 +49,8 @@ class AnimatorMotion : public Component {
     Quaternion restRotation_{};
     Vector3 restScale_{1, 1, 1};
     float restAlpha_ = 1;
+    Channels channels_;
+    const AnimatorController* channelsFor_ = nullptr;
 };
 
 } // namespace engine
