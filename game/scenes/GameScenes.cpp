@@ -19,6 +19,7 @@
 #include "game/cards/GodInfoBar.h"
 #include "game/cards/RewardSequenceManager.h"
 #include "game/cards/UnitSpawnPopup.h"
+#include "game/feedback/SoundManager.h"
 #include "game/ui/ScreenBuilders.h"
 
 #include <memory>
@@ -42,15 +43,6 @@ constexpr const char* kGodCardTemplate = "UI/GodCard";
 class StartupLoader : public engine::Component {
   public:
     void Start() override { engine().LoadScene(kMainSceneIndex); }
-};
-
-// Opens the main menu and its bottom bar once the game scene stands.
-class MainMenuOpener : public engine::Component {
-  public:
-    void Start() override {
-        CanvasController::Open(CanvasController::Panels::Main);
-        CanvasController::Open(CanvasController::Overlays::BottomBar);
-    }
 };
 
 RectTransform& RectOf(GameObject& go) {
@@ -194,6 +186,7 @@ void BuildMainScene(Engine& engine, const std::string& contentDir) {
     BattleWorld world = BuildBattleWorld(engine, *content);
     CardCatalogue::Register(engine.resources(), contentDir);
     RegisterCardTemplates(engine.resources());
+    SoundManager::Register(engine.resources(), contentDir);
     engine.CreateGameObject("RewardSequenceManager").AddComponent<RewardSequenceManager>();
 
     auto& cameraGo = engine.CreateGameObject("Main Camera");
@@ -223,7 +216,6 @@ void BuildMainScene(Engine& engine, const std::string& contentDir) {
         if (names) BuildGodInfoBar(engine, island, *names);
         return island;
     };
-    engine.CreateGameObject("MainMenuOpener").AddComponent<MainMenuOpener>();
 }
 
 } // namespace
