@@ -12,7 +12,6 @@
 #include "game/battle/UnitManager.h"
 #include "game/battle/UnitTemplates.h"
 
-
 using engine::Vector2;
 using engine::Vector3;
 

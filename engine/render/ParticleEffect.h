@@ -11,7 +11,8 @@ namespace engine {
 // A particle effect as the game drives it: play, stop, emit bursts, emission on and off, and
 // the count of live particles. Particles only count down their lifetime here; drawing them
 // comes with the window: each particle shows `sprite` and flies out from the effect's
-// position along its own fixed direction, shrinking and fading as it ages. With `destroyWhenDone` the object goes once nothing is left alive.
+// position along its own fixed direction, shrinking and fading as it ages. With `destroyWhenDone` the object
+// goes once nothing is left alive.
 class ParticleEffect : public Component {
   public:
     float duration = 1;         // seconds one play emits for

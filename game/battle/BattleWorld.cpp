@@ -19,8 +19,8 @@ Island& BuildIsland(engine::Engine& engine, const IslandRecord& record, Vector3 
     auto& ground = engine.CreateGameObject("Ground", &go.transform());
     // The ground pictures are drawn for a walking area of groundWalkRadius: scale them so the
     // grass holds this island's ellipse. Grounds sit on their own layer under every combatant.
-    ground.transform().set_localScale({record.Radius.x / record.groundWalkRadius.x,
-                                       record.Radius.y / record.groundWalkRadius.y, 1});
+    ground.transform().set_localScale(
+        {record.Radius.x / record.groundWalkRadius.x, record.Radius.y / record.groundWalkRadius.y, 1});
     auto& groundSprite = ground.AddComponent<engine::SpriteRenderer>();
     groundSprite.sortingLayer = kGroundLayer;
     if (!record.grounds.empty()) groundSprite.sprite = engine::MakeSprite(record.grounds.front());

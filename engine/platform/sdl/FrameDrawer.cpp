@@ -269,8 +269,10 @@ void FrameDrawer::DrawTiled(const Camera& cam, const SpriteRenderer& r, const Ar
     // Whole pixels per tile, so neighbouring tiles meet without seams.
     for (int j = j0; j <= j1; ++j)
         for (int i = i0; i <= i1; ++i) {
-            float x = areaMin.x + static_cast<float>(i) * tile.x, y = areaMin.y + static_cast<float>(j) * tile.y;
-            Vector2 a = cam.WorldToScreenPoint({x, y, 0}).xy(), b = cam.WorldToScreenPoint({x + tile.x, y + tile.y, 0}).xy();
+            float x = areaMin.x + static_cast<float>(i) * tile.x,
+                  y = areaMin.y + static_cast<float>(j) * tile.y;
+            Vector2 a = cam.WorldToScreenPoint({x, y, 0}).xy(),
+                    b = cam.WorldToScreenPoint({x + tile.x, y + tile.y, 0}).xy();
             a = {std::floor(a.x), std::floor(a.y)};
             b = {std::floor(b.x), std::floor(b.y)};
             Vector2 c[4] = {{a.x, a.y}, {a.x, b.y}, {b.x, b.y}, {b.x, a.y}};

@@ -48,8 +48,8 @@ class FrameDrawer {
     void DrawParticles(const Camera& cam, const ParticleEffect& fx);
     // One picture at window corners (see Quad), skipped when off the camera's view; a flash
     // material lays its colour over the picture's shape.
-    void DrawPicture(const Camera& cam, const ArtEntry& art, const Vector2 (&corners)[4], bool flipX, bool flipY,
-                     Color color, const Material* material);
+    void DrawPicture(const Camera& cam, const ArtEntry& art, const Vector2 (&corners)[4], bool flipX,
+                     bool flipY, Color color, const Material* material);
     void DrawImage(const UiDrawItem& item, const Image& image);
     void DrawText(const UiDrawItem& item, const Text& text);
     // A textured (or plain, when `texture` is null) quad: corners are y-up game-picture pixels
