@@ -4,6 +4,7 @@
 #include "game/battle/God.h"
 #include "game/battle/Island.h"
 #include "game/battle/Unit.h"
+#include "game/battle/UnitAnimations.h"
 #include "game/battle/UnitManager.h"
 #include "game/battle/WinChanceCalculator.h"
 #include "game/data/GameData.h"
@@ -13,7 +14,7 @@
 using engine::Vector3;
 
 Island& BuildIsland(engine::Engine& engine, const IslandRecord& record, Vector3 position,
-                    engine::Transform* parent) {
+                    engine::Transform* parent, std::shared_ptr<const engine::AnimatorController> animator) {
     auto& go = engine.CreateGameObject("Island", parent);
     go.transform().set_position(position);
     auto& ground = engine.CreateGameObject("Ground", &go.transform());
@@ -35,6 +36,7 @@ Island& BuildIsland(engine::Engine& engine, const IslandRecord& record, Vector3 
     island.islandSpriteRenderer = &groundSprite;
     for (const std::string& name : record.grounds)
         island.islandSprites.push_back(engine::MakeSprite(name));
+    UnitAnimations::AddIslandMotion(go, ground.transform(), std::move(animator));
     return island;
 }
 
@@ -91,7 +93,7 @@ BattleWorld BuildBattleWorld(engine::Engine& engine, const BattleContent& conten
     gm.Container = &container.transform();
     gm.vfxPS = {UnitTemplates::Effect(engine, "LevelUp"), UnitTemplates::Effect(engine, "Heal")};
 
-    Island& island = BuildIsland(engine, content.island, {0, 0, 0});
+    Island& island = BuildIsland(engine, content.island, {0, 0, 0}, nullptr, content.islandAnimator);
     // The start island keeps its own ground (the home shrine) when the content names one.
     if (!content.island.startGround.empty()) {
         island.islandSprites = {engine::MakeSprite(content.island.startGround)};

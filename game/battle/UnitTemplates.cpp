@@ -14,6 +14,7 @@
 #include "game/battle/God.h"
 #include "game/battle/MeteoriteBlueprints.h"
 #include "game/battle/Unit.h"
+#include "game/battle/UnitAnimations.h"
 #include "game/feedback/SimpleFlash.h"
 
 #include <cstdlib>
@@ -291,6 +292,8 @@ BattleContent ParseBattleContent(const json& doc, std::string_view fileName) {
                 r.Problem(std::string("animators.") + key,
                           "missing controller; the combatants will not animate");
         }
+        if (auto a = it->find("Island"); a != it->end())
+            c.islandAnimator = engine::AnimatorController::FromJson(*a, std::string(fileName) + ": animators.Island");
     } else {
         r.Problem("animators", "missing the soldier and god controllers");
     }
@@ -560,6 +563,7 @@ void Register(Engine& engine, const BattleContent& content) {
                 u.HpBarRoot = barRoot;
                 u.HpBarFill = &fill;
                 if (!rec.arrow.empty()) u.ArrowBlueprint = Find(e, "Arrows/" + rec.arrow);
+                UnitAnimations::AddMotion(go, gfx);
                 return go;
             });
     }
@@ -612,6 +616,7 @@ void Register(Engine& engine, const BattleContent& content) {
                 god.healVFXBlueprint = Find(e, "Effects/Heal");
                 god.HpBarGO = &fill;
                 if (!rec.arrow.empty()) god.ArrowBlueprint = Find(e, "Arrows/" + rec.arrow);
+                UnitAnimations::AddMotion(go, gfx);
                 return go;
             });
     }

@@ -106,6 +106,8 @@ struct BattleContent {
     IslandRecord island;
     // The animator controllers of soldiers and gods (none when missing: no animations).
     std::shared_ptr<const engine::AnimatorController> soldierAnimator, godAnimator;
+    // The islands' animator controller (none: islands stand still).
+    std::shared_ptr<const engine::AnimatorController> islandAnimator;
     // Problems found while reading (each was also logged).
     int problems = 0;
 

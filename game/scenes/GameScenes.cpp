@@ -12,6 +12,7 @@
 #include "game/battle/Island.h"
 #include "game/battle/LevelGenerator.h"
 #include "game/cards/Card.h"
+#include "game/cards/CardAnimations.h"
 #include "game/cards/CardCatalogue.h"
 #include "game/cards/CardElement.h"
 #include "game/cards/GodCardsPopup.h"
@@ -95,6 +96,7 @@ GameObject& BuildCard(Engine& e, Transform* parent) {
     Engine::BuildScope scope(e);
     auto& go = Node(e, "Card", parent, {0.5f, 0.5f}, {0, 0}, {300, 440});
     auto& bg = go.AddComponent<engine::Image>();
+    card_animations::AddTo(go, card_animations::NormalCard());
     auto& card = go.AddComponent<Card>();
     card.cardBG = &bg;
     card.title = &Label(e, "Title", &go.transform(), 40, {0, 160}, {280, 80});
@@ -114,6 +116,7 @@ GameObject& BuildGodCard(Engine& e, Transform* parent) {
     Engine::BuildScope scope(e);
     auto& go = Node(e, "GodCard", parent, {0.5f, 0.5f}, {0, 0}, {360, 520});
     auto& bg = go.AddComponent<engine::Image>();
+    card_animations::AddTo(go, card_animations::GodCard());
     auto& element = go.AddComponent<CardElement>();
     element.cardBG = &bg;
     element.title = &Label(e, "Title", &go.transform(), 42, {0, 190}, {340, 90});
@@ -227,7 +230,7 @@ void BuildMainScene(Engine& engine, const std::string& contentDir) {
     generator.ySpacing = kIslandYSpacing;
     generator.copyIsland = [&engine, content, goButtons, names](engine::Vector3 position,
                                                                 Transform* parent) -> Island& {
-        Island& island = BuildIsland(engine, content->island, position, parent);
+        Island& island = BuildIsland(engine, content->island, position, parent, content->islandAnimator);
         island.UI = goButtons;
         if (names) BuildGodInfoBar(engine, island, *names);
         return island;

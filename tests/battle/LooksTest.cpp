@@ -111,9 +111,9 @@ TEST_F(Looks, BodiesFollowTheSideAndTheClass) {
     for (const Case& c : cases) {
         Unit& u = Soldier(c.cls, c.team, {x, 0});
         x += 0.5f;
-        engine::Transform* body = u.Gfx->transform().Find("Body");
-        ASSERT_NE(body, nullptr);
-        auto* r = body->gameObject().GetComponent<engine::SpriteRenderer>();
+        size_t slot = static_cast<size_t>(c.cls);
+        ASSERT_LT(slot, u.myBodyParts.size());
+        auto* r = u.myBodyParts[slot].get();
         ASSERT_TRUE(r && r->sprite) << c.body;
         EXPECT_EQ(r->sprite->name, c.body);
         ASSERT_TRUE(u.Weapon && u.Weapon->sprite);
