@@ -44,15 +44,6 @@ class StartupLoader : public engine::Component {
     void Start() override { engine().LoadScene(kMainSceneIndex); }
 };
 
-// Opens the main menu and its bottom bar once the game scene stands.
-class MainMenuOpener : public engine::Component {
-  public:
-    void Start() override {
-        CanvasController::Open(CanvasController::Panels::Main);
-        CanvasController::Open(CanvasController::Overlays::BottomBar);
-    }
-};
-
 RectTransform& RectOf(GameObject& go) {
     return static_cast<RectTransform&>(go.transform());
 }
@@ -235,7 +226,6 @@ void BuildMainScene(Engine& engine, const std::string& contentDir) {
         if (names) BuildGodInfoBar(engine, island, *names);
         return island;
     };
-    engine.CreateGameObject("MainMenuOpener").AddComponent<MainMenuOpener>();
 }
 
 } // namespace
