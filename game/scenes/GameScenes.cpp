@@ -19,6 +19,7 @@
 #include "game/cards/GodInfoBar.h"
 #include "game/cards/RewardSequenceManager.h"
 #include "game/cards/UnitSpawnPopup.h"
+#include "game/feedback/SoundManager.h"
 #include "game/ui/ScreenBuilders.h"
 
 #include <memory>
@@ -185,6 +186,7 @@ void BuildMainScene(Engine& engine, const std::string& contentDir) {
     BattleWorld world = BuildBattleWorld(engine, *content);
     CardCatalogue::Register(engine.resources(), contentDir);
     RegisterCardTemplates(engine.resources());
+    SoundManager::Register(engine.resources(), contentDir);
     engine.CreateGameObject("RewardSequenceManager").AddComponent<RewardSequenceManager>();
 
     auto& cameraGo = engine.CreateGameObject("Main Camera");
