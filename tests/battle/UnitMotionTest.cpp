@@ -30,10 +30,11 @@ TEST_F(UnitMotion, TheMotionNodeSitsBetweenTheGraphicAndItsSpritesWithoutMovingT
         ASSERT_TRUE(motion);
         EXPECT_EQ(motion->target.get(), &node);
     }
-    // The head keeps its place on the body.
-    engine::Transform* head = MotionNode(tank).Find("Head");
-    ASSERT_TRUE(head);
-    EXPECT_NEAR(head->localPosition().y, 0.8f, 1e-5f);
+    // Before any motion the node is where the graphic is, so every sprite keeps its place.
+    for (auto& r : tank.spriteRenderers)
+        EXPECT_EQ(r->transform().parent(), &MotionNode(tank));
+    EXPECT_EQ(MotionNode(tank).localPosition(), Vector3(0, 0, 0));
+    EXPECT_NEAR(MotionNode(tank).localEulerAngles().z, 0, 1e-4f);
     // Adding it again changes nothing.
     UnitAnimations::AddMotion(tank.gameObject(), *tank.Gfx);
     EXPECT_EQ(tank.Gfx->transform().childCount(), 1);
