@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Engine.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/battle/Enums.h"
 #include "game/battle/UnitTemplates.h"
 
@@ -18,6 +19,9 @@ struct BattleWorld {
     UnitManager* unitManager = nullptr;
     Island* island = nullptr;
 };
+
+// The sea under everything: the sea picture repeated over `size` world units around `centre`.
+engine::SpriteRenderer& BuildSea(engine::Engine& engine, engine::Vector3 centre, engine::Vector2 size);
 
 // Registers the templates and builds the managers and one island (current and start island).
 BattleWorld BuildBattleWorld(engine::Engine& engine, const BattleContent& content);

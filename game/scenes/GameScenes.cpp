@@ -191,8 +191,20 @@ void BuildMainScene(Engine& engine, const std::string& contentDir) {
 
     auto& cameraGo = engine.CreateGameObject("Main Camera");
     cameraGo.set_tag("MainCamera");
-    cameraGo.AddComponent<engine::Camera>();
-    world.gameManager->cameraManager = &cameraGo.AddComponent<CameraManager>();
+    cameraGo.transform().set_position({0, 0, -10});
+    auto& camera = cameraGo.AddComponent<engine::Camera>();
+    camera.orthographicSize = CameraManager::kFixedZoom;
+    camera.backgroundColor = engine::Color::FromHex(0x2480b3);
+    auto& cameraManager = cameraGo.AddComponent<CameraManager>();
+    // The fixed framing (half-height 27) shows the island the army stands on low on the screen
+    // and the two reachable islands with their info bars above it, clear of the HUD's top
+    // strip. The following framing (half-height 17) aims at the player's army, which lines up
+    // in the lower half of an island: aiming above it centres the island under the HUD.
+    cameraManager.Offset = {0, 11};
+    cameraManager.Offset2 = {0, 4};
+    world.gameManager->cameraManager = &cameraManager;
+    // The sea reaches well past the last row of islands and the slides of the islands not taken.
+    BuildSea(engine, {0, kIslandYSpacing * 3, 0}, {160, kIslandYSpacing * 10});
 
     auto screens = screen_builders::BuildScreenCanvas(engine);
     BuildCardPopups(engine, screens);
