@@ -19,7 +19,9 @@
 #include "game/cards/GodInfoBar.h"
 #include "game/cards/RewardSequenceManager.h"
 #include "game/cards/UnitSpawnPopup.h"
+#include "game/feedback/FloatingTextLabel.h"
 #include "game/feedback/SoundManager.h"
+#include "game/feedback/TextOverlayManager.h"
 #include "game/ui/ScreenBuilders.h"
 
 #include <memory>
@@ -188,6 +190,8 @@ void BuildMainScene(Engine& engine, const std::string& contentDir) {
     RegisterCardTemplates(engine.resources());
     SoundManager::Register(engine.resources(), contentDir);
     engine.CreateGameObject("RewardSequenceManager").AddComponent<RewardSequenceManager>();
+    engine.CreateGameObject("TextOverlayManager").AddComponent<TextOverlayManager>().overlayTextBlueprint =
+        &FloatingTextLabel::FloatingTextTemplate(engine);
 
     auto& cameraGo = engine.CreateGameObject("Main Camera");
     cameraGo.set_tag("MainCamera");
@@ -200,7 +204,7 @@ void BuildMainScene(Engine& engine, const std::string& contentDir) {
     // and the two reachable islands with their info bars above it, clear of the HUD's top
     // strip. The following framing (half-height 17) aims at the player's army, which lines up
     // in the lower half of an island: aiming above it centres the island under the HUD.
-    cameraManager.Offset = {0, 11};
+    cameraManager.Offset = {0, 14.5f};
     cameraManager.Offset2 = {0, 4};
     world.gameManager->cameraManager = &cameraManager;
     // The sea reaches well past the last row of islands and the slides of the islands not taken.
