@@ -21,7 +21,9 @@
 #include "game/cards/RewardPresentation.h"
 #include "game/cards/RewardSequenceManager.h"
 #include "game/cards/UnitSpawnPopup.h"
+#include "game/feedback/FloatingTextLabel.h"
 #include "game/feedback/SoundManager.h"
+#include "game/feedback/TextOverlayManager.h"
 #include "game/ui/ScreenBuilders.h"
 
 #include <cmath>
@@ -208,6 +210,8 @@ void BuildMainScene(Engine& engine, const std::string& contentDir) {
     auto& rewardSequence =
         engine.CreateGameObject("RewardSequenceManager").AddComponent<RewardSequenceManager>();
     rewardSequence.islandRewardBlueprint = &reward_presentation::IslandRewardTemplate(engine);
+    engine.CreateGameObject("TextOverlayManager").AddComponent<TextOverlayManager>().overlayTextBlueprint =
+        &FloatingTextLabel::FloatingTextTemplate(engine);
 
     auto& cameraGo = engine.CreateGameObject("Main Camera");
     cameraGo.set_tag("MainCamera");
@@ -220,7 +224,7 @@ void BuildMainScene(Engine& engine, const std::string& contentDir) {
     // and the two reachable islands with their info bars above it, clear of the HUD's top
     // strip. The following framing (half-height 17) aims at the player's army, which lines up
     // in the lower half of an island: aiming above it centres the island under the HUD.
-    cameraManager.Offset = {0, 11};
+    cameraManager.Offset = {0, 14.5f};
     cameraManager.Offset2 = {0, 4};
     world.gameManager->cameraManager = &cameraManager;
     // The sea reaches well past the last row of islands and the slides of the islands not taken.
