@@ -84,7 +84,7 @@ engine::Transform* CurrentRewardParent() {
     return island ? island->rewardParent.get() : nullptr;
 }
 
-void OpenUnitSpawnPopup(CardSelectionPlace setup, std::function<void()> onClose) {
+void OpenUnitSpawnPopup(CardSelectionPlace setup, std::function<void()> onClose, bool keepForLater) {
     auto* popup = CanvasController::GetPopup<UnitSpawnPopup>();
     if (!popup) {
         // Without the popup nobody would ever release the step queue.
@@ -93,7 +93,7 @@ void OpenUnitSpawnPopup(CardSelectionPlace setup, std::function<void()> onClose)
         if (auto* sequence = RewardSequenceManager::Instance()) sequence->OnRewardFinished();
         return;
     }
-    popup->Init(setup);
+    popup->Init(setup, keepForLater);
     CanvasController::Open(CanvasController::Popups::UnitSpawnPopup, std::move(onClose));
 }
 
