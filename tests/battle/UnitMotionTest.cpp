@@ -171,6 +171,17 @@ TEST_F(UnitMotion, ADeathFreezesThePoseAndABodyDestroyedMidAnimationEndsQuietly)
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
 }
 
+TEST_F(UnitMotion, ARespawnStandsTheBodyBackUpFromItsDeathPose) {
+    Unit& u = Soldier(Class::Tank, Team::Player, {0, 0});
+    Vector3 rest = u.Gfx->transform().localPosition();
+    u.Die({1, 0});
+    EXPECT_EQ(u.Gfx->transform().localPosition(), Vector3(0, -0.25f, 0));
+    E().RunSeconds(1);
+    u.Respawn();
+    EXPECT_EQ(u.Gfx->transform().localPosition(), rest);
+    EXPECT_EQ(State(u), "Spawn");
+}
+
 TEST_F(UnitMotion, TheIslandIdleBobsOnlyTheGround) {
     Island& isle = island();
     Unit& u = Soldier(Class::Tank, Team::Player, {0, 0});
