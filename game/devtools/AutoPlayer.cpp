@@ -21,6 +21,7 @@
 #include "game/ui/MainUI.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -61,6 +62,22 @@ const char* StatusName(Enums::GameStatus s) {
         return "Combat";
     }
     return "Unknown";
+}
+
+// "tanks/archers/healers+god" of one side of an island's roster, e.g. "3/2/1+god".
+std::string ArmyOf(Island& island, bool player) {
+    int counts[3] = {0, 0, 0};
+    bool god = false;
+    for (auto& ref : island.UnitsOnIsland) {
+        UnitBase* u = ref.get();
+        if (!u || u->IsDead() || (u->team == UnitBase::Team::Player) != player) continue;
+        if (u->AsGod())
+            god = true;
+        else if (const int c = static_cast<int>(u->unitClass); c >= 0 && c < 3)
+            ++counts[c];
+    }
+    return std::to_string(counts[0]) + "/" + std::to_string(counts[1]) + "/" + std::to_string(counts[2]) +
+           (god ? "+god" : "");
 }
 
 void Mix(uint64_t& h, const void* data, size_t n) {
@@ -112,6 +129,7 @@ bool AutoPlayer::Play(int levels) {
 
 void AutoPlayer::Tick() {
     if (softlocked_) return;
+    TraceFight();
     if (++framesSinceTap_ < kFramesBetweenTaps) return;
     if (TryTap()) {
         ++tapCount_;
@@ -148,6 +166,30 @@ bool AutoPlayer::TapClaim() {
         return events.TapButton(*claim);
     }
     return false;
+}
+
+void AutoPlayer::TraceFight() {
+    GameManager* gm = Flow();
+    Island* island = gm ? gm->currentIsland() : nullptr;
+    if (!inFight_) {
+        if (!gm || !island || gm->CurrentStatus != Enums::GameStatus::Combat || gm->isPause ||
+            gm->hasLostGame || gm->hasWonGame)
+            return;
+        inFight_ = true;
+        fightStart_ = engine_.time().time();
+        fightIslandsWon_ = gm->defeatedIslands;
+        fightArmies_ = ArmyOf(*island, true) + " against " + ArmyOf(*island, false);
+        return;
+    }
+    const bool won = gm && gm->defeatedIslands > fightIslandsWon_;
+    const bool lost = !gm || gm->hasLostGame;
+    if (!won && !lost) return;
+    inFight_ = false;
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.2f", engine_.time().time() - fightStart_);
+    engine::Log::Info("Autoplay: fight on island " + std::to_string(fightIslandsWon_ + 1) + " of level " +
+                      std::to_string(levelIndex_ + 1) + ", " + fightArmies_ + ": " + (won ? "won" : "lost") +
+                      " after " + seconds + " s");
 }
 
 void AutoPlayer::RecordLevel(bool victory) {
