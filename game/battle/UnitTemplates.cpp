@@ -160,6 +160,9 @@ BattleContent ParseBattleContent(const json& doc, std::string_view fileName) {
             s.AttackCooldown = r.Number(o, at, "AttackCooldown", 1.5f, 0.05f, 60);
             s.AttackDistance = r.Number(o, at, "AttackDistance", 0.7f, 0.05f, 50);
             s.CooldownJitterPercent = r.Number(o, at, "CooldownJitterPercent", 0.08f, 0, 1);
+            s.CohesionWeight = r.Number(o, at, "CohesionWeight", 0.4f, 0, 10);
+            s.SeparationWeight = r.Number(o, at, "SeparationWeight", 0.6f, 0, 10);
+            s.AlignmentWeight = r.Number(o, at, "AlignmentWeight", 0.4f, 0, 10);
             s.colliderRadius = r.Number(o, at, "colliderRadius", 0.35f, 0.01f, 10);
             s.arrow = r.String(o, at, "arrow");
             c.soldiers.push_back(std::move(s));
@@ -483,6 +486,9 @@ void Register(Engine& engine, const BattleContent& content) {
                 u.AttackCooldown = rec.AttackCooldown;
                 u.AttackDistance = rec.AttackDistance;
                 u.CooldownJitterPercent = rec.CooldownJitterPercent;
+                u.CohesionWeight = rec.CohesionWeight;
+                u.SeparationWeight = rec.SeparationWeight;
+                u.AlignmentWeight = rec.AlignmentWeight;
                 u.Gfx = &gfx;
                 u.waterSpalsh = &splash;
                 u.bloodSpalsh = Find(e, "Effects/Blood");

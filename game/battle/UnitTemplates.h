@@ -25,6 +25,10 @@ struct SoldierRecord {
     float AttackCooldown = 1.5f;
     float AttackDistance = 0.7f;
     float CooldownJitterPercent = 0.08f;
+    // Flocking pulls against the walk to the target (see Unit::MoveToward).
+    float CohesionWeight = 0.4f;
+    float SeparationWeight = 0.6f;
+    float AlignmentWeight = 0.4f;
     float colliderRadius = 0.35f;
     std::string arrow; // archers only
 };

@@ -20,6 +20,7 @@
 #include "game/ui/CanvasController.h"
 #include "game/ui/MainUI.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -179,17 +180,24 @@ void AutoPlayer::TraceFight() {
         fightStart_ = engine_.time().time();
         fightIslandsWon_ = gm->defeatedIslands;
         fightArmies_ = ArmyOf(*island, true) + " against " + ArmyOf(*island, false);
+        formedAfter_ = -1;
         return;
     }
+    if (formedAfter_ < 0 && island &&
+        std::none_of(island->UnitsOnIsland.begin(), island->UnitsOnIsland.end(), [](auto& ref) {
+            return ref && ref->team == UnitBase::Team::Player && ref->_state == Enums::UnitState::Forming;
+        }))
+        formedAfter_ = engine_.time().time() - fightStart_;
     const bool won = gm && gm->defeatedIslands > fightIslandsWon_;
     const bool lost = !gm || gm->hasLostGame;
     if (!won && !lost) return;
     inFight_ = false;
-    char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%.2f", engine_.time().time() - fightStart_);
+    char seconds[64];
+    std::snprintf(seconds, sizeof seconds, "%.2f s (formed in %.2f s)", engine_.time().time() - fightStart_,
+                  std::max(formedAfter_, 0.0f));
     engine::Log::Info("Autoplay: fight on island " + std::to_string(fightIslandsWon_ + 1) + " of level " +
                       std::to_string(levelIndex_ + 1) + ", " + fightArmies_ + ": " + (won ? "won" : "lost") +
-                      " after " + seconds + " s");
+                      " after " + seconds);
 }
 
 void AutoPlayer::RecordLevel(bool victory) {

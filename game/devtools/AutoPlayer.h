@@ -77,6 +77,7 @@ class AutoPlayer {
     // The fight being traced: when it began, the islands won before it and both armies then.
     bool inFight_ = false;
     float fightStart_ = 0;
+    float formedAfter_ = -1; // seconds from arrival until the army stood in its rows; -1 until then
     int fightIslandsWon_ = 0;
     std::string fightArmies_;
 };
