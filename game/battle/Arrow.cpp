@@ -33,9 +33,16 @@ void Arrow::TryHitTarget() {
     done_ = true;
     auto* self = GetComponent<engine::Collider2D>();
     if (self) {
-        std::vector<engine::Collider2D*> found(5, nullptr);
-        int n = engine::Physics2D::OverlapCollider(
-            *self, engine::ContactFilter2D::AllLayersExcept(kArrowLayer, true), found);
+        // Every overlapping collider is looked at: in a crowd the shooter's own side can fill
+        // any short list, and an arrow landing on an opponent would then hurt nobody (two
+        // armies that heal faster than that would fight for ever).
+        const auto filter = engine::ContactFilter2D::AllLayersExcept(kArrowLayer, true);
+        std::vector<engine::Collider2D*> found(8, nullptr);
+        int n = engine::Physics2D::OverlapCollider(*self, filter, found);
+        while (n == static_cast<int>(found.size())) {
+            found.resize(found.size() * 2);
+            n = engine::Physics2D::OverlapCollider(*self, filter, found);
+        }
         // The shooter's side, even when the shooter fell while the arrow flew.
         UnitBase* owner = Owner.get();
         UnitBase::Team team = owner ? owner->team : ownerTeam_;

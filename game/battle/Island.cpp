@@ -349,10 +349,24 @@ void Island::ClickGo(int dir) {
         };
         EngineHelper::RunAfterDelay(*me, 0.25f, [afterGodCard] {
             GameManager* m = Flow();
-            if (m && m->HeroSkillUnlocked && CanvasController::HasInstance())
-                CanvasController::Open(CanvasController::Popups::GodCardsPopup, afterGodCard);
-            else
+            if (!m || !m->HeroSkillUnlocked || !CanvasController::HasInstance()) {
                 afterGodCard();
+                return;
+            }
+            // The god card offer is a step like any card offer: one still open (an island
+            // reward granted late) would otherwise be replaced without ever closing, and the
+            // step queue would wait for it for good.
+            auto offer = [afterGodCard] {
+                CanvasController::Open(CanvasController::Popups::GodCardsPopup, [afterGodCard] {
+                    afterGodCard();
+                    if (RewardSequenceManager::HasInstance())
+                        RewardSequenceManager::Instance()->OnRewardFinished();
+                });
+            };
+            if (RewardSequenceManager::HasInstance())
+                RewardSequenceManager::Instance()->EnqueueReward(std::move(offer));
+            else
+                offer();
         });
     });
 }

@@ -321,6 +321,39 @@ TEST_F(Travel, AGodCardIsPickedBeforeTheArmyLeaves) {
     EXPECT_EQ(gm().CurrentStatus, Status::Transitioning);
 }
 
+// A card offer that an island reward opens late must not meet the god card offer on screen:
+// opening one popup drops the other without its close, and the step queue would wait for good.
+TEST_F(Travel, AGodCardOfferWaitsForACardOfferStillOpen) {
+    gm().HeroSkillUnlocked = true;
+    sequence->EnqueueReward([] { CanvasController::Open(Popups::UnitSpawnPopup); });
+    island().ClickGo(0);
+    E().RunSeconds(1.5f);
+    EXPECT_TRUE(IsOpen(Popups::UnitSpawnPopup)) << "the card offer keeps the screen";
+    EXPECT_FALSE(IsOpen(Popups::GodCardsPopup));
+    PickCard();
+    EXPECT_TRUE(IsOpen(Popups::GodCardsPopup)) << "the god cards come next";
+    CanvasController::ClosePopup(Popups::GodCardsPopup);
+    EXPECT_FALSE(sequence->isProcessing);
+    E().RunSeconds(1.3f);
+    EXPECT_EQ(gm().CurrentStatus, Status::Transitioning);
+}
+
+TEST_F(Travel, ACardOfferGrantedWhileTheGodCardsAreOpenWaitsForThem) {
+    gm().HeroSkillUnlocked = true;
+    island().ClickGo(0);
+    E().RunSeconds(1.5f);
+    ASSERT_TRUE(IsOpen(Popups::GodCardsPopup));
+    sequence->EnqueueReward([] { CanvasController::Open(Popups::UnitSpawnPopup); });
+    EXPECT_TRUE(IsOpen(Popups::GodCardsPopup));
+    EXPECT_FALSE(IsOpen(Popups::UnitSpawnPopup));
+    CanvasController::ClosePopup(Popups::GodCardsPopup);
+    EXPECT_TRUE(IsOpen(Popups::UnitSpawnPopup));
+    PickCard();
+    EXPECT_FALSE(sequence->isProcessing);
+    E().RunSeconds(1.3f);
+    EXPECT_EQ(gm().CurrentStatus, Status::Transitioning);
+}
+
 TEST_F(Travel, ADirectionWithoutAnIslandIsRefused) {
     engine::LogCapture log;
     island().ClickGo(2);

@@ -69,6 +69,18 @@ TEST_F(Projectiles, AnArrowNeverHurtsItsOwnSideAndMayHitNobody) {
     EXPECT_FLOAT_EQ(friendBelow._currentHealth, 1e6f);
 }
 
+TEST_F(Projectiles, AnArrowFindsTheOpponentInACrowdOfItsOwnSide) {
+    Unit& archer = Soldier(Class::Archer, Team::Player, {0, -3});
+    for (int i = 0; i < 9; ++i)
+        Sure(Soldier(Class::Healer, Team::Player, {0.05f * static_cast<float>(i), 0.5f}));
+    Unit& enemy = Soldier(Class::Tank, Team::Enemy, {0, 0});
+    Sure(enemy);
+    NeverDodges(enemy);
+    Shoot(archer, archer.position(), enemy.position() + Vector3{0, 0.5f, 0}, 4);
+    E().RunSeconds(1);
+    EXPECT_LT(enemy._currentHealth, 1e6f);
+}
+
 TEST_F(Projectiles, AnArrowFliesStraightAndTurnsAlongItsFlight) {
     Unit& archer = Soldier(Class::Archer, Team::Player, {0, 0});
     Arrow& arrow = Shoot(archer, {0, 0, 0}, {3, 0, 0}, 1);
