@@ -12,9 +12,6 @@
 #include "game/battle/UnitManager.h"
 #include "game/battle/UnitTemplates.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
-
 using engine::Vector2;
 using engine::Vector3;
 
@@ -43,49 +40,6 @@ void BuildLabels(engine::Engine& e, const DemoArmy& army) {
         std::to_string(army.tanks) + "/" + std::to_string(army.archers) + "/" + std::to_string(army.healers);
     text.set_text("Fight lab  <color=#ffd54a>" + side + "</color> vs <color=#ff6b6b>" + side +
                   "</color>  <sprite=9> 750");
-}
-// The battle records still name their pictures in an older scheme; the demo dresses the
-// soldiers and gods from the art manifest's look tables instead.
-void UseManifestLooks(BattleContent& content, const std::string& contentDir) {
-    std::ifstream in(contentDir + "/art/manifest.json");
-    nlohmann::json m = nlohmann::json::parse(in, nullptr, false);
-    if (m.is_discarded()) return;
-    auto names = [](const nlohmann::json& j) {
-        std::vector<std::string> out;
-        if (j.is_array())
-            for (auto& v : j)
-                if (v.is_string()) out.push_back(v.get<std::string>());
-        return out;
-    };
-    auto body = [&](const char* side) {
-        auto n = names(m["unitBodies"][side]["tank"]);
-        return std::vector<std::string>{n.empty() ? std::string() : n[0], "", ""};
-    };
-    if (m.contains("unitBodies")) {
-        content.playerBody = body("player");
-        content.enemyBody = body("enemy");
-    }
-    if (m.contains("unitUpgrades")) {
-        content.upgradeLooks.clear();
-        for (auto& u : m["unitUpgrades"]) {
-            UpgradeLookRecord r;
-            r.god = static_cast<Enums::GodType>(u.value("myGod", 0));
-            r.helmets = names(u["myHelmets"]);
-            r.tankWeapons = names(u["myTankWeapons"]);
-            r.archerWeapons = names(u["myArcherWeapons"]);
-            r.healerWeapons = names(u["myHealerWeapons"]);
-            r.tankArmour = u.value("myTankArmour", "");
-            r.archerArmour = u.value("myArcherArmour", "");
-            r.healerArmour = u.value("myHealerArmour", "");
-            content.upgradeLooks.push_back(std::move(r));
-        }
-    }
-    if (m.contains("godBodies") && m["godBodies"].is_array())
-        for (auto& g : content.gods) {
-            size_t i = static_cast<size_t>(g.myType);
-            if (i < m["godBodies"].size() && m["godBodies"][i].is_string())
-                g.bodySprite = m["godBodies"][i].get<std::string>();
-        }
 }
 // A bottom strip with a stretched button, a health bar half full and a radial timer: the
 // interface pieces the window draws, in one place to look at.
@@ -125,14 +79,14 @@ void BuildBottom(engine::Engine& e, engine::Transform& canvas) {
 
 void BuildDemoFight(engine::Engine& e, const std::string& contentDir, DemoArmy army) {
     BattleContent content = LoadBattleContent(contentDir);
-    UseManifestLooks(content, contentDir);
     BattleWorld world = BuildBattleWorld(e, content);
     Island& island = *world.island;
-    // The fight island is wider than the pictures' walking area: stretch a ground to it.
-    const float pictureSize = 7.6f, pictureWalk = 3.0f;
-    island.islandSprites = {
-        engine::MakeSprite("island_meadow", {pictureSize * island.Radius.x / pictureWalk,
-                                             pictureSize * island.Radius.y / pictureWalk})};
+    // The fight is shown on a plain meadow rather than the start island's shrine.
+    if (!content.island.grounds.empty()) {
+        island.islandSprites = {engine::MakeSprite(content.island.grounds.front())};
+        if (auto* ground = island.islandSpriteRenderer.get()) ground->sprite = island.islandSprites.front();
+    }
+    BuildSea(e, {0, 0, 0}, {80, 80});
 
     auto& camGo = e.CreateGameObject("Main Camera");
     camGo.set_tag("MainCamera");

@@ -40,6 +40,47 @@ std::string Text(const nlohmann::json& o, const char* key, std::string_view sour
     return it->get<std::string>();
 }
 
+// Reads a state's "motion": an object of channel names, each a list of keys [time, value] or
+// [time, value, inTangent, outTangent] over the state's normalised time.
+MotionClip ReadMotion(const nlohmann::json& motion, std::string_view source, const std::string& at) {
+    MotionClip clip;
+    if (!motion.is_object()) {
+        Log::Warning(Where(source, at) + " must be an object of curves; ignored");
+        return clip;
+    }
+    for (auto& [name, keys] : motion.items()) {
+        std::string cat = at + "." + name;
+        auto channel = MotionClip::ChannelFromName(name);
+        if (!channel) {
+            Log::Warning(Where(source, cat) + " is not a motion channel; ignored");
+            continue;
+        }
+        if (!keys.is_array() || keys.empty()) {
+            Log::Warning(Where(source, cat) + " must be a list of keys; ignored");
+            continue;
+        }
+        std::vector<Keyframe> frames;
+        for (size_t k = 0; k < keys.size(); ++k) {
+            const auto& key = keys[k];
+            bool numbers = key.is_array() && (key.size() == 2 || key.size() == 4) &&
+                           std::all_of(key.begin(), key.end(), [](const auto& v) { return v.is_number(); });
+            if (!numbers) {
+                Log::Warning(Where(source, cat + "[" + std::to_string(k) + "]") +
+                             " must be [time, value] or [time, value, in, out]; key skipped");
+                continue;
+            }
+            Keyframe f{key[0].get<float>(), key[1].get<float>(), 0, 0};
+            if (key.size() == 4) {
+                f.inTangent = key[2].get<float>();
+                f.outTangent = key[3].get<float>();
+            }
+            frames.push_back(f);
+        }
+        if (!frames.empty()) clip.SetCurve(*channel, AnimationCurve(std::move(frames)));
+    }
+    return clip;
+}
+
 } // namespace
 
 const AnimatorState* AnimatorController::defaultState() const {
@@ -127,6 +168,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
             }
         }
         SortEvents(s);
+        if (auto motion = js.find("motion"); motion != js.end())
+            s.motion = ReadMotion(*motion, source, at + ".motion");
         c->states_.push_back(std::move(s));
     }
     if (c->states_.empty()) {
@@ -225,6 +268,17 @@ AnimatorController::Builder& AnimatorController::Builder::Event(float time, std:
     e.stringParameter = std::move(stringParameter);
     s.events.push_back(std::move(e));
     SortEvents(s);
+    return *this;
+}
+
+AnimatorController::Builder& AnimatorController::Builder::Motion(MotionChannel channel,
+                                                                 std::vector<std::array<float, 2>> keys) {
+    if (c_->states_.empty()) return *this;
+    std::vector<Keyframe> frames;
+    frames.reserve(keys.size());
+    for (auto [t, v] : keys)
+        frames.push_back({t, v, 0, 0});
+    c_->states_.back().motion.SetCurve(channel, AnimationCurve(std::move(frames)));
     return *this;
 }
 

@@ -1,4 +1,7 @@
 #pragma once
+#include "engine/anim/MotionClip.h"
+
+#include <array>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -25,6 +28,7 @@ struct AnimatorState {
     bool loop = false;
     float speed = 1;
     std::vector<AnimationEvent> events; // sorted by time
+    MotionClip motion;                  // what the state does to its target's pose
 };
 
 // A rule to move from one state (or any state) to another, on a trigger, at an exit time
@@ -82,6 +86,9 @@ class AnimatorController::Builder {
     // Adds a state; the events and looping below apply to the state added last.
     Builder& State(std::string name, float length, bool loop = false, float speed = 1);
     Builder& Event(float time, std::string function, std::string stringParameter = "");
+    // A motion curve of the state added last, from (normalised time, value) keys that ease in
+    // and out of each key.
+    Builder& Motion(MotionChannel channel, std::vector<std::array<float, 2>> keys);
     Builder& DefaultState(std::string name);
     Builder& Transition(AnimatorTransition t);
     std::shared_ptr<AnimatorController> Build();

@@ -6,7 +6,29 @@
 namespace engine {
 
 AudioClip::AudioClip(std::string name, int sampleRate, std::vector<float> samples)
-    : name_(std::move(name)), sampleRate_(sampleRate > 0 ? sampleRate : 0), data_(std::move(samples)) {}
+    : name_(std::move(name)), sampleRate_(sampleRate > 0 ? sampleRate : 0),
+      frames_(static_cast<int>(samples.size())), data_(std::move(samples)) {
+    ready_.store(true, std::memory_order_release);
+}
+
+AudioClip::AudioClip(std::string name, int sampleRate, int frames, Renderer render)
+    : name_(std::move(name)), sampleRate_(sampleRate > 0 ? sampleRate : 0), frames_(std::max(frames, 0)),
+      render_(std::move(render)) {
+    if (!render_) ready_.store(true, std::memory_order_release);
+}
+
+const std::vector<float>& AudioClip::data() const {
+    if (rendered()) return data_;
+    std::call_once(once_, [this] {
+        std::vector<float> samples = render_();
+        // The length was promised before rendering; keep it whatever the renderer made.
+        samples.resize(static_cast<size_t>(frames_), 0.0f);
+        data_ = std::move(samples);
+        render_ = nullptr;
+        ready_.store(true, std::memory_order_release);
+    });
+    return data_;
+}
 
 AudioClipStats MeasureClip(const AudioClip& clip) {
     AudioClipStats stats;

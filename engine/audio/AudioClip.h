@@ -1,34 +1,51 @@
 #pragma once
+#include <atomic>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 namespace engine {
 
-// A finished piece of sound: mono float samples at a sample rate. Immutable once built, so the
-// game thread and the audio thread can share it without locking.
+// A finished piece of sound: mono float samples at a sample rate. A clip may also be made from
+// a renderer that produces its samples the first time they are read: its length is known at
+// once, so sources can time it, but nothing is computed until someone listens. Either way the
+// samples never change once they exist, so the game thread and the audio thread share them
+// without locking (the audio thread only reads a clip that `rendered()`).
 class AudioClip {
   public:
+    // Makes the samples of a deferred clip; it should return `frames` samples.
+    using Renderer = std::function<std::vector<float>()>;
+
     AudioClip(std::string name, int sampleRate, std::vector<float> samples);
+    // A deferred clip of `frames` samples, rendered on first read.
+    AudioClip(std::string name, int sampleRate, int frames, Renderer render);
 
     // The name callers and logs know the clip by.
     const std::string& name() const { return name_; }
     // Samples per second.
     int frequency() const { return sampleRate_; }
-    // Number of samples (one channel).
-    int samples() const { return static_cast<int>(data_.size()); }
+    // Number of samples (one channel), known before a deferred clip is rendered.
+    int samples() const { return frames_; }
     // Length in seconds.
     float length() const { return static_cast<float>(preciseLength()); }
     double preciseLength() const {
-        return sampleRate_ > 0 ? static_cast<double>(data_.size()) / sampleRate_ : 0.0;
+        return sampleRate_ > 0 ? static_cast<double>(frames_) / sampleRate_ : 0.0;
     }
-    // The samples, nominally within [-1, 1].
-    const std::vector<float>& data() const { return data_; }
+    // The samples, nominally within [-1, 1]; renders a deferred clip first (game thread).
+    const std::vector<float>& data() const;
+    // True once the samples exist.
+    bool rendered() const { return ready_.load(std::memory_order_acquire); }
 
   private:
     std::string name_;
     int sampleRate_;
-    std::vector<float> data_;
+    int frames_;
+    mutable Renderer render_;
+    mutable std::once_flag once_;
+    mutable std::vector<float> data_;
+    mutable std::atomic<bool> ready_{false};
 };
 
 // Clips are shared between sources, records and the mixer.

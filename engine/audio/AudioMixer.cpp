@@ -11,6 +11,7 @@ AudioMixer::AudioMixer() {
 
 VoiceId AudioMixer::Start(AudioClipPtr clip, const VoiceSettings& settings, double startSeconds) {
     if (!clip || clip->samples() == 0 || clip->frequency() <= 0) return 0;
+    if (listened()) clip->data(); // render here, never on the audio thread
     Voice v;
     v.clip = std::move(clip);
     v.settings = settings;
@@ -101,11 +102,12 @@ void AudioMixer::MixLocked(float* out, int frames) {
     const float master = muted() ? 0.0f : masterVolume();
     for (auto& v : voices_) {
         if (v.finished || v.settings.paused) continue;
-        const auto& data = v.clip->data();
-        const double count = static_cast<double>(data.size());
+        const double count = static_cast<double>(v.clip->samples());
         const double step = std::clamp(v.settings.pitch, kMinPitch, kMaxPitch) *
                             static_cast<double>(v.clip->frequency()) / kSampleRate;
-        const float gain = v.settings.mute ? 0.0f : std::clamp(v.settings.volume, 0.0f, 1.0f) * master;
+        // A clip nobody rendered (it started before anyone listened) keeps time in silence.
+        const bool audible = !v.settings.mute && v.clip->rendered();
+        const float gain = audible ? std::clamp(v.settings.volume, 0.0f, 1.0f) * master : 0.0f;
         const bool loop = v.settings.loop;
         double pos = v.position;
         const bool fading = v.id == 0;
@@ -125,6 +127,7 @@ void AudioMixer::MixLocked(float* out, int frames) {
             v.position = pos;
             continue;
         }
+        const auto& data = v.clip->data();
         for (int f = 0; f < frames; ++f) {
             if (pos >= count) {
                 if (!loop) {
@@ -161,6 +164,7 @@ void AudioMixer::MixLocked(float* out, int frames) {
 void AudioMixer::Mix(float* interleaved, int frames) {
     if (!interleaved || frames <= 0) return;
     pulled_.store(true, std::memory_order_relaxed);
+    listened_.store(true, std::memory_order_relaxed);
     std::lock_guard lock(mutex_);
     MixLocked(interleaved, frames);
 }
@@ -170,6 +174,7 @@ void AudioMixer::Mix(int16_t* interleaved, int frames) {
     constexpr int kChunk = 256;
     float scratch[kChunk * kChannels];
     pulled_.store(true, std::memory_order_relaxed);
+    listened_.store(true, std::memory_order_relaxed);
     std::lock_guard lock(mutex_);
     for (int done = 0; done < frames; done += kChunk) {
         const int n = std::min(kChunk, frames - done);

@@ -31,6 +31,10 @@ struct VoiceSettings {
 // fades out over a few milliseconds instead of cutting off with a click; to the game it is gone
 // at once. Destroy the mixer only after the
 // device has stopped calling it (the owner hands it out as a shared pointer for that).
+//
+// Deferred clips are rendered by Start, on the game thread, once someone listens (a device, or
+// a test that pulls buffers: see set_listened). Until then voices only keep time, so a run
+// without sound never pays for synthesis.
 class AudioMixer {
   public:
     static constexpr int kSampleRate = 48000;
@@ -57,6 +61,10 @@ class AudioMixer {
     int voiceCount() const;
     // Drops voices that ran out, releasing their clips here rather than on the audio thread.
     void Collect();
+
+    // Whether anyone hears the mix. Set by an audio device when it opens, and by the first Mix.
+    bool listened() const { return listened_.load(std::memory_order_relaxed); }
+    void set_listened(bool listened) { listened_.store(listened, std::memory_order_relaxed); }
 
     float masterVolume() const { return master_.load(std::memory_order_relaxed); }
     void set_masterVolume(float volume);
@@ -88,6 +96,7 @@ class AudioMixer {
     std::atomic<bool> muted_{false};
     // Set by the first Mix: before that nothing is heard, so stops need no fade.
     std::atomic<bool> pulled_{false};
+    std::atomic<bool> listened_{false};
 };
 
 } // namespace engine

@@ -80,10 +80,15 @@ void SoundBank::LoadGroup(const Json& group, const char* groupName,
                          " (sound skipped)");
             continue;
         }
-        bool clipped = false;
-        auto clip = std::make_shared<const AudioClip>(synth.Render(*recipe, clipped));
-        if (clipped)
-            Log::Warning(fileLabel_ + ": " + where + ": louder than full scale, clipped (lower its amps)");
+        // Rendered when first heard; a run nobody listens to only parses the recipes.
+        auto clip = std::make_shared<const AudioClip>(
+            recipe->name, synth.sampleRate(), synth.Frames(*recipe),
+            [synth, recipe = *recipe, label = fileLabel_ + ": " + where] {
+                bool clipped = false;
+                AudioClip rendered = synth.Render(recipe, clipped);
+                if (clipped) Log::Warning(label + ": louder than full scale, clipped (lower its amps)");
+                return rendered.data();
+            });
         SoundRecord record;
         record.name = recipe->name;
         record.notes = recipe->notes;
@@ -96,6 +101,12 @@ void SoundBank::LoadGroup(const Json& group, const char* groupName,
         into.push_back(std::move(record));
         recipes_.push_back(std::move(*recipe));
     }
+}
+
+void SoundBank::RenderAll() const {
+    for (const auto* group : {&sounds_, &music_})
+        for (const auto& r : *group)
+            if (r.clip) r.clip->data();
 }
 
 const SoundRecord* SoundBank::FindSound(std::string_view name) const {

@@ -24,13 +24,17 @@ struct SoundRecord {
 // The sounds and music of a recipe file, rendered at load. The file holds
 //     {"sampleRate": 48000, "instruments": {...}, "sounds": {name: recipe}, "music": {name: recipe}}
 // and every bad recipe is one log line naming the file and the field; that sound is skipped
-// and the others still load.
+// and the others still load. Clips are rendered the first time their samples are read (a
+// recipe that clips says so then), so loading costs only the parsing.
 class SoundBank {
   public:
     // Reads and renders a file. False when the file cannot be read or is not a recipe file.
     bool LoadFile(const std::filesystem::path& path);
     // The same from text; `fileLabel` names the source in log lines.
     bool LoadText(std::string_view text, const std::string& fileLabel);
+
+    // Renders every clip now, for players that would rather wait at load than mid-game.
+    void RenderAll() const;
 
     // Records in file order.
     const std::vector<SoundRecord>& sounds() const { return sounds_; }

@@ -162,16 +162,8 @@ size_t ToSamples(double seconds, int rate) {
     return static_cast<size_t>(std::llround(seconds * rate));
 }
 
-} // namespace
-
-Synthesizer::Synthesizer(int sampleRate) : sampleRate_(std::clamp(sampleRate, 8000, 192000)) {}
-
-AudioClip Synthesizer::Render(const SynthRecipe& recipe, bool& clipped) const {
-    clipped = false;
-    const int rate = sampleRate_;
-    const uint32_t seed = recipe.seed ? recipe.seed : NameSeed(recipe.name);
-
-    // How far the content reaches, tails included.
+// How far a recipe's content reaches, tails included, in seconds.
+double ContentEnd(const SynthRecipe& recipe) {
     double contentEnd = 0;
     for (const auto& v : recipe.layers)
         contentEnd = std::max(contentEnd, double(v.start) + v.duration + v.release);
@@ -191,9 +183,26 @@ AudioClip Synthesizer::Render(const SynthRecipe& recipe, bool& clipped) const {
                 }
         }
     }
-    double seconds = recipe.length > 0 ? recipe.length : contentEnd;
+    return contentEnd;
+}
+
+} // namespace
+
+Synthesizer::Synthesizer(int sampleRate) : sampleRate_(std::clamp(sampleRate, 8000, 192000)) {}
+
+int Synthesizer::Frames(const SynthRecipe& recipe) const {
+    double seconds = recipe.length > 0 ? recipe.length : ContentEnd(recipe);
     if (recipe.loop && recipe.length <= 0 && recipe.sequence) seconds = recipe.sequence->seconds();
-    const size_t length = std::max<size_t>(1, ToSamples(seconds, rate));
+    return static_cast<int>(std::max<size_t>(1, ToSamples(seconds, sampleRate_)));
+}
+
+AudioClip Synthesizer::Render(const SynthRecipe& recipe, bool& clipped) const {
+    clipped = false;
+    const int rate = sampleRate_;
+    const uint32_t seed = recipe.seed ? recipe.seed : NameSeed(recipe.name);
+
+    const double contentEnd = ContentEnd(recipe);
+    const size_t length = static_cast<size_t>(Frames(recipe));
     // A loop renders its tails past the end and folds them back in afterwards.
     std::vector<float> buffer(recipe.loop ? std::max(length, ToSamples(contentEnd, rate) + 1) : length, 0.0f);
 

@@ -11,6 +11,8 @@ class Synthesizer {
     explicit Synthesizer(int sampleRate = 48000);
 
     int sampleRate() const { return sampleRate_; }
+    // The number of samples Render makes of a recipe, without rendering it.
+    int Frames(const SynthRecipe& recipe) const;
     // Renders a recipe. Samples beyond [-1, 1] are clipped and `clipped` is set.
     AudioClip Render(const SynthRecipe& recipe, bool& clipped) const;
     AudioClip Render(const SynthRecipe& recipe) const {

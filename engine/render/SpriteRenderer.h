@@ -18,6 +18,9 @@ class SpriteRenderer : public Component {
     bool flipY = false;
     // The material can be swapped at run time (a hit flash, for instance).
     MaterialPtr material;
+    // When not zero, the picture repeats at its own size to cover this many world units
+    // (centred on the object), like a sea under everything; only what a camera sees is drawn.
+    Vector2 tiledSize{0, 0};
 };
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include "game/battle/God.h"
 #include "game/battle/Island.h"
 #include "game/battle/Unit.h"
+#include "game/battle/UnitAnimations.h"
 #include "game/battle/UnitManager.h"
 #include "game/battle/WinChanceCalculator.h"
 #include "game/data/GameData.h"
@@ -13,13 +14,17 @@
 using engine::Vector3;
 
 Island& BuildIsland(engine::Engine& engine, const IslandRecord& record, Vector3 position,
-                    engine::Transform* parent) {
+                    engine::Transform* parent, std::shared_ptr<const engine::AnimatorController> animator) {
     auto& go = engine.CreateGameObject("Island", parent);
     go.transform().set_position(position);
     auto& ground = engine.CreateGameObject("Ground", &go.transform());
+    // The ground pictures are drawn for a walking area of groundWalkRadius: scale them so the
+    // grass holds this island's ellipse. Grounds sit on their own layer under every combatant.
+    ground.transform().set_localScale(
+        {record.Radius.x / record.groundWalkRadius.x, record.Radius.y / record.groundWalkRadius.y, 1});
     auto& groundSprite = ground.AddComponent<engine::SpriteRenderer>();
-    groundSprite.sprite = engine::MakeSprite("island", record.Radius * 2);
-    groundSprite.sortingOrder = -1000;
+    groundSprite.sortingLayer = kGroundLayer;
+    if (!record.grounds.empty()) groundSprite.sprite = engine::MakeSprite(record.grounds.front());
     auto& g1 = engine.CreateGameObject("g1", &go.transform());
     g1.transform().set_localPosition(Vector3(record.g1));
     auto& g2 = engine.CreateGameObject("g2", &go.transform());
@@ -29,7 +34,20 @@ Island& BuildIsland(engine::Engine& engine, const IslandRecord& record, Vector3 
     island.g1 = &g1;
     island.g2 = &g2;
     island.islandSpriteRenderer = &groundSprite;
+    for (const std::string& name : record.grounds)
+        island.islandSprites.push_back(engine::MakeSprite(name));
+    UnitAnimations::AddIslandMotion(go, ground.transform(), std::move(animator));
     return island;
+}
+
+engine::SpriteRenderer& BuildSea(engine::Engine& engine, Vector3 centre, engine::Vector2 size) {
+    auto& go = engine.CreateGameObject("Sea");
+    go.transform().set_position(centre);
+    auto& sea = go.AddComponent<engine::SpriteRenderer>();
+    sea.sprite = engine::MakeSprite("sea_tile");
+    sea.sortingLayer = kSeaLayer;
+    sea.tiledSize = size;
+    return sea;
 }
 
 BattleWorld BuildBattleWorld(engine::Engine& engine, const BattleContent& content) {
@@ -75,7 +93,12 @@ BattleWorld BuildBattleWorld(engine::Engine& engine, const BattleContent& conten
     gm.Container = &container.transform();
     gm.vfxPS = {UnitTemplates::Effect(engine, "LevelUp"), UnitTemplates::Effect(engine, "Heal")};
 
-    Island& island = BuildIsland(engine, content.island, {0, 0, 0});
+    Island& island = BuildIsland(engine, content.island, {0, 0, 0}, nullptr, content.islandAnimator);
+    // The start island keeps its own ground (the home shrine) when the content names one.
+    if (!content.island.startGround.empty()) {
+        island.islandSprites = {engine::MakeSprite(content.island.startGround)};
+        if (auto* ground = island.islandSpriteRenderer.get()) ground->sprite = island.islandSprites.front();
+    }
     gm.StartIsland = &island;
     gm._currentIsland = &island;
     gm.AllIslands.emplace_back(&island);

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Engine.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/battle/Enums.h"
 #include "game/battle/UnitTemplates.h"
 
@@ -19,11 +20,15 @@ struct BattleWorld {
     Island* island = nullptr;
 };
 
+// The sea under everything: the sea picture repeated over `size` world units around `centre`.
+engine::SpriteRenderer& BuildSea(engine::Engine& engine, engine::Vector3 centre, engine::Vector2 size);
+
 // Registers the templates and builds the managers and one island (current and start island).
 BattleWorld BuildBattleWorld(engine::Engine& engine, const BattleContent& content);
-// One island from its record, at `position`.
+// One island from its record, at `position`; with a controller its ground picture idles by it.
 Island& BuildIsland(engine::Engine& engine, const IslandRecord& record, engine::Vector3 position,
-                    engine::Transform* parent = nullptr);
+                    engine::Transform* parent = nullptr,
+                    std::shared_ptr<const engine::AnimatorController> animator = nullptr);
 
 // One side of a lab fight: head counts per class and its god (Default for none).
 struct ArmySpec {

@@ -10,7 +10,9 @@
 #include "game/cards/RewardSequenceManager.h"
 #include "game/cards/UnitSpawnPopup.h"
 #include "game/data/Analytics.h"
+#include "game/data/GameData.h"
 #include "game/data/PlayerData.h"
+#include "game/feedback/SoundManager.h"
 #include "game/foundation/EngineHelper.h"
 #include "game/foundation/RoutineHelper.h"
 #include "game/ui/CanvasController.h"
@@ -111,6 +113,20 @@ CameraManager* GameManager::camera() const {
 }
 
 // ---- the opening ----------------------------------------------------------------------------
+
+void GameManager::Start() {
+    engine().platform().SetTargetFrameRate(30);
+    SoundManager::PlayMusic("MainMenuBG");
+    // Every level is a fresh scene, so the island track starts again from its first island.
+    GameData::set_CurrentIslandIndex(0);
+    _currentIsland = StartIsland;
+    if (auto* cam = camera(); cam && StartIsland)
+        cam->FocusOnIsland2(&StartIsland->gameObject(), 0, 1.8f, 17, 5);
+    if (Screens()) {
+        CanvasController::Open(CanvasController::Overlays::BottomBar);
+        CanvasController::Open(CanvasController::Panels::Main);
+    }
+}
 
 void GameManager::Init() {
     AssignPlayerGod();

@@ -46,6 +46,9 @@ class GameManager : public Singleton<GameManager> {
     // Shows or hides every island's own interface.
     void ShowIslandInfo(bool aValue);
 
+    // The scene's opening: frame rate, menu music, the island track back at its start, the
+    // camera on the start island and the main menu.
+    void Start() override;
     // Starts the level: the two intro card picks, then the choice of the first island.
     void Init();
     // The end-of-fight check while the army fights on an island.

@@ -45,6 +45,12 @@ engine::Quaternion ForwardTo(Vector2 dir) {
 
 } // namespace
 
+God::God() {
+    RegisterAnimationEvent("PlayJumpSound", [this] { PlayJumpSound(); });
+    RegisterAnimationEvent("PlayLandSound", [this] { PlayLandSound(); });
+    RegisterAnimationEvent("PlayAttackEffect", [this] { PlayAttackEffect(); });
+}
+
 void God::Awake() {
     UnitBase::Awake();
     _z = transform().position().z;
@@ -323,6 +329,10 @@ engine::Routine God::Landing() {
 
 void God::PlayLandSound() {
     SoundManager::PlaySound("Land");
+}
+void God::PlayAttackEffect() {
+    if (auto* fx = AttackParticleEffect.get())
+        if (auto* ps = fx->GetComponent<engine::ParticleEffect>()) ps->Play();
 }
 void God::PlayJumpSound() {
     SoundManager::PlaySound("GodJump");

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/anim/AnimationEventReceiver.h"
 #include "engine/core/Routine.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/SpriteRenderer.h"
@@ -14,8 +15,11 @@ class SimpleFlash;
 
 // The hero of a side: a strong ranged fighter that attacks a random enemy on its island,
 // carries the god card of the player's picks and uses its ability when a fight starts.
-class God : public UnitBase {
+class God : public UnitBase, public engine::AnimationEventReceiver {
   public:
+    // Answers the animation events of its jump, landing and shot.
+    God();
+
     float _waitTime = 0;
     float _z = 0;
     float MoveSpeed = 2.2f;
@@ -79,6 +83,8 @@ class God : public UnitBase {
     void PlayIngameLand();
     engine::Routine Landing();
     void PlayLandSound();
+    // Plays the attack effect the moment the arrow leaves (an event of the attack animation).
+    void PlayAttackEffect();
     void PlayJumpSound();
 
     void TryAttackNearbyEnemy();

@@ -19,6 +19,7 @@
 #include "game/ui/CanvasController.h"
 #include "game/ui/CombatStatusBar.h"
 #include "game/ui/IngameUI.h"
+#include "game/ui/MainUI.h"
 #include "game/ui/ScreenLinks.h"
 
 #include <algorithm>
@@ -36,6 +37,7 @@ void Island::Start() {
     if (auto* marker = placeIndicator.get()) marker->SetActive(false);
     ShowIslandInfo(false);
     anim = GetComponent<engine::Animator>();
+    if (auto* a = anim.get(); a && MainMenuShown()) a->Play("Island_Idle");
     rewardParent = transform().Find("Pivot/Canvas/IslandRewards");
     islandGod.reset();
     for (auto& ref : UnitsOnIsland)
@@ -43,6 +45,12 @@ void Island::Start() {
             islandGod = u->AsGod();
             break;
         }
+}
+
+bool Island::MainMenuShown() {
+    if (!CanvasController::HasInstance()) return false;
+    auto* menu = CanvasController::GetPanel<MainUI>();
+    return menu && menu->gameObject().activeInHierarchy();
 }
 
 void Island::Appear() {

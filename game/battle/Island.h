@@ -38,6 +38,8 @@ class Island : public engine::Component {
     void Start() override;
 
     void Appear();
+    // Whether the main menu panel is showing (the islands idle only under it).
+    static bool MainMenuShown();
     void ScreenShake();
     void ShowIslandInfo(bool aValue);
     void ShowInfoBar(bool show);

@@ -6,12 +6,15 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/battle/Arrow.h"
 #include "game/battle/FallingMeteorite.h"
 #include "game/battle/God.h"
 #include "game/battle/MeteoriteBlueprints.h"
 #include "game/battle/Unit.h"
+#include "game/battle/UnitAnimations.h"
 #include "game/feedback/SimpleFlash.h"
 
 #include <cstdlib>
@@ -165,6 +168,7 @@ BattleContent ParseBattleContent(const json& doc, std::string_view fileName) {
             s.AlignmentWeight = r.Number(o, at, "AlignmentWeight", 0.4f, 0, 10);
             s.colliderRadius = r.Number(o, at, "colliderRadius", 0.35f, 0.01f, 10);
             s.arrow = r.String(o, at, "arrow");
+            s.weapon = r.String(o, at, "weapon");
             c.soldiers.push_back(std::move(s));
         }
     }
@@ -200,6 +204,7 @@ BattleContent ParseBattleContent(const json& doc, std::string_view fileName) {
             std::string at = "arrows[" + std::to_string(i) + "]";
             ArrowRecord a;
             a.name = r.String(o, at, "name", "Arrow" + std::to_string(i));
+            a.sprite = r.String(o, at, "sprite", "arrow");
             a.Speed = r.Number(o, at, "Speed", 10, 0.1f, 1000);
             a.colliderRadius = r.Number(o, at, "colliderRadius", 0.25f, 0.01f, 10);
             c.arrows.push_back(std::move(a));
@@ -211,6 +216,7 @@ BattleContent ParseBattleContent(const json& doc, std::string_view fileName) {
             std::string at = "meteorites[" + std::to_string(i) + "]";
             MeteoriteRecord m;
             m.name = r.String(o, at, "name", "Meteorite" + std::to_string(i));
+            m.sprite = r.String(o, at, "sprite");
             m.fallSpeedMin = r.Number(o, at, "fallSpeedMin", 10, 0, 1000);
             m.fallSpeedMax = r.Number(o, at, "fallSpeedMax", 20, 0, 1000);
             if (m.fallSpeedMax < m.fallSpeedMin) {
@@ -231,6 +237,7 @@ BattleContent ParseBattleContent(const json& doc, std::string_view fileName) {
             e.duration = r.Number(o, at, "duration", 0.5f, 0, 60);
             e.burstCount = r.Integer(o, at, "burstCount", 8, 0, 1000);
             e.startLifetime = r.Number(o, at, "startLifetime", 0.5f, 0, 60);
+            e.sprite = r.String(o, at, "sprite");
             c.effects.push_back(std::move(e));
         }
     }
@@ -269,6 +276,13 @@ BattleContent ParseBattleContent(const json& doc, std::string_view fileName) {
         c.island.Radius = r.Vec2(*it, "island", "Radius", c.island.Radius);
         c.island.g1 = r.Vec2(*it, "island", "g1", c.island.g1);
         c.island.g2 = r.Vec2(*it, "island", "g2", c.island.g2);
+        c.island.grounds = r.Strings(*it, "island", "grounds");
+        c.island.startGround = r.String(*it, "island", "startGround");
+        c.island.groundWalkRadius = r.Vec2(*it, "island", "groundWalkRadius", c.island.groundWalkRadius);
+        if (c.island.groundWalkRadius.x <= 0 || c.island.groundWalkRadius.y <= 0) {
+            r.Problem("island.groundWalkRadius", "must be above 0; using [3, 3]");
+            c.island.groundWalkRadius = {3, 3};
+        }
     }
 
     if (auto it = doc.find("animators"); it != doc.end() && it->is_object()) {
@@ -281,6 +295,8 @@ BattleContent ParseBattleContent(const json& doc, std::string_view fileName) {
                 r.Problem(std::string("animators.") + key,
                           "missing controller; the combatants will not animate");
         }
+        if (auto a = it->find("Island"); a != it->end())
+            c.islandAnimator = engine::AnimatorController::FromJson(*a, std::string(fileName) + ": animators.Island");
     } else {
         r.Problem("animators", "missing the soldier and god controllers");
     }
@@ -357,8 +373,18 @@ engine::SpriteRenderer& AddSprite(Engine& e, Transform& parent, const std::strin
     auto& go = e.CreateGameObject(name, &parent);
     go.transform().set_localPosition(at);
     auto& r = go.AddComponent<engine::SpriteRenderer>();
-    r.sprite = engine::MakeSprite(sprite);
+    if (!sprite.empty()) r.sprite = engine::MakeSprite(sprite);
     return r;
+}
+
+// A soft shadow on the ground under a combatant: it stays on the ground while the body bobs,
+// jumps or spins, and draws above the island but under every combatant.
+void AddShadow(Engine& e, Transform& parent, float width) {
+    auto& r = AddSprite(e, parent, "Shadow", "unit_shadow", {0, 0.02f, 0});
+    r.transform().set_localScale({width, width, 1});
+    r.sortingLayer = kGroundLayer;
+    r.sortingOrder = 1;
+    r.color = engine::Color(1, 1, 1, 0.9f);
 }
 
 std::shared_ptr<const engine::Material> FlashMaterial() {
@@ -377,13 +403,47 @@ std::shared_ptr<const engine::Material> DefaultMaterial() {
     return m;
 }
 
-// A health bar above the body: a root that fades and a fill image.
-engine::Image& AddHpBar(Engine& e, Transform& parent, float height, Transform*& rootOut) {
-    auto& root = e.CreateGameObject("HpBar", &parent);
+// The world health bar's fill pictures by side.
+constexpr const char* kPlayerFill = "hpbar_fill_player";
+constexpr const char* kEnemyFill = "hpbar_fill_enemy";
+
+// Gives a health bar the fill picture of its combatant's side once the side is known (the side
+// is set after the template is built).
+class HpBarSideLook : public engine::Component {
+  public:
+    engine::Ref<engine::Image> fill;
+    void Start() override {
+        auto* unit = GetComponent<UnitBase>();
+        auto* image = fill.get();
+        if (!unit || !image) return;
+        image->sprite = engine::MakeSprite(unit->team == UnitBase::Team::Enemy ? kEnemyFill : kPlayerFill);
+    }
+};
+
+// A health bar above the body: a small world-space canvas (1 reference pixel = 0.01 world
+// units) with a frame and a fill; the canvas root is what fades.
+engine::Image& AddHpBar(Engine& e, GameObject& owner, float height, Transform*& rootOut) {
+    auto& root = e.CreateGameObjectWith<engine::RectTransform>("HpBar", &owner.transform());
     root.transform().set_localPosition({0, height, 0});
-    auto& fillGo = e.CreateGameObject("Fill", &root.transform());
+    root.transform().set_localScale({0.01f, 0.01f, 0.01f});
+    auto& canvas = root.AddComponent<engine::Canvas>();
+    canvas.renderMode = engine::Canvas::RenderMode::WorldSpace;
+    canvas.sortingOrder = 10;
+    auto* rootRect = static_cast<engine::RectTransform*>(&root.transform());
+    rootRect->set_sizeDelta({80, 16});
+    auto& frameGo = e.CreateGameObjectWith<engine::RectTransform>("Frame", &root.transform());
+    static_cast<engine::RectTransform&>(frameGo.transform()).set_sizeDelta({80, 16});
+    auto& frame = frameGo.AddComponent<engine::Image>();
+    frame.sprite = engine::MakeSprite("hpbar_frame");
+    frame.raycastTarget = false;
+    auto& fillGo = e.CreateGameObjectWith<engine::RectTransform>("Fill", &root.transform());
+    static_cast<engine::RectTransform&>(fillGo.transform()).set_sizeDelta({74, 10});
     auto& fill = fillGo.AddComponent<engine::Image>();
+    fill.sprite = engine::MakeSprite(kPlayerFill);
     fill.type = engine::Image::Type::Filled;
+    fill.fillMethod = engine::Image::FillMethod::Horizontal;
+    fill.raycastTarget = false;
+    owner.AddComponent<HpBarSideLook>().fill = &fill;
     rootOut = &root.transform();
     return fill;
 }
@@ -391,8 +451,11 @@ engine::Image& AddHpBar(Engine& e, Transform& parent, float height, Transform*& 
 GameObject& AddWaterSplash(Engine& e, Transform& parent) {
     auto& go = e.CreateGameObject("WaterSplash", &parent);
     auto& ps = go.AddComponent<engine::ParticleEffect>();
-    ps.burstCount = 12;
+    ps.burstCount = 6;
     ps.duration = 0.6f;
+    ps.startLifetime = 0.6f;
+    ps.sprite = engine::MakeSprite("fx_water_splash");
+    ps.spread = 0.5f;
     go.SetActive(false);
     return go;
 }
@@ -416,6 +479,7 @@ void Register(Engine& engine, const BattleContent& content) {
             ps.burstCount = rec.burstCount;
             ps.startLifetime = rec.startLifetime;
             ps.destroyWhenDone = true;
+            if (!rec.sprite.empty()) ps.sprite = engine::MakeSprite(rec.sprite);
             return go;
         });
     }
@@ -424,7 +488,7 @@ void Register(Engine& engine, const BattleContent& content) {
         res.AddTemplate("Arrows/" + rec.name, [rec](Engine& e, Transform* parent) -> GameObject& {
             auto& go = e.CreateGameObject(rec.name, parent);
             go.set_layer(Arrow::kArrowLayer);
-            AddSprite(e, go.transform(), "Shaft", "arrow", {});
+            AddSprite(e, go.transform(), "Shaft", rec.sprite, {}).sortingLayer = kEffectsLayer;
             auto& col = go.AddComponent<engine::CircleCollider2D>();
             col.radius = rec.colliderRadius;
             col.isTrigger = true;
@@ -440,7 +504,7 @@ void Register(Engine& engine, const BattleContent& content) {
         MeteoriteRecord rec = m;
         res.AddTemplate("Meteorites/" + rec.name, [rec](Engine& e, Transform* parent) -> GameObject& {
             auto& go = e.CreateGameObject(rec.name, parent);
-            AddSprite(e, go.transform(), "Rock", "meteorite", {});
+            AddSprite(e, go.transform(), "Rock", rec.sprite, {}).sortingLayer = kEffectsLayer;
             auto& met = go.AddComponent<FallingMeteorite>();
             met.fallSpeedMin = rec.fallSpeedMin;
             met.fallSpeedMax = rec.fallSpeedMax;
@@ -461,19 +525,21 @@ void Register(Engine& engine, const BattleContent& content) {
                 auto& col = go.AddComponent<engine::CircleCollider2D>();
                 col.offset = {0, 0.5f};
                 col.radius = rec.colliderRadius;
+                AddShadow(e, go.transform(), 1.0f);
                 auto& pivot = e.CreateGameObject("Pivot", &go.transform());
                 auto& gfx = e.CreateGameObject("Gfx", &pivot.transform());
-                std::string cls = UnitClassName(rec.unitClass);
-                auto& cape = AddSprite(e, gfx.transform(), "Cape", "cape", {0, 0.45f, 0});
-                auto& body = AddSprite(e, gfx.transform(), "Body", "body", {0, 0.4f, 0});
-                auto& head = AddSprite(e, gfx.transform(), "Head", "head", {0, 0.8f, 0});
-                auto& helmet = AddSprite(e, gfx.transform(), "Helmet", "helmet", {0, 0.9f, 0});
-                auto& weapon = AddSprite(e, gfx.transform(), "Weapon", "weapon_" + cls, {0.25f, 0.5f, 0});
-                auto& hand = AddSprite(e, gfx.transform(), "Hand", "hand", {0.25f, 0.45f, 0});
+                // Every layer shares one canvas with the feet at the pivot, so they stack at the
+                // soldier's position: cape, body, helmet, weapon (with its hand), back to front.
+                auto& cape = AddSprite(e, gfx.transform(), "Cape", "", {});
+                auto& body = AddSprite(e, gfx.transform(), "Body", "", {});
+                auto& helmet = AddSprite(e, gfx.transform(), "Helmet", "", {});
+                // No picture: only marks where arrows and heals leave the hand.
+                auto& release = AddSprite(e, gfx.transform(), "ReleasePoint", "", {0.3f, 0.55f, 0});
+                auto& weapon = AddSprite(e, gfx.transform(), "Weapon", rec.weapon, {});
                 cape.set_enabled(false);
                 helmet.set_enabled(false);
                 Transform* barRoot = nullptr;
-                auto& fill = AddHpBar(e, go.transform(), 1.2f, barRoot);
+                auto& fill = AddHpBar(e, go, 1.45f, barRoot);
                 auto& splash = AddWaterSplash(e, go.transform());
                 auto& flash = go.AddComponent<SimpleFlash>();
                 flash.flashMaterial = FlashMaterial();
@@ -493,14 +559,17 @@ void Register(Engine& engine, const BattleContent& content) {
                 u.waterSpalsh = &splash;
                 u.bloodSpalsh = Find(e, "Effects/Blood");
                 u.hitSplash = Find(e, "Effects/Hit");
-                u.myBodyParts = {&body, &head, &hand};
-                u.spriteRenderers = {&cape, &body, &head, &helmet, &weapon, &hand};
+                // The side's body list holds one body per class; a soldier takes its own class's.
+                u.myBodyParts.resize(static_cast<size_t>(rec.unitClass) + 1);
+                u.myBodyParts.back() = &body;
+                u.spriteRenderers = {&cape, &body, &helmet, &release, &weapon};
                 u.Helmet = &helmet;
                 u.Weapon = &weapon;
                 u.Cape = &cape;
                 u.HpBarRoot = barRoot;
                 u.HpBarFill = &fill;
                 if (!rec.arrow.empty()) u.ArrowBlueprint = Find(e, "Arrows/" + rec.arrow);
+                UnitAnimations::AddMotion(go, gfx);
                 return go;
             });
     }
@@ -515,12 +584,11 @@ void Register(Engine& engine, const BattleContent& content) {
                 auto& col = go.AddComponent<engine::CircleCollider2D>();
                 col.offset = {0, 0.6f};
                 col.radius = rec.colliderRadius;
+                AddShadow(e, go.transform(), 1.5f);
                 auto& gfx = e.CreateGameObject("Gfx", &go.transform());
-                auto& body = AddSprite(e, gfx.transform(), "Body", rec.bodySprite, {0, 0.7f, 0});
-                auto& head = AddSprite(e, gfx.transform(), "Head", rec.bodySprite + "_head", {0, 1.3f, 0});
-                auto& weapon =
-                    AddSprite(e, gfx.transform(), "Weapon", rec.bodySprite + "_weapon", {-0.35f, 0.8f, 0});
-                auto& hand = AddSprite(e, gfx.transform(), "Hand", "hand", {-0.35f, 0.75f, 0});
+                // No picture: only marks where the god's shots leave its hand.
+                auto& release = AddSprite(e, gfx.transform(), "ReleasePoint", "", {0.35f, 1.0f, 0});
+                auto& body = AddSprite(e, gfx.transform(), "Body", rec.bodySprite, {});
                 auto& attackFx = e.CreateGameObject("AttackEffect", &go.transform());
                 attackFx.AddComponent<engine::ParticleEffect>().playOnAwake = false;
                 auto& empowered = e.CreateGameObject("Empowered", &go.transform());
@@ -529,7 +597,7 @@ void Register(Engine& engine, const BattleContent& content) {
                 auto& healPs = healFx.AddComponent<engine::ParticleEffect>();
                 healPs.playOnAwake = false;
                 Transform* barRoot = nullptr;
-                auto& fill = AddHpBar(e, go.transform(), 1.8f, barRoot);
+                auto& fill = AddHpBar(e, go, 2.15f, barRoot);
                 auto& splash = AddWaterSplash(e, go.transform());
                 auto& flash = go.AddComponent<SimpleFlash>();
                 flash.flashMaterial = FlashMaterial();
@@ -547,13 +615,14 @@ void Register(Engine& engine, const BattleContent& content) {
                 god.waterSpalsh = &splash;
                 god.bloodSpalsh = Find(e, "Effects/Blood");
                 god.hitSplash = Find(e, "Effects/Hit");
-                god.spriteRenderers = {&body, &head, &weapon, &hand};
+                god.spriteRenderers = {&release, &body};
                 god.AttackParticleEffect = &attackFx;
                 god.empoweredVFX = &empowered;
                 god.healVFX = &healPs;
                 god.healVFXBlueprint = Find(e, "Effects/Heal");
                 god.HpBarGO = &fill;
                 if (!rec.arrow.empty()) god.ArrowBlueprint = Find(e, "Arrows/" + rec.arrow);
+                UnitAnimations::AddMotion(go, gfx);
                 return go;
             });
     }

@@ -15,6 +15,12 @@ namespace engine {
 class Engine;
 }
 
+// Sorting layers of the battle's sprites, back to front: the sea, then the island grounds with
+// the shadows on them, then the combatants (ordered by height), then what flies above them.
+inline constexpr const char* kSeaLayer = "Background";
+inline constexpr const char* kGroundLayer = "Ground";
+inline constexpr const char* kEffectsLayer = "Foreground";
+
 // The designer records of the fight, as read from content/units.json.
 struct SoldierRecord {
     std::string name;
@@ -30,7 +36,8 @@ struct SoldierRecord {
     float SeparationWeight = 0.6f;
     float AlignmentWeight = 0.4f;
     float colliderRadius = 0.35f;
-    std::string arrow; // archers only
+    std::string arrow;  // archers only
+    std::string weapon; // the weapon sprite worn before any upgrade
 };
 
 struct GodRecord {
@@ -51,12 +58,14 @@ struct GodRecord {
 
 struct ArrowRecord {
     std::string name;
+    std::string sprite;
     float Speed = 10;
     float colliderRadius = 0.25f;
 };
 
 struct MeteoriteRecord {
     std::string name;
+    std::string sprite;
     float fallSpeedMin = 10, fallSpeedMax = 20;
     int damage = 25;
     float lifetime = 5;
@@ -67,6 +76,7 @@ struct EffectRecord {
     float duration = 0.5f;
     int burstCount = 8;
     float startLifetime = 0.5f;
+    std::string sprite; // the picture each particle shows
 };
 
 struct UpgradeLookRecord {
@@ -79,6 +89,12 @@ struct IslandRecord {
     engine::Vector2 Radius{7, 5};
     engine::Vector2 g1{0, -4};
     engine::Vector2 g2{0, 4};
+    // Ground pictures a generated island picks from, and the start island's own.
+    std::vector<std::string> grounds;
+    std::string startGround;
+    // The walking half-axes the ground pictures are drawn for: a ground is scaled by
+    // Radius / groundWalkRadius so its grass holds the island's ellipse.
+    engine::Vector2 groundWalkRadius{3, 3};
 };
 
 struct BattleContent {
@@ -88,11 +104,14 @@ struct BattleContent {
     std::vector<MeteoriteRecord> meteorites;
     std::vector<EffectRecord> effects;
     std::vector<UpgradeLookRecord> upgradeLooks;
+    // Body sprites by soldier class (tank, archer, healer), one list per side.
     std::vector<std::string> playerBody, enemyBody;
     engine::Vector3 meteoriteOffset{0, 12, 0};
     IslandRecord island;
     // The animator controllers of soldiers and gods (none when missing: no animations).
     std::shared_ptr<const engine::AnimatorController> soldierAnimator, godAnimator;
+    // The islands' animator controller (none: islands stand still).
+    std::shared_ptr<const engine::AnimatorController> islandAnimator;
     // Problems found while reading (each was also logged).
     int problems = 0;
 

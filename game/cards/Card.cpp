@@ -10,6 +10,10 @@
 
 #include <algorithm>
 
+Card::Card() {
+    RegisterAnimationEvent("AnimateShine", [this] { AnimateShine(); });
+}
+
 void Card::Awake() {
     runtimeMat["_ShineProgress"] = 1;
     if (!anim) anim = GetComponent<engine::Animator>();

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/anim/AnimationEventReceiver.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -15,8 +16,11 @@
 class UnitSpawnPopup;
 
 // One shown normal card: its texts and god look, and what a tap on it does.
-class Card : public engine::Component {
+class Card : public engine::Component, public engine::AnimationEventReceiver {
   public:
+    // Answers the "AnimateShine" event of its animations.
+    Card();
+
     engine::Ref<engine::Text> title, description, recommendText;
     engine::Ref<engine::Image> icon, cardBG;
     // The copy this card shows and applies.

@@ -8,6 +8,10 @@
 
 #include <algorithm>
 
+CardElement::CardElement() {
+    RegisterAnimationEvent("AnimateShine", [this] { AnimateShine(); });
+}
+
 void CardElement::Awake() {
     runtimeMat["_ShineProgress"] = 1;
     if (!anim) anim = GetComponent<engine::Animator>();

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/anim/AnimationEventReceiver.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -13,8 +14,11 @@
 class GodCardsPopup;
 
 // One shown god card; a tap hands it to the popup, which gives it to the player's god.
-class CardElement : public engine::Component {
+class CardElement : public engine::Component, public engine::AnimationEventReceiver {
   public:
+    // Answers the "AnimateShine" event of its animations.
+    CardElement();
+
     engine::Ref<engine::Image> cardBG, iconSprite;
     // The element's own copy of its background material's values ("_ShineProgress").
     std::map<std::string, float> runtimeMat;

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "game/battle/FlowHooks.h"
 #include "game/battle/GameManager.h"
@@ -67,15 +68,28 @@ const engine::Template& RewardTemplate(engine::Engine& engine) {
                 "reward_tank",        "reward_archer",    "reward_healer",   "reward_crown"};
             for (int i = 0; i < kRewardTypeCount; ++i)
                 element.sprites[static_cast<size_t>(i)] = engine::MakeSprite(kIcons[i]);
-            auto& glow = e.CreateGameObjectWith<engine::RectTransform>("Glow", &go.transform())
-                             .AddComponent<engine::Image>();
+            // One slot of the island's reward row: a glow behind the icon and the amount below.
+            auto part = [&](const char* name, engine::Vector2 at,
+                            engine::Vector2 size) -> engine::GameObject& {
+                auto& p = e.CreateGameObjectWith<engine::RectTransform>(name, &go.transform());
+                auto* r = static_cast<engine::RectTransform*>(&p.transform());
+                r->set_anchoredPosition(at);
+                r->set_sizeDelta(size);
+                return p;
+            };
+            static_cast<engine::RectTransform*>(&go.transform())->set_sizeDelta({64, 64});
+            auto& glow = part("Glow", {0, 6}, {72, 72}).AddComponent<engine::Image>();
             glow.sprite = engine::MakeSprite("reward_glow");
+            glow.raycastTarget = false;
             element.glowImage = &glow;
-            auto& icon = e.CreateGameObjectWith<engine::RectTransform>("Icon", &go.transform())
-                             .AddComponent<engine::Image>();
+            auto& icon = part("Icon", {0, 6}, {52, 52}).AddComponent<engine::Image>();
+            icon.preserveAspect = true;
+            icon.raycastTarget = false;
             element.rewardIcon = &icon;
-            element.rewardText = &e.CreateGameObjectWith<engine::RectTransform>("Amount", &go.transform())
-                                      .AddComponent<engine::Text>();
+            auto& amount = part("Amount", {0, -26}, {80, 28}).AddComponent<engine::Text>();
+            amount.fontSize = 24;
+            amount.raycastTarget = false;
+            element.rewardText = &amount;
             return go;
         });
     return *engine.resources().FindTemplate(kRewardTemplate);
@@ -288,13 +302,18 @@ GodInfoBar& BuildGodInfoBar(engine::Engine& engine, Island& island, const InfoBa
     GodInfoBar* bar = nullptr;
     {
         engine::Engine::BuildScope scope(engine);
+        // A world-space card standing on the island's far edge, big enough to read at the
+        // island choice's zoom (1 reference pixel = 0.03 world units) and narrower than the
+        // gap between two reachable islands.
         auto& root = engine.CreateGameObjectWith<engine::RectTransform>("InfoBar", &island.transform());
-        root.transform().set_localPosition({0, island.Radius.y + 1.5f, 0});
-        root.transform().set_localScale({0.01f, 0.01f, 0.01f});
+        root.transform().set_localPosition({0, island.Radius.y + 0.6f, 0});
+        root.transform().set_localScale({0.03f, 0.03f, 0.03f});
         auto& canvas = root.AddComponent<engine::Canvas>();
         canvas.renderMode = engine::Canvas::RenderMode::WorldSpace;
+        canvas.sortingOrder = 20;
         auto* rect = static_cast<engine::RectTransform*>(&root.transform());
-        rect->set_sizeDelta({420, 220});
+        rect->set_pivot({0.5f, 0});
+        rect->set_sizeDelta({400, 230});
 
         auto child = [&](const char* name, engine::Vector2 at, engine::Vector2 size) -> engine::GameObject& {
             auto& go = engine.CreateGameObjectWith<engine::RectTransform>(name, &root.transform());
@@ -303,16 +322,26 @@ GodInfoBar& BuildGodInfoBar(engine::Engine& engine, Island& island, const InfoBa
             r->set_sizeDelta(size);
             return go;
         };
-        auto& background = child("Background", {0, 0}, {420, 220}).AddComponent<engine::Image>();
+        auto& background = child("Background", {0, 0}, {400, 230}).AddComponent<engine::Image>();
         background.sprite = engine::MakeSprite("infobar_bg");
-        auto& top = child("Top", {0, 90}, {420, 60}).AddComponent<engine::Image>();
-        auto& title = child("Title", {0, 90}, {400, 50}).AddComponent<engine::Text>();
-        auto& name = child("PlayerName", {30, 40}, {300, 40}).AddComponent<engine::Text>();
-        auto& flag = child("Flag", {-160, 40}, {48, 32}).AddComponent<engine::Image>();
-        auto& chanceBg = child("WinChanceBackground", {0, -10}, {160, 50}).AddComponent<engine::Image>();
+        auto& top = child("Top", {0, 88}, {400, 54}).AddComponent<engine::Image>();
+        top.raycastTarget = false;
+        auto& title = child("Title", {0, 88}, {380, 50}).AddComponent<engine::Text>();
+        title.fontSize = 34;
+        auto& flag = child("Flag", {-150, 36}, {46, 34}).AddComponent<engine::Image>();
+        flag.preserveAspect = true;
+        auto& name = child("PlayerName", {20, 36}, {280, 40}).AddComponent<engine::Text>();
+        name.fontSize = 30;
+        auto& chanceBg = child("WinChanceBackground", {0, -12}, {170, 52}).AddComponent<engine::Image>();
         chanceBg.sprite = engine::MakeSprite("infobar_winchance_bg");
-        auto& chance = child("WinChance", {0, -10}, {160, 50}).AddComponent<engine::Text>();
-        auto& rewards = child("Rewards", {0, -75}, {400, 70});
+        auto& chance = child("WinChance", {0, -12}, {170, 52}).AddComponent<engine::Text>();
+        chance.fontSize = 40;
+        auto& rewards = child("Rewards", {0, -78}, {380, 72});
+        auto& row = rewards.AddComponent<engine::HorizontalLayoutGroup>();
+        row.spacing = 14;
+        row.childAlignment = engine::TextAnchor::MiddleCenter;
+        for (engine::Graphic* g : std::initializer_list<engine::Graphic*>{&title, &name, &chance, &flag})
+            g->raycastTarget = false;
 
         bar = &root.AddComponent<GodInfoBar>();
         bar->winChanceText = &chance;

@@ -1,15 +1,72 @@
 #pragma once
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/content/Resources.h"
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/math/Vector.h"
 #include "game/feedback/FeedbackInstance.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
-// Plays sound effects and music by name. For now it records every request (nothing is audible
-// yet), so the battle's calls land and tests can read them.
+// One playable sound or music track as the designer set it up.
+struct AudioData {
+    // The name callers ask for it by.
+    std::string clipName;
+    // The sound itself; may be missing.
+    engine::AudioClipPtr clip;
+    float volume = 1;
+    // 0 = flat 2D sound, 1 = fully positional.
+    float spatialBlend = 0;
+    // Lowest and highest playback pitch (x low, y high).
+    engine::Vector2 pitchLimits{1, 1};
+
+    // Editing step: a record with a clip and no name takes the clip's name.
+    void Validate();
+};
+
+// One voice of the sound manager's pool: plays one record at a time and hands itself back to
+// the pool (by deactivating its object) when the sound has ended.
+class AudioSourceCtrl : public engine::Component {
+  public:
+    // Pitch range of the record being played (x low, y high).
+    engine::Vector2 pitchLimits{1, 1};
+    // The record's volume, the base of later volume changes.
+    float maxVolume = 1;
+
+    // The voice's engine audio source, looked up on first use.
+    engine::AudioSource& audioSource();
+    // Plays a record once; `pitch` is a position between the record's pitch limits.
+    void PlaySound(const AudioData& data, float volume = 1, float pitch = 0);
+    // Plays a record over and over until StopSound.
+    void PlayLooping(const AudioData& data, float volume = 1, float pitch = 0);
+    // Volume as a share of the record's own.
+    void SetVolume(float volume);
+    // Pitch as a position (0..1) between the limits.
+    void SetPitch(float normalizedPitch);
+    // True when the source has stopped sounding.
+    bool IsDonePlaying();
+    // Stops and returns the voice to the pool.
+    void StopSound();
+
+    void Update() override;
+
+  private:
+    void Play(const AudioData& data, float volume, float pitch, bool loop);
+    engine::Ref<engine::AudioSource> _audioSource;
+};
+
+// Plays sound effects and the music loop by name, through a growing pool of voices, honouring
+// the player's sound and music switches. Every request is also noted, so headless checks can
+// read which sounds the game asked for.
 class SoundManager : public engine::Component {
   public:
+    // Resource path of the manager's template, and of its voice template.
+    static constexpr const char* kTemplatePath = "Singletons/SoundManager";
+    static constexpr const char* kVoiceTemplatePath = "Audio/AudioSource";
+
     // One request to play a clip.
     struct Request {
         std::string clipName;
@@ -19,13 +76,43 @@ class SoundManager : public engine::Component {
         bool music = false;
     };
 
-    // The scene's sound manager, made on first use.
+    // Template of one voice (an object with an AudioSourceCtrl).
+    const engine::Template* audioSourceBlueprint = nullptr;
+    // Music tracks and sound effects.
+    std::vector<AudioData> musicData;
+    std::vector<AudioData> clipData;
+    // The voice pool.
+    std::vector<engine::Ref<AudioSourceCtrl>> audioSources;
+    // The source that plays music.
+    engine::Ref<engine::AudioSource> musicSource;
+
+    // Loads the sound recipes of a content folder and registers the manager's and the voice's
+    // templates with them (once per resource registry).
+    static void Register(engine::Resources& resources, const std::string& contentDir);
+
+    // The scene's sound manager, made from its template on first use.
     static SoundManager* Instance();
     // One-shot sound effect by name.
     static void PlaySound(std::string_view clipName, engine::Vector3 pos = {}, float volume = 1,
                           float pitch = 0);
-    // Starts a music track by name.
+    // A looping sound by name; the caller ends it with the voice's StopSound. None when sound is
+    // off or the record has no clip.
+    static AudioSourceCtrl* PlayLooping(std::string_view clipName, float volume = 1, float pitch = 0);
+    // Starts a music track by name (again from the start when it already plays).
     static void PlayMusic(std::string_view clipName);
+    static void StopMusic();
+    static void PauseMusic();
+    static void ResumeMusic();
+
+    // Fills the pool and makes the music source.
+    void Initialize();
+    // Adds one inactive voice to the pool.
+    AudioSourceCtrl* AddSrc();
+    // A free voice, a new one when all are busy.
+    AudioSourceCtrl* GetSrc();
+    // The record of that name (any letter case), or an empty record after a warning.
+    AudioData GetClipData(std::string_view clipName) const;
+    AudioData GetMusicData(std::string_view clipName) const;
 
     // Requests so far, newest last.
     const feedback::RequestLog<Request>& requests() const { return requests_; }
@@ -33,6 +120,13 @@ class SoundManager : public engine::Component {
     int CountOf(std::string_view clipName) const;
     void ClearRequests() { requests_.Clear(); }
 
+    void Awake() override;
+    void Update() override;
+
   private:
+    // Mutes what already sounds when the player switches sound or music off, and lets it be
+    // heard again when switched back on.
+    void ApplySettings();
+
     feedback::RequestLog<Request> requests_;
 };

@@ -12,12 +12,14 @@
 #include "game/battle/Island.h"
 #include "game/battle/LevelGenerator.h"
 #include "game/cards/Card.h"
+#include "game/cards/CardAnimations.h"
 #include "game/cards/CardCatalogue.h"
 #include "game/cards/CardElement.h"
 #include "game/cards/GodCardsPopup.h"
 #include "game/cards/GodInfoBar.h"
 #include "game/cards/RewardSequenceManager.h"
 #include "game/cards/UnitSpawnPopup.h"
+#include "game/feedback/SoundManager.h"
 #include "game/ui/ScreenBuilders.h"
 
 #include <memory>
@@ -41,15 +43,6 @@ constexpr const char* kGodCardTemplate = "UI/GodCard";
 class StartupLoader : public engine::Component {
   public:
     void Start() override { engine().LoadScene(kMainSceneIndex); }
-};
-
-// Opens the main menu and its bottom bar once the game scene stands.
-class MainMenuOpener : public engine::Component {
-  public:
-    void Start() override {
-        CanvasController::Open(CanvasController::Panels::Main);
-        CanvasController::Open(CanvasController::Overlays::BottomBar);
-    }
 };
 
 RectTransform& RectOf(GameObject& go) {
@@ -95,6 +88,7 @@ GameObject& BuildCard(Engine& e, Transform* parent) {
     Engine::BuildScope scope(e);
     auto& go = Node(e, "Card", parent, {0.5f, 0.5f}, {0, 0}, {300, 440});
     auto& bg = go.AddComponent<engine::Image>();
+    card_animations::AddTo(go, card_animations::NormalCard());
     auto& card = go.AddComponent<Card>();
     card.cardBG = &bg;
     card.title = &Label(e, "Title", &go.transform(), 40, {0, 160}, {280, 80});
@@ -114,6 +108,7 @@ GameObject& BuildGodCard(Engine& e, Transform* parent) {
     Engine::BuildScope scope(e);
     auto& go = Node(e, "GodCard", parent, {0.5f, 0.5f}, {0, 0}, {360, 520});
     auto& bg = go.AddComponent<engine::Image>();
+    card_animations::AddTo(go, card_animations::GodCard());
     auto& element = go.AddComponent<CardElement>();
     element.cardBG = &bg;
     element.title = &Label(e, "Title", &go.transform(), 42, {0, 190}, {340, 90});
@@ -191,12 +186,25 @@ void BuildMainScene(Engine& engine, const std::string& contentDir) {
     BattleWorld world = BuildBattleWorld(engine, *content);
     CardCatalogue::Register(engine.resources(), contentDir);
     RegisterCardTemplates(engine.resources());
+    SoundManager::Register(engine.resources(), contentDir);
     engine.CreateGameObject("RewardSequenceManager").AddComponent<RewardSequenceManager>();
 
     auto& cameraGo = engine.CreateGameObject("Main Camera");
     cameraGo.set_tag("MainCamera");
-    cameraGo.AddComponent<engine::Camera>();
-    world.gameManager->cameraManager = &cameraGo.AddComponent<CameraManager>();
+    cameraGo.transform().set_position({0, 0, -10});
+    auto& camera = cameraGo.AddComponent<engine::Camera>();
+    camera.orthographicSize = CameraManager::kFixedZoom;
+    camera.backgroundColor = engine::Color::FromHex(0x2480b3);
+    auto& cameraManager = cameraGo.AddComponent<CameraManager>();
+    // The fixed framing (half-height 27) shows the island the army stands on low on the screen
+    // and the two reachable islands with their info bars above it, clear of the HUD's top
+    // strip. The following framing (half-height 17) aims at the player's army, which lines up
+    // in the lower half of an island: aiming above it centres the island under the HUD.
+    cameraManager.Offset = {0, 11};
+    cameraManager.Offset2 = {0, 4};
+    world.gameManager->cameraManager = &cameraManager;
+    // The sea reaches well past the last row of islands and the slides of the islands not taken.
+    BuildSea(engine, {0, kIslandYSpacing * 3, 0}, {160, kIslandYSpacing * 10});
 
     auto screens = screen_builders::BuildScreenCanvas(engine);
     BuildCardPopups(engine, screens);
@@ -215,12 +223,11 @@ void BuildMainScene(Engine& engine, const std::string& contentDir) {
     generator.ySpacing = kIslandYSpacing;
     generator.copyIsland = [&engine, content, goButtons, names](engine::Vector3 position,
                                                                 Transform* parent) -> Island& {
-        Island& island = BuildIsland(engine, content->island, position, parent);
+        Island& island = BuildIsland(engine, content->island, position, parent, content->islandAnimator);
         island.UI = goButtons;
         if (names) BuildGodInfoBar(engine, island, *names);
         return island;
     };
-    engine.CreateGameObject("MainMenuOpener").AddComponent<MainMenuOpener>();
 }
 
 } // namespace

@@ -107,7 +107,11 @@ TEST_F(Formation, FightStartReleasesTheFrozenAndParkedSoldiers) {
 
 TEST(IslandGeometry, EllipseContainsItsEdgeAndTreatsAZeroRadiusAsTiny) {
     engine::Engine e;
-    Island& island = BuildIsland(e, IslandRecord{{3, 2}, {0, -1}, {0, 1}}, {10, 5, 0});
+    IslandRecord record;
+    record.Radius = {3, 2};
+    record.g1 = {0, -1};
+    record.g2 = {0, 1};
+    Island& island = BuildIsland(e, record, {10, 5, 0});
     EXPECT_TRUE(island.ContainsPoint({13, 5}));
     EXPECT_TRUE(island.ContainsPoint({10, 7}));
     EXPECT_FALSE(island.ContainsPoint({13.01f, 5}));

@@ -76,25 +76,49 @@ TEST_F(Looks, UpgradesPickSpritesByLevelAndKeepTheLastOne) {
         int level;
         const char* helmet;
         const char* weapon;
-    } steps[] = {{1, "helmet_magic_1", "sword_magic_1"},
-                 {2, "helmet_magic_2", "sword_magic_2"},
-                 {3, "helmet_magic_2", "sword_magic_2"}};
+    } steps[] = {{1, "unit_helmet_L1_god2", "unit_weapon_tank_L1_god2"},
+                 {2, "unit_helmet_L2_god2", "unit_weapon_tank_L2_god2"},
+                 {3, "unit_helmet_L3_god2", "unit_weapon_tank_L3_god2"},
+                 {4, "unit_helmet_L3_god2", "unit_weapon_tank_L3_god2"}};
     for (auto s : steps) {
         tank.Upgrade(Enums::GodType::GodOfMagic);
         EXPECT_EQ(tank.myLevel, s.level);
         EXPECT_TRUE(tank.Helmet->enabled());
         EXPECT_EQ(tank.Helmet->sprite->name, s.helmet);
         EXPECT_EQ(tank.Weapon->sprite->name, s.weapon);
-        EXPECT_EQ(tank.Cape->sprite->name, "cape_magic_tank");
+        EXPECT_EQ(tank.Cape->sprite->name, "unit_cape_tank_god2");
     }
-    EXPECT_EQ(SoundManager::Instance()->CountOf("LevelUp"), 3);
+    EXPECT_EQ(SoundManager::Instance()->CountOf("LevelUp"), 4);
 }
 
-TEST_F(Looks, BodiesFollowTheSide) {
-    Unit& mine = Soldier(Class::Archer, Team::Player, {0, 0});
-    Unit& theirs = Soldier(Class::Archer, Team::Enemy, {1, 0});
-    EXPECT_EQ(mine.myBodyParts[0]->sprite->name, "body_player");
-    EXPECT_EQ(theirs.myBodyParts[2]->sprite->name, "hand_enemy");
+TEST_F(Looks, BodiesFollowTheSideAndTheClass) {
+    // Each soldier wears its own class's body of its side, and before any upgrade the plain
+    // weapon of its class.
+    struct Case {
+        Class cls;
+        Team team;
+        const char* body;
+        const char* weapon;
+    } cases[] = {
+        {Class::Tank, Team::Player, "unit_player_tank_body", "unit_weapon_tank_L1_god0"},
+        {Class::Archer, Team::Player, "unit_player_archer_body", "unit_weapon_archer_L1_god0"},
+        {Class::Healer, Team::Player, "unit_player_healer_body", "unit_weapon_healer_L1_god0"},
+        {Class::Tank, Team::Enemy, "unit_enemy_tank_body", "unit_weapon_tank_L1_god0"},
+        {Class::Archer, Team::Enemy, "unit_enemy_archer_body", "unit_weapon_archer_L1_god0"},
+        {Class::Healer, Team::Enemy, "unit_enemy_healer_body", "unit_weapon_healer_L1_god0"},
+    };
+    float x = 0;
+    for (const Case& c : cases) {
+        Unit& u = Soldier(c.cls, c.team, {x, 0});
+        x += 0.5f;
+        size_t slot = static_cast<size_t>(c.cls);
+        ASSERT_LT(slot, u.myBodyParts.size());
+        auto* r = u.myBodyParts[slot].get();
+        ASSERT_TRUE(r && r->sprite) << c.body;
+        EXPECT_EQ(r->sprite->name, c.body);
+        ASSERT_TRUE(u.Weapon && u.Weapon->sprite);
+        EXPECT_EQ(u.Weapon->sprite->name, c.weapon);
+    }
 }
 
 class Spawning : public BattleTest {};
@@ -107,8 +131,8 @@ TEST_F(Spawning, ThreeLevelTwoArchersWearTheSelectedGodsFirstUpgrade) {
     for (auto& r : island().UnitsOnIsland) {
         Unit* u = r->AsUnit();
         EXPECT_EQ(u->myLevel, 1);
-        EXPECT_EQ(u->Helmet->sprite->name, "helmet_shadows_1");
-        EXPECT_EQ(u->Weapon->sprite->name, "bow_shadows_1");
+        EXPECT_EQ(u->Helmet->sprite->name, "unit_helmet_L1_god3");
+        EXPECT_EQ(u->Weapon->sprite->name, "unit_weapon_archer_L1_god3");
         EXPECT_EQ(u->_state, Enums::UnitState::Wait);
         EXPECT_TRUE(island().ContainsPoint(u->position2()));
     }

@@ -8,6 +8,8 @@
 #include "game/cards/GodInfoBar.h"
 #include "game/cards/UnitSpawnPopup.h"
 #include "game/data/Analytics.h"
+#include "game/data/GameData.h"
+#include "game/data/PlayerData.h"
 #include "game/data/SaveStore.h"
 #include "game/devtools/AutoPlayer.h"
 #include "game/scenes/GameScenes.h"
@@ -167,6 +169,47 @@ TEST(GameScene, TheSameSeedPlaysTheSameLevel) {
     EXPECT_EQ(first.coins, second.coins);
     EXPECT_EQ(first.stateHash, second.stateHash);
     EXPECT_FLOAT_EQ(first.gameSeconds, second.gameSeconds);
+}
+
+// What the save and the analytics say after a few levels matches what the player saw.
+TEST(GameScene, SaveAnalyticsAndLevelResultsAgreeOverSeveralLevels) {
+    constexpr int kLevels = 3;
+    GameRun run(1);
+    // The island track of every level starts again at its first island.
+    int levelsStarted = 0;
+    for (int frame = 0;
+         frame < 30 * 60 * 30 * kLevels && static_cast<int>(run.player.levels().size()) < kLevels; ++frame) {
+        run.engine.Step();
+        const int tapsBefore = run.player.tapCount();
+        run.player.Tick();
+        ASSERT_FALSE(run.player.softlocked()) << run.player.DescribeScreens();
+        if (run.player.tapCount() == tapsBefore || run.player.lastTap() != "start") continue;
+        ++levelsStarted;
+        EXPECT_EQ(GameData::CurrentIslandIndex(), 0) << "level " << levelsStarted;
+    }
+    run.engine.RunFrames(3);
+    const auto& levels = run.player.levels();
+    ASSERT_EQ(static_cast<int>(levels.size()), kLevels);
+    EXPECT_EQ(levelsStarted, kLevels);
+    EXPECT_EQ(GameData::CurrentIslandIndex(), 0) << "back on the menu of a fresh scene";
+
+    ASSERT_EQ(run.analytics.reports.size(), 2u * kLevels);
+    int victories = 0;
+    for (int i = 0; i < kLevels; ++i) {
+        const auto& started = run.analytics.reports[2 * static_cast<size_t>(i)];
+        const auto& finished = run.analytics.reports[2 * static_cast<size_t>(i) + 1];
+        const bool won = levels[static_cast<size_t>(i)].result == "victory";
+        EXPECT_FALSE(started.finished) << "level " << i;
+        EXPECT_EQ(started.level, victories) << "a lost level is played again under its number";
+        EXPECT_TRUE(finished.finished);
+        EXPECT_EQ(finished.complete, won);
+        EXPECT_EQ(finished.level, victories);
+        EXPECT_EQ(levels[static_cast<size_t>(i)].level, victories + 1);
+        if (won) ++victories;
+    }
+    EXPECT_EQ(PlayerData::Levels::SelectedLevelIdx().value(), victories);
+    EXPECT_EQ(PlayerData::Currency::GetCurrencyAmount(CurrencyType::Coins), levels.back().coins);
+    EXPECT_GE(GameData::CrownAmount() + GameData::PendingCrownsToGrant(), 10 * victories);
 }
 
 TEST(GameScene, ThePlayerGivesUpWhenNothingCanBeTappedFor120Seconds) {

@@ -50,8 +50,7 @@ TEST(MainUI, TheSelectedGodStandsOnTheStartIslandAsTheMenuShowpiece) {
     MenuGodRig rig;
     ASSERT_NE(UnitTemplates::God(rig.e, Enums::GodType::GodOfMagic), nullptr);
     GameData::set_CurrentSelectedGod(Enums::GodType::GodOfWar);
-    CanvasController::Open(CanvasController::Panels::Main);
-    rig.e.RunFrames(2);
+    rig.e.RunFrames(2); // the scene's start opens the menu
     auto gods = rig.GodsOnStartIsland();
     ASSERT_EQ(gods.size(), 1u);
     EXPECT_EQ(gods[0]->myType, Enums::GodType::GodOfWar);

@@ -188,63 +188,124 @@ void FrameDrawer::DrawWorld(Engine& engine) {
 
         for (const Item& it : sprites) {
             SpriteRenderer& r = *it.renderer;
-            const Sprite& s = *r.sprite;
-            const ArtEntry* art = Art(s.name);
+            const ArtEntry* art = Art(r.sprite->name);
             if (!art) continue;
-            // A sprite record left at the default size takes the picture's own size and pivot.
-            Vector2 size = s.size == Vector2{1, 1} && art->world ? art->size : s.size;
-            Vector2 pivot = s.pivot == Vector2{0.5f, 0.5f} ? art->pivot : s.pivot;
-            float x0 = -pivot.x * size.x, x1 = (1 - pivot.x) * size.x;
-            float y0 = -pivot.y * size.y, y1 = (1 - pivot.y) * size.y;
-            const Transform& t = r.transform();
-            Vector2 c[4];
-            const Vector3 local[4] = {{x0, y0, 0}, {x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}};
-            Vector2 mn{1e30f, 1e30f}, mx{-1e30f, -1e30f};
-            for (int i = 0; i < 4; ++i) {
-                c[i] = cam->WorldToScreenPoint(t.TransformPoint(local[i])).xy();
-                mn = {std::min(mn.x, c[i].x), std::min(mn.y, c[i].y)};
-                mx = {std::max(mx.x, c[i].x), std::max(mx.y, c[i].y)};
-            }
-            if (mx.x < px.x || mn.x > px.xMax() || mx.y < px.y || mn.y > px.yMax()) continue;
-            float w = Vector2::Distance(c[0], c[3]), h = Vector2::Distance(c[0], c[1]);
-            if (w < 0.5f || h < 0.5f) continue;
-            SDL_Texture* tex = pictures_.Get(*art, w, h);
-            if (!tex) continue;
-            float u0 = r.flipX ? 1.0f : 0.0f, u1 = 1 - u0;
-            float v0 = r.flipY ? 1.0f : 0.0f, v1 = 1 - v0;
-            Quad(tex, c, u0, v0, u1, v1, r.color);
-            ++sprites_;
-            // A flash material lays its colour over the picture's shape, by its strength.
-            if (const Material* m = r.material.get()) {
-                auto fade = m->floats.find("_Fade");
-                if (fade != m->floats.end() && fade->second > 0) {
-                    auto tint = m->colors.find("_Color");
-                    Color col = tint != m->colors.end() ? tint->second : Color::white();
-                    col.a *= std::clamp(fade->second, 0.0f, 1.0f) * r.color.a;
-                    if (SDL_Texture* white = pictures_.GetWhite(*art, w, h))
-                        Quad(white, c, u0, v0, u1, v1, col);
-                }
-            }
+            if (r.tiledSize.x > 0 && r.tiledSize.y > 0)
+                DrawTiled(*cam, r, *art);
+            else
+                DrawSprite(*cam, r, *art);
         }
 
-        // Live particles as small bright specks spread around their effect.
-        float unit = px.height / std::max(1e-3f, 2 * cam->orthographicSize);
-        for (ParticleEffect* fx : effects) {
-            int n = std::min(fx->particleCount(), 200);
-            if (n <= 0) continue;
-            Vector2 centre = cam->WorldToScreenPoint(fx->transform().position()).xy();
-            float dot = std::max(2.0f, 0.08f * unit);
-            for (int i = 0; i < n; ++i) {
-                float angle = static_cast<float>(i) * 2.39996f;
-                float radius = 0.35f * unit * std::sqrt((i + 0.5f) / n);
-                Vector2 p = centre + Vector2{std::cos(angle), std::sin(angle)} * radius;
-                Vector2 q[4] = {p + Vector2{-dot, -dot}, p + Vector2{-dot, dot}, p + Vector2{dot, dot},
-                                p + Vector2{dot, -dot}};
-                Quad(nullptr, q, 0, 0, 1, 1, Color(1, 0.95f, 0.8f, 0.7f));
-            }
-        }
+        // Live particles: each shows its effect's picture (or a bright speck) where it flew.
+        for (ParticleEffect* fx : effects)
+            DrawParticles(*cam, *fx);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void FrameDrawer::DrawSprite(const Camera& cam, const SpriteRenderer& r, const ArtEntry& art) {
+    const Sprite& s = *r.sprite;
+    // A sprite record left at the default size takes the picture's own size and pivot.
+    Vector2 size = s.size == Vector2{1, 1} && art.world ? art.size : s.size;
+    Vector2 pivot = s.pivot == Vector2{0.5f, 0.5f} ? art.pivot : s.pivot;
+    float x0 = -pivot.x * size.x, x1 = (1 - pivot.x) * size.x;
+    float y0 = -pivot.y * size.y, y1 = (1 - pivot.y) * size.y;
+    const Transform& t = r.transform();
+    const Vector3 local[4] = {{x0, y0, 0}, {x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}};
+    Vector2 c[4];
+    for (int i = 0; i < 4; ++i)
+        c[i] = cam.WorldToScreenPoint(t.TransformPoint(local[i])).xy();
+    DrawPicture(cam, art, c, r.flipX, r.flipY, r.color, r.material.get());
+}
+
+void FrameDrawer::DrawPicture(const Camera& cam, const ArtEntry& art, const Vector2 (&c)[4], bool flipX,
+                              bool flipY, Color color, const Material* material) {
+    Rect px = cam.pixelRect();
+    Vector2 mn{1e30f, 1e30f}, mx{-1e30f, -1e30f};
+    for (const Vector2& p : c) {
+        mn = {std::min(mn.x, p.x), std::min(mn.y, p.y)};
+        mx = {std::max(mx.x, p.x), std::max(mx.y, p.y)};
+    }
+    if (mx.x < px.x || mn.x > px.xMax() || mx.y < px.y || mn.y > px.yMax()) return;
+    float w = Vector2::Distance(c[0], c[3]), h = Vector2::Distance(c[0], c[1]);
+    if (w < 0.5f || h < 0.5f) return;
+    SDL_Texture* tex = pictures_.Get(art, w, h);
+    if (!tex) return;
+    float u0 = flipX ? 1.0f : 0.0f, u1 = 1 - u0;
+    float v0 = flipY ? 1.0f : 0.0f, v1 = 1 - v0;
+    Quad(tex, c, u0, v0, u1, v1, color);
+    ++sprites_;
+    // A flash material lays its colour over the picture's shape, by its strength.
+    if (material) {
+        auto fade = material->floats.find("_Fade");
+        if (fade != material->floats.end() && fade->second > 0) {
+            auto tint = material->colors.find("_Color");
+            Color col = tint != material->colors.end() ? tint->second : Color::white();
+            col.a *= std::clamp(fade->second, 0.0f, 1.0f) * color.a;
+            if (SDL_Texture* white = pictures_.GetWhite(art, w, h)) Quad(white, c, u0, v0, u1, v1, col);
+        }
+    }
+}
+
+void FrameDrawer::DrawTiled(const Camera& cam, const SpriteRenderer& r, const ArtEntry& art) {
+    // Tiles are laid on the world axes from the object's position (a tiled area does not turn).
+    const Sprite& s = *r.sprite;
+    Vector2 tile = s.size == Vector2{1, 1} && art.world ? art.size : s.size;
+    Vector3 scale = r.transform().lossyScale();
+    tile = {tile.x * std::fabs(scale.x), tile.y * std::fabs(scale.y)};
+    if (tile.x <= 0.01f || tile.y <= 0.01f) return;
+    Vector3 centre = r.transform().position();
+    Vector2 areaMin{centre.x - r.tiledSize.x / 2, centre.y - r.tiledSize.y / 2};
+    Vector2 areaMax{centre.x + r.tiledSize.x / 2, centre.y + r.tiledSize.y / 2};
+    // The world rectangle the camera sees.
+    Vector3 v0 = cam.ViewportToWorldPoint({0, 0, 0}), v1 = cam.ViewportToWorldPoint({1, 1, 0});
+    Vector2 seeMin{std::max(areaMin.x, std::min(v0.x, v1.x)), std::max(areaMin.y, std::min(v0.y, v1.y))};
+    Vector2 seeMax{std::min(areaMax.x, std::max(v0.x, v1.x)), std::min(areaMax.y, std::max(v0.y, v1.y))};
+    if (seeMin.x >= seeMax.x || seeMin.y >= seeMax.y) return;
+    int i0 = static_cast<int>(std::floor((seeMin.x - areaMin.x) / tile.x));
+    int i1 = static_cast<int>(std::floor((seeMax.x - areaMin.x) / tile.x));
+    int j0 = static_cast<int>(std::floor((seeMin.y - areaMin.y) / tile.y));
+    int j1 = static_cast<int>(std::floor((seeMax.y - areaMin.y) / tile.y));
+    // Whole pixels per tile, so neighbouring tiles meet without seams.
+    for (int j = j0; j <= j1; ++j)
+        for (int i = i0; i <= i1; ++i) {
+            float x = areaMin.x + static_cast<float>(i) * tile.x,
+                  y = areaMin.y + static_cast<float>(j) * tile.y;
+            Vector2 a = cam.WorldToScreenPoint({x, y, 0}).xy(),
+                    b = cam.WorldToScreenPoint({x + tile.x, y + tile.y, 0}).xy();
+            a = {std::floor(a.x), std::floor(a.y)};
+            b = {std::floor(b.x), std::floor(b.y)};
+            Vector2 c[4] = {{a.x, a.y}, {a.x, b.y}, {b.x, b.y}, {b.x, a.y}};
+            DrawPicture(cam, art, c, false, false, r.color, nullptr);
+        }
+}
+
+void FrameDrawer::DrawParticles(const Camera& cam, const ParticleEffect& fx) {
+    int n = std::min(fx.particleCount(), 200);
+    if (n <= 0) return;
+    const ArtEntry* art = fx.sprite ? Art(fx.sprite->name) : nullptr;
+    Rect px = cam.pixelRect();
+    float unit = px.height / std::max(1e-3f, 2 * cam.orthographicSize);
+    Vector3 origin = fx.transform().position();
+    for (int i = 0; i < n; ++i) {
+        float age = fx.particleAge(i);
+        Vector2 off = fx.particleOffset(i);
+        Vector2 p = cam.WorldToScreenPoint(origin + Vector3{off.x, off.y, 0}).xy();
+        Color col = fx.startColor;
+        col.a *= 1 - age * age;
+        if (!art) {
+            float dot = std::max(2.0f, 0.08f * unit);
+            Vector2 q[4] = {p + Vector2{-dot, -dot}, p + Vector2{-dot, dot}, p + Vector2{dot, dot},
+                            p + Vector2{dot, -dot}};
+            Quad(nullptr, q, 0, 0, 1, 1, Color(1, 0.95f, 0.8f, 0.7f * col.a));
+            continue;
+        }
+        Vector2 size = (fx.sprite->size == Vector2{1, 1} && art->world ? art->size : fx.sprite->size) *
+                       (fx.startSize * (1 - 0.35f * age) * unit);
+        Vector2 lo{p.x - size.x * art->pivot.x, p.y - size.y * art->pivot.y};
+        Vector2 c[4] = {lo, lo + Vector2{0, size.y}, lo + size, lo + Vector2{size.x, 0}};
+        DrawPicture(cam, *art, c, false, false, col, nullptr);
+    }
 }
 
 void FrameDrawer::DrawImage(const UiDrawItem& item, const Image& image) {

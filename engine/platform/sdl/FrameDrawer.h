@@ -14,6 +14,10 @@ class Engine;
 struct UiDrawItem;
 class Image;
 class Text;
+class Camera;
+class SpriteRenderer;
+class ParticleEffect;
+struct Material;
 } // namespace engine
 
 namespace engine::sdl {
@@ -38,6 +42,14 @@ class FrameDrawer {
         float x, y;
     };
     void DrawWorld(Engine& engine);
+    void DrawSprite(const Camera& cam, const SpriteRenderer& r, const ArtEntry& art);
+    // A sprite's picture repeated over its tiled area, only the tiles the camera sees.
+    void DrawTiled(const Camera& cam, const SpriteRenderer& r, const ArtEntry& art);
+    void DrawParticles(const Camera& cam, const ParticleEffect& fx);
+    // One picture at window corners (see Quad), skipped when off the camera's view; a flash
+    // material lays its colour over the picture's shape.
+    void DrawPicture(const Camera& cam, const ArtEntry& art, const Vector2 (&corners)[4], bool flipX,
+                     bool flipY, Color color, const Material* material);
     void DrawImage(const UiDrawItem& item, const Image& image);
     void DrawText(const UiDrawItem& item, const Text& text);
     // A textured (or plain, when `texture` is null) quad: corners are y-up game-picture pixels

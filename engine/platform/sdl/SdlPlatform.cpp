@@ -14,7 +14,13 @@
 #include <SDL_image.h>
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
+#include <optional>
+#if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace engine {
 namespace {
@@ -23,6 +29,33 @@ namespace {
 struct AudioLink {
     std::shared_ptr<AudioMixer> mixer;
     std::atomic<bool> silenced{false};
+};
+
+// Holds back what sound libraries print to stderr while the device is probed: on a machine
+// without a sound card they write a screenful, and our own warning line says it all.
+class QuietStderr {
+  public:
+#if defined(__unix__) || defined(__APPLE__)
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+  private:
+    int saved_ = -1;
+#endif
 };
 
 void SDLCALL PullAudio(void* userdata, Uint8* stream, int len) {
@@ -77,7 +110,9 @@ struct SdlPlatform::Impl {
     void OpenAudio(Engine& engine) {
         audioTried = true;
         if (!options.audio) return;
+        std::optional<QuietStderr> quiet(std::in_place);
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            quiet.reset();
             Log::Warning(std::string("No sound: the audio device could not start: ") + SDL_GetError());
             return;
         }
@@ -91,11 +126,13 @@ struct SdlPlatform::Impl {
         want.callback = PullAudio;
         want.userdata = audio.get();
         audioDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        quiet.reset();
         if (!audioDevice) {
             Log::Warning(std::string("No sound: the audio device could not open: ") + SDL_GetError());
             audio.reset();
             return;
         }
+        audio->mixer->set_listened(true);
         SDL_PauseAudioDevice(audioDevice, 0);
     }
 

@@ -35,7 +35,7 @@ struct SdlPlatformOptions {
     std::string screenshotPath;
     int screenshotFrame = 0;
     // Sorting layers of sprites, back to front; unknown names draw with "Default".
-    std::vector<std::string> sortingLayers{"Background", "Default", "Foreground"};
+    std::vector<std::string> sortingLayers{"Background", "Ground", "Default", "Foreground"};
 };
 
 // Counters of work the window did, for tests and the frame bench.

@@ -242,3 +242,36 @@ TEST(AudioMixer, AudioThreadCanPullWhileTheGameChangesVoices) {
     mixer.Collect();
     EXPECT_EQ(mixer.voiceCount(), 0);
 }
+
+namespace {
+
+// A clip of `frames` samples at `level` that counts how often it is synthesised.
+AudioClipPtr DeferredFlat(int frames, float level, int& renders) {
+    return std::make_shared<AudioClip>("deferred", kRate, frames, [frames, level, &renders] {
+        ++renders;
+        return std::vector<float>(static_cast<size_t>(frames), level);
+    });
+}
+
+TEST(AudioMixer, DeferredClipsAreRenderedOnlyOnceSomeoneListens) {
+    AudioMixer mixer;
+    int renders = 0;
+    auto early = DeferredFlat(480, 0.2f, renders);
+    EXPECT_FALSE(mixer.listened());
+    VoiceId unheard = mixer.Start(early, {});
+    EXPECT_EQ(renders, 0) << "nobody listens: nothing is synthesised";
+    EXPECT_EQ(Peak(Pull(mixer, 480)), 0.0f) << "the unrendered voice keeps time in silence";
+    EXPECT_FALSE(mixer.IsPlaying(unheard)) << "and ends when its length has passed";
+    EXPECT_EQ(renders, 0) << "never on the audio side";
+
+    EXPECT_TRUE(mixer.listened()) << "a pull means someone listens";
+    auto later = DeferredFlat(480, 0.2f, renders);
+    mixer.Start(later, {});
+    EXPECT_EQ(renders, 1) << "rendered by the start, on the game side";
+    EXPECT_FLOAT_EQ(Pull(mixer, 480)[2 * 100], 0.2f);
+    mixer.Start(later, {});
+    later->data();
+    EXPECT_EQ(renders, 1) << "once per clip";
+}
+
+} // namespace

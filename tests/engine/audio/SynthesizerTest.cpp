@@ -250,3 +250,39 @@ TEST(SoundBank, UnreadableFilesAreReported) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "broken.json"));
     EXPECT_TRUE(bank.sounds().empty());
 }
+
+namespace {
+
+// Loading only parses: each clip knows its length at once and is synthesised when first read,
+// to exactly the samples the synthesiser makes, and only then says it had to clip.
+TEST(SoundBank, ClipsAreRenderedWhenFirstReadAtTheLengthKnownAtLoad) {
+    const char* text = R"({
+        "sounds": {
+            "Pop": {"layers": [{"wave": "sine", "freq": 440, "duration": 0.2, "release": 0.1}]},
+            "Loud": {"layers": [{"wave": "square", "freq": 100, "amp": 3}]}
+        },
+        "music": {"Theme": {"loop": true, "sequence": {"tempo": 60, "stepsPerBeat": 1, "instruments":
+            {"i": {"voices": [{"wave": "sine", "release": 0.5}]}}, "tracks": [{"instrument": "i", "pattern": ". . A4"}]}}}
+    })";
+    LogCapture log;
+    SoundBank bank;
+    ASSERT_TRUE(bank.LoadText(text, "audio.json"));
+    EXPECT_TRUE(log.entries().empty());
+    ASSERT_EQ(bank.recipes().size(), 3u);
+    const SoundRecord* records[] = {bank.FindSound("Pop"), bank.FindSound("Loud"), bank.FindMusic("Theme")};
+    for (size_t i = 0; i < 3; ++i) {
+        ASSERT_NE(records[i], nullptr);
+        SCOPED_TRACE(records[i]->name);
+        const AudioClip& clip = *records[i]->clip;
+        EXPECT_FALSE(clip.rendered());
+        const AudioClip direct = Synthesizer(kRate).Render(bank.recipes()[i]);
+        EXPECT_EQ(clip.samples(), direct.samples());
+        EXPECT_EQ(clip.data(), direct.data());
+        EXPECT_TRUE(clip.rendered());
+    }
+    EXPECT_NEAR(records[2]->clip->length(), 3.0f, 1e-3f);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "audio.json: sounds.Loud: louder than full scale, clipped"), 1);
+    EXPECT_EQ(log.entries().size(), 1u);
+}
+
+} // namespace

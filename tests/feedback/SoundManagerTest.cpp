@@ -1,0 +1,271 @@
+#include "game/feedback/SoundManager.h"
+
+#include "data/SaveStoreFixture.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioTestClips.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "game/data/AudioNameLists.h"
+#include "game/data/PlayerData.h"
+
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+using engine::LogLevel;
+
+AudioData Record(const char* name, engine::AudioClipPtr clip, float volume = 1,
+                 engine::Vector2 pitch = {1, 1}) {
+    AudioData d;
+    d.clipName = name;
+    d.clip = std::move(clip);
+    d.volume = volume;
+    d.pitchLimits = pitch;
+    return d;
+}
+
+// A manager with flat clips, so what the mixer gives back is an exact sum of what plays:
+// one-shots of 0.1, a loopable hum of 0.05, music at 0.3 and 0.2.
+class SoundManagerTest : public SaveStoreTest {
+  protected:
+    engine::Engine e;
+    engine::AudioMixer& mixer = e.GetSystem<engine::AudioSystem>().mixer();
+    SoundManager& manager = Build();
+
+    SoundManager& Build() {
+        mixer.set_listened(true);
+        engine::Engine::BuildScope scope(e);
+        auto& m = e.CreateGameObject("SoundManager").AddComponent<SoundManager>();
+        m.clipData = {Record("Victory", FlatClip(0.5f, 0.1f)), Record("Hum", FlatClip(0.2f, 0.05f)),
+                      Record("Pitched", FlatClip(0.5f, 0.4f), 0.5f, {1, 2}), Record("Silent", nullptr)};
+        m.musicData = {Record("MainMenuBG", FlatClip(0.4f, 0.3f)), Record("InGameBG", FlatClip(0.4f, 0.2f)),
+                       Record("Empty", nullptr)};
+        return m;
+    }
+
+    // The level the mixer settles at over the next 10 ms (after any stop fade).
+    float Level() {
+        std::vector<float> out(480 * 2);
+        mixer.Mix(out.data(), 480);
+        return out[2 * 479];
+    }
+    int ActiveVoices() const {
+        return static_cast<int>(
+            std::count_if(manager.audioSources.begin(), manager.audioSources.end(),
+                          [](const auto& r) { return r && r->gameObject().activeSelf(); }));
+    }
+};
+
+TEST_F(SoundManagerTest, APlayedSoundIsHeardAndNothingWithSoundOff) {
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        PlayerData::Settings::SoundEnabled().set_value(on);
+        manager.ClearRequests();
+        engine::LogCapture log;
+        SoundManager::PlaySound("Victory");
+        EXPECT_FLOAT_EQ(Level(), on ? 0.1f : 0.0f);
+        EXPECT_EQ(ActiveVoices(), on ? 1 : 0);
+        EXPECT_EQ(SoundManager::PlayLooping("Hum") != nullptr, on);
+        EXPECT_EQ(manager.CountOf("Victory"), 1) << "the request is noted either way";
+        EXPECT_TRUE(log.entries().empty());
+        for (auto& v : manager.audioSources)
+            v->StopSound();
+    }
+}
+
+TEST_F(SoundManagerTest, NamesAreMatchedInAnyCaseAndUnknownOnesPlayNothing) {
+    struct Case {
+        const char* name;
+        float level;
+        const char* warning; // empty: no line at all
+    } cases[] = {{"victory", 0.1f, ""},
+                 {"VICTORY", 0.1f, ""},
+                 {"Boom", 0, "No clipData with name Boom"},
+                 {"Silent", 0, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::LogCapture log;
+        SoundManager::PlaySound(c.name);
+        EXPECT_FLOAT_EQ(Level(), c.level);
+        EXPECT_EQ(ActiveVoices(), c.level > 0 ? 1 : 0);
+        if (*c.warning)
+            EXPECT_EQ(log.Count(LogLevel::Warning, c.warning), 1);
+        else
+            EXPECT_TRUE(log.entries().empty());
+        if (c.level > 0) {
+            EXPECT_EQ(manager.audioSources[0]->gameObject().name(), "Victory");
+        }
+        for (auto& v : manager.audioSources)
+            v->StopSound();
+    }
+}
+
+TEST_F(SoundManagerTest, MusicWithoutARecordOrAClipIsLogged) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> lines;
+    } cases[] = {{"Nope", {"No musicData with name Nope", "No audioclip in musicData: "}},
+                 {"empty", {"No audioclip in musicData: Empty"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::LogCapture log;
+        SoundManager::PlayMusic(c.name);
+        for (const char* line : c.lines)
+            EXPECT_TRUE(log.Contains(LogLevel::Warning, line)) << line;
+        EXPECT_FALSE(manager.musicSource->isPlaying());
+        EXPECT_FLOAT_EQ(Level(), 0);
+    }
+}
+
+TEST_F(SoundManagerTest, VolumeScalesTheRecordsAndPitchLiesBetweenItsLimits) {
+    struct Case {
+        float volume, pitch;
+        float level, sourcePitch;
+    } cases[] = {{1, 0, 0.2f, 1}, {0.5f, 0.5f, 0.1f, 1.5f}, {1, 3, 0.2f, 2}, {1, -1, 0.2f, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pitch);
+        SoundManager::PlaySound("Pitched", {}, c.volume, c.pitch);
+        EXPECT_NEAR(Level(), c.level, 1e-6f);
+        auto& voice = *manager.audioSources[0];
+        EXPECT_FLOAT_EQ(voice.audioSource().pitch, c.sourcePitch);
+        voice.SetVolume(0.25f);
+        e.Step();
+        EXPECT_NEAR(Level(), 0.4f * 0.5f * 0.25f, 1e-6f) << "a share of the record's own volume";
+        voice.StopSound();
+    }
+}
+
+TEST_F(SoundManagerTest, BusyVoicesAreNeverTakenThePoolGrowsAndFreedVoicesAreReused) {
+    ASSERT_EQ(manager.audioSources.size(), 10u);
+    for (int i = 0; i < 10; ++i)
+        SoundManager::PlayLooping("Hum");
+    SoundManager::PlaySound("Victory");
+    EXPECT_EQ(manager.audioSources.size(), 11u);
+    EXPECT_NEAR(Level(), 10 * 0.05f + 0.1f, 1e-5f) << "every loop still sounds beside the new sound";
+
+    for (auto& v : manager.audioSources)
+        v->StopSound();
+    for (int i = 0; i < 11; ++i)
+        SoundManager::PlaySound("Victory");
+    EXPECT_EQ(manager.audioSources.size(), 11u);
+    EXPECT_EQ(ActiveVoices(), 11);
+    e.RunSeconds(0.7f);
+    EXPECT_EQ(ActiveVoices(), 0) << "one-shots hand their voices back when they end";
+    EXPECT_FLOAT_EQ(Level(), 0);
+
+    // A voice someone else destroyed leaves the pool at the next request.
+    e.DestroyImmediate(manager.audioSources[3]->gameObject());
+    SoundManager::PlaySound("Victory");
+    EXPECT_EQ(manager.audioSources.size(), 10u);
+    EXPECT_EQ(ActiveVoices(), 1);
+}
+
+TEST_F(SoundManagerTest, MusicLoopsAndTheSameTrackStartsAgainAnotherReplacesIt) {
+    SoundManager::PlayMusic("MainMenuBG");
+    e.RunSeconds(2);
+    engine::AudioSource& music = *manager.musicSource;
+    EXPECT_TRUE(music.isPlaying()) << "a looping track keeps going past its end";
+    std::vector<float> second(48000 * 2);
+    mixer.Mix(second.data(), 48000);
+    EXPECT_TRUE(std::all_of(second.begin(), second.end(), [](float s) {
+        return std::fabs(s - 0.3f) < 1e-6f;
+    })) << "no gap at the loop seam";
+
+    e.RunSeconds(0.1f);
+    ASSERT_GT(music.time(), 0.05f);
+    SoundManager::PlayMusic("mainmenubg");
+    EXPECT_FLOAT_EQ(music.time(), 0);
+    SoundManager::PlayMusic("InGameBG");
+    EXPECT_FLOAT_EQ(Level(), 0.2f) << "replaced at once, nothing of the old track left";
+    EXPECT_EQ(mixer.voiceCount(), 1);
+}
+
+TEST_F(SoundManagerTest, SwitchesSilenceWhatAlreadyPlaysAndOnlyTheirOwnPart) {
+    SoundManager::PlayMusic("MainMenuBG");
+    SoundManager::PlayLooping("Hum");
+    EXPECT_NEAR(Level(), 0.35f, 1e-6f);
+    struct Step {
+        bool sound, music;
+        float level;
+    } steps[] = {{true, false, 0.05f}, {false, false, 0}, {false, true, 0.3f}, {true, true, 0.35f}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(testing::Message() << "sound " << s.sound << " music " << s.music);
+        PlayerData::Settings::SoundEnabled().set_value(s.sound);
+        PlayerData::Settings::MusicEnabled().set_value(s.music);
+        e.Step();
+        EXPECT_NEAR(Level(), s.level, 1e-6f);
+    }
+}
+
+TEST_F(SoundManagerTest, WithMusicOffANewTrackIsNotStartedAndTheOldOneKeepsItsPlace) {
+    SoundManager::PlayMusic("MainMenuBG");
+    PlayerData::Settings::MusicEnabled().set_value(false);
+    e.RunSeconds(0.2f);
+    SoundManager::PlayMusic("InGameBG");
+    engine::AudioSource& music = *manager.musicSource;
+    EXPECT_TRUE(music.isPlaying());
+    EXPECT_EQ(music.clip, manager.musicData[0].clip);
+    EXPECT_FLOAT_EQ(Level(), 0);
+    SoundManager::ResumeMusic();
+    PlayerData::Settings::MusicEnabled().set_value(true);
+    e.Step();
+    EXPECT_FLOAT_EQ(Level(), 0.3f);
+    EXPECT_GT(music.time(), 0.2f) << "carried on, not restarted";
+}
+
+TEST_F(SoundManagerTest, PausedMusicResumesWhereItStoppedAndStopEndsIt) {
+    SoundManager::PlayMusic("MainMenuBG");
+    e.RunSeconds(0.2f);
+    SoundManager::PauseMusic();
+    const float at = manager.musicSource->time();
+    e.RunSeconds(0.2f);
+    EXPECT_FLOAT_EQ(Level(), 0);
+    SoundManager::ResumeMusic();
+    EXPECT_FLOAT_EQ(manager.musicSource->time(), at);
+    EXPECT_FLOAT_EQ(Level(), 0.3f);
+    SoundManager::StopMusic();
+    EXPECT_FLOAT_EQ(Level(), 0);
+    EXPECT_FALSE(manager.musicSource->isPlaying());
+}
+
+// The shipped recipes, through the manager made from its template: every name the game plays
+// is found and sounds.
+TEST(SoundManagerContent, EveryCatalogueNameSoundsFromTheShippedRecipes) {
+    engine::MemoryStore store;
+    SaveStore::Scope scope(store);
+    engine::Engine e;
+    auto& mixer = e.GetSystem<engine::AudioSystem>().mixer();
+    mixer.set_listened(true);
+    engine::LogCapture log;
+    SoundManager* manager = SoundManager::Instance();
+    ASSERT_TRUE(manager);
+    auto peak = [&] {
+        std::vector<float> out(4800 * 2);
+        mixer.Mix(out.data(), 4800);
+        float p = 0;
+        for (float s : out)
+            p = std::max(p, std::fabs(s));
+        return p;
+    };
+    for (const auto& name : SoundNameList()) {
+        if (name.empty()) continue;
+        SoundManager::PlaySound(name);
+        EXPECT_GT(peak(), 0.01f) << name;
+        for (auto& v : manager->audioSources)
+            v->StopSound();
+        peak(); // let the stop fade pass
+    }
+    for (const auto& name : MusicNameList()) {
+        if (name.empty()) continue;
+        SoundManager::PlayMusic(name);
+        EXPECT_GT(peak(), 0.01f) << name;
+    }
+    EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0);
+}
+
+} // namespace
