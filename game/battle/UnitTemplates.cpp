@@ -166,6 +166,7 @@ BattleContent ParseBattleContent(const json& doc, std::string_view fileName) {
             s.CohesionWeight = r.Number(o, at, "CohesionWeight", 0.4f, 0, 10);
             s.SeparationWeight = r.Number(o, at, "SeparationWeight", 0.6f, 0, 10);
             s.AlignmentWeight = r.Number(o, at, "AlignmentWeight", 0.4f, 0, 10);
+            s.HealsBeforeSpent = r.Integer(o, at, "HealsBeforeSpent", 0, 0, 100000);
             s.colliderRadius = r.Number(o, at, "colliderRadius", 0.35f, 0.01f, 10);
             s.arrow = r.String(o, at, "arrow");
             s.weapon = r.String(o, at, "weapon");
@@ -296,7 +297,8 @@ BattleContent ParseBattleContent(const json& doc, std::string_view fileName) {
                           "missing controller; the combatants will not animate");
         }
         if (auto a = it->find("Island"); a != it->end())
-            c.islandAnimator = engine::AnimatorController::FromJson(*a, std::string(fileName) + ": animators.Island");
+            c.islandAnimator =
+                engine::AnimatorController::FromJson(*a, std::string(fileName) + ": animators.Island");
     } else {
         r.Problem("animators", "missing the soldier and god controllers");
     }
@@ -555,6 +557,7 @@ void Register(Engine& engine, const BattleContent& content) {
                 u.CohesionWeight = rec.CohesionWeight;
                 u.SeparationWeight = rec.SeparationWeight;
                 u.AlignmentWeight = rec.AlignmentWeight;
+                u.HealsBeforeSpent = rec.HealsBeforeSpent;
                 u.Gfx = &gfx;
                 u.waterSpalsh = &splash;
                 u.bloodSpalsh = Find(e, "Effects/Blood");

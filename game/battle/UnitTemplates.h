@@ -35,6 +35,7 @@ struct SoldierRecord {
     float CohesionWeight = 0.4f;
     float SeparationWeight = 0.6f;
     float AlignmentWeight = 0.4f;
+    int HealsBeforeSpent = 0; // healers: heals of one fight over which the heal fades out; 0 never
     float colliderRadius = 0.35f;
     std::string arrow;  // archers only
     std::string weapon; // the weapon sprite worn before any upgrade
