@@ -17,6 +17,7 @@
 #include "game/battle/UnitAnimations.h"
 #include "game/feedback/SimpleFlash.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -131,6 +132,13 @@ const SoldierRecord* BattleContent::FindSoldier(Enums::UnitClassType type) const
     for (auto& s : soldiers)
         if (s.unitClass == type) return &s;
     return nullptr;
+}
+
+const std::shared_ptr<const engine::AnimatorController>&
+BattleContent::SoldierAnimatorFor(Enums::UnitClassType type) const {
+    if (type == Enums::UnitClassType::Archer && archerAnimator) return archerAnimator;
+    if (type == Enums::UnitClassType::Healer && healerAnimator) return healerAnimator;
+    return soldierAnimator;
 }
 
 const GodRecord* BattleContent::FindGod(Enums::GodType type) const {
@@ -295,6 +303,43 @@ BattleContent ParseBattleContent(const json& doc, std::string_view fileName) {
             else
                 r.Problem(std::string("animators.") + key,
                           "missing controller; the combatants will not animate");
+        }
+        // A class's controller names the soldiers' controller it "extends" and lists only the
+        // states it plays differently.
+        for (auto [key, slot] :
+             {std::pair{"Archer", &c.archerAnimator}, std::pair{"Healer", &c.healerAnimator}}) {
+            auto a = it->find(key);
+            if (a == it->end()) continue;
+            json record = *a;
+            auto nameOf = [](const json& s) {
+                auto n = s.is_object() ? s.find("name") : s.end();
+                return n != s.end() && n->is_string() ? n->get<std::string>() : std::string();
+            };
+            auto extends = record.is_object() ? record.find("extends") : record.end();
+            if (extends != record.end()) {
+                auto base = extends->is_string() ? it->find(extends->get<std::string>()) : it->end();
+                auto own = record.find("states");
+                if (base == it->end() || !base->is_object() || !base->contains("states") ||
+                    !(*base)["states"].is_array() || own == record.end() || !own->is_array()) {
+                    r.Problem(std::string("animators.") + key + ".extends",
+                              "names no controller with states; the soldiers' controller is used");
+                    continue;
+                }
+                json merged = *base;
+                merged["name"] = key;
+                json& states = merged["states"];
+                for (const json& state : *own) {
+                    auto same = std::find_if(states.begin(), states.end(),
+                                             [&](const json& s) { return nameOf(s) == nameOf(state); });
+                    if (same != states.end())
+                        *same = state;
+                    else
+                        states.push_back(state);
+                }
+                record = std::move(merged);
+            }
+            *slot =
+                engine::AnimatorController::FromJson(record, std::string(fileName) + ": animators." + key);
         }
         if (auto a = it->find("Island"); a != it->end())
             c.islandAnimator =
@@ -518,7 +563,7 @@ void Register(Engine& engine, const BattleContent& content) {
     }
     for (const SoldierRecord& s : content.soldiers) {
         SoldierRecord rec = s;
-        auto animator = content.soldierAnimator;
+        auto animator = content.SoldierAnimatorFor(rec.unitClass);
         res.AddTemplate(
             std::string("Units/") + UnitClassName(rec.unitClass),
             [rec, animator](Engine& e, Transform* parent) -> GameObject& {

@@ -111,6 +111,8 @@ struct BattleContent {
     IslandRecord island;
     // The animator controllers of soldiers and gods (none when missing: no animations).
     std::shared_ptr<const engine::AnimatorController> soldierAnimator, godAnimator;
+    // Soldier classes whose strike looks different (none: they use the soldiers' controller).
+    std::shared_ptr<const engine::AnimatorController> archerAnimator, healerAnimator;
     // The islands' animator controller (none: islands stand still).
     std::shared_ptr<const engine::AnimatorController> islandAnimator;
     // Problems found while reading (each was also logged).
@@ -118,6 +120,8 @@ struct BattleContent {
 
     const SoldierRecord* FindSoldier(Enums::UnitClassType type) const;
     const GodRecord* FindGod(Enums::GodType type) const;
+    // The controller a soldier of this class plays.
+    const std::shared_ptr<const engine::AnimatorController>& SoldierAnimatorFor(Enums::UnitClassType type) const;
 };
 
 // Reads the battle records; a bad record is one log line naming file and field, and a safe

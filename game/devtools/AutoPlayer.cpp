@@ -10,6 +10,7 @@
 #include "game/battle/UnitManager.h"
 #include "game/cards/Card.h"
 #include "game/cards/CardElement.h"
+#include "game/cards/CardHandOverlay.h"
 #include "game/cards/GodCardsPopup.h"
 #include "game/cards/GodInfoBar.h"
 #include "game/cards/RewardSequenceManager.h"
@@ -147,7 +148,7 @@ void AutoPlayer::Tick() {
 
 bool AutoPlayer::TryTap() {
     if (!Screens()) return false;
-    return TapClaim() || TapGodCard() || TapCard() || TapGoButton() || TapStart();
+    return TapClaim() || TapGodCard() || TapCard() || TapHandCard() || TapGoButton() || TapStart();
 }
 
 bool AutoPlayer::TapClaim() {
@@ -242,9 +243,7 @@ bool AutoPlayer::TapCard() {
     if (recommended >= 0 && static_cast<size_t>(recommended) < popup->cards.size() &&
         popup->cards[recommended])
         slot = static_cast<size_t>(recommended);
-    auto* button = popup->cards[slot]->GetComponent<engine::Button>();
-    auto& events = engine::EventSystem::Of(engine_);
-    if (!button || !events.CanTap(*button) || !events.TapButton(*button)) return false;
+    if (!TapToPlay(*popup->cards[slot])) return false;
     lastTap_ = "card " + std::to_string(slot);
     return true;
 }
@@ -275,7 +274,40 @@ bool AutoPlayer::TapGodCard() {
     return true;
 }
 
+bool AutoPlayer::TapHandCard() {
+    GameManager* gm = Flow();
+    auto* hand = CardHandOverlay::Find();
+    if (!gm || !hand || !gm->IsChoosingIsland()) return false;
+    for (size_t i = 0; i < hand->myCards.size(); ++i) {
+        Card* card = hand->myCards[i].get();
+        if (!card || !TapToPlay(*card)) continue;
+        lastTap_ = "hand card " + std::to_string(i);
+        return true;
+    }
+    return false;
+}
+
+bool AutoPlayer::IsPlayed(const Card* card) {
+    std::erase_if(playedCards_, [](const engine::Ref<Card>& c) { return !c; });
+    return std::any_of(playedCards_.begin(), playedCards_.end(), [card](auto& c) { return c.get() == card; });
+}
+
+bool AutoPlayer::TapToPlay(Card& card) {
+    if (IsPlayed(&card)) return false;
+    auto* button = card.GetComponent<engine::Button>();
+    auto& events = engine::EventSystem::Of(engine_);
+    // A card kept for later goes to the hand at once; only one that takes effect is waited for.
+    const bool takesEffect = card.InstantUse;
+    if (!button || !events.CanTap(*button) || !events.TapButton(*button)) return false;
+    if (takesEffect) playedCards_.emplace_back(&card);
+    return true;
+}
+
 bool AutoPlayer::TapGoButton() {
+    // A hand card just played takes effect first, so its soldiers travel with the army.
+    if (auto* hand = CardHandOverlay::Find())
+        for (auto& card : hand->myCards)
+            if (card && IsPlayed(card.get())) return false;
     auto* c = Screens();
     auto* row = c ? c->transform().Find(std::string("Panels/") + kIslandButtonsName) : nullptr;
     if (!row || !row->gameObject().activeInHierarchy()) return false;

@@ -15,13 +15,18 @@
 #include "game/cards/CardAnimations.h"
 #include "game/cards/CardCatalogue.h"
 #include "game/cards/CardElement.h"
+#include "game/cards/CardHandOverlay.h"
 #include "game/cards/GodCardsPopup.h"
 #include "game/cards/GodInfoBar.h"
+#include "game/cards/RewardPresentation.h"
 #include "game/cards/RewardSequenceManager.h"
 #include "game/cards/UnitSpawnPopup.h"
+#include "game/feedback/FloatingTextLabel.h"
 #include "game/feedback/SoundManager.h"
+#include "game/feedback/TextOverlayManager.h"
 #include "game/ui/ScreenBuilders.h"
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -148,6 +153,21 @@ void BuildCardPopups(Engine& e, ScreenCanvas& screens) {
     god.cardSpawnParent = &Slots(e, godGo, 2, 420).transform();
 }
 
+// The hand of kept cards along the bottom of the screen, fanned over four slots; it lies over
+// the panels and under the popups.
+void BuildCardHand(Engine& e, ScreenCanvas& screens) {
+    auto& go = Node(e, "CardHandOverlay", screens.overlayLayer, {0.5f, 0}, {0, 130}, {1080, 440});
+    auto& hand = go.AddComponent<CardHandOverlay>();
+    constexpr int kSlots = 4;
+    for (int i = 0; i < kSlots; ++i) {
+        const float fromMiddle = static_cast<float>(i) - (kSlots - 1) * 0.5f;
+        auto& slot = Node(e, "Slot", &go.transform(), {0.5f, 0.5f},
+                          {fromMiddle * 230, -std::fabs(fromMiddle) * 25}, {300, 440});
+        slot.transform().set_localRotation(engine::Quaternion::Euler(0, 0, -fromMiddle * 6));
+        hand.templatePositions.emplace_back(&slot.transform());
+    }
+}
+
 // The two go buttons above the in-game panel; each island shows them while it is the island the
 // player chooses from. A tap hides them at once so a second tap cannot send the army twice.
 std::vector<engine::Ref<GameObject>> BuildGoButtons(Engine& e, ScreenCanvas& screens) {
@@ -187,7 +207,11 @@ void BuildMainScene(Engine& engine, const std::string& contentDir) {
     CardCatalogue::Register(engine.resources(), contentDir);
     RegisterCardTemplates(engine.resources());
     SoundManager::Register(engine.resources(), contentDir);
-    engine.CreateGameObject("RewardSequenceManager").AddComponent<RewardSequenceManager>();
+    auto& rewardSequence =
+        engine.CreateGameObject("RewardSequenceManager").AddComponent<RewardSequenceManager>();
+    rewardSequence.islandRewardBlueprint = &reward_presentation::IslandRewardTemplate(engine);
+    engine.CreateGameObject("TextOverlayManager").AddComponent<TextOverlayManager>().overlayTextBlueprint =
+        &FloatingTextLabel::FloatingTextTemplate(engine);
 
     auto& cameraGo = engine.CreateGameObject("Main Camera");
     cameraGo.set_tag("MainCamera");
@@ -200,7 +224,7 @@ void BuildMainScene(Engine& engine, const std::string& contentDir) {
     // and the two reachable islands with their info bars above it, clear of the HUD's top
     // strip. The following framing (half-height 17) aims at the player's army, which lines up
     // in the lower half of an island: aiming above it centres the island under the HUD.
-    cameraManager.Offset = {0, 11};
+    cameraManager.Offset = {0, 14.5f};
     cameraManager.Offset2 = {0, 4};
     world.gameManager->cameraManager = &cameraManager;
     // The sea reaches well past the last row of islands and the slides of the islands not taken.
@@ -208,6 +232,7 @@ void BuildMainScene(Engine& engine, const std::string& contentDir) {
 
     auto screens = screen_builders::BuildScreenCanvas(engine);
     BuildCardPopups(engine, screens);
+    BuildCardHand(engine, screens);
     auto goButtons = BuildGoButtons(engine, screens);
     world.island->UI = goButtons;
     // Every generated island gets its info bar (win chance and rewards); the flow asks them
@@ -226,6 +251,7 @@ void BuildMainScene(Engine& engine, const std::string& contentDir) {
         Island& island = BuildIsland(engine, content->island, position, parent, content->islandAnimator);
         island.UI = goButtons;
         if (names) BuildGodInfoBar(engine, island, *names);
+        reward_presentation::BuildIslandRewardParent(engine, island);
         return island;
     };
 }
