@@ -6,6 +6,7 @@
 #include "game/battle/Island.h"
 #include "game/battle/UnitManager.h"
 #include "game/cards/CardCatalogue.h"
+#include "game/cards/CardHandOverlay.h"
 #include "game/cards/GodInfoBar.h"
 #include "game/cards/PlayerArmy.h"
 #include "game/cards/RewardSequenceManager.h"
@@ -93,7 +94,8 @@ void OpenUnitSpawnPopup(CardSelectionPlace setup, std::function<void()> onClose,
         if (auto* sequence = RewardSequenceManager::Instance()) sequence->OnRewardFinished();
         return;
     }
-    popup->Init(setup, keepForLater);
+    // Without a hand to keep it in, the card takes effect at once.
+    popup->Init(setup, keepForLater && CardHandOverlay::Find());
     CanvasController::Open(CanvasController::Popups::UnitSpawnPopup, std::move(onClose));
 }
 

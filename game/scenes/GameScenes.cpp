@@ -18,6 +18,7 @@
 #include "game/cards/CardHandOverlay.h"
 #include "game/cards/GodCardsPopup.h"
 #include "game/cards/GodInfoBar.h"
+#include "game/cards/RewardPresentation.h"
 #include "game/cards/RewardSequenceManager.h"
 #include "game/cards/UnitSpawnPopup.h"
 #include "game/feedback/FloatingTextLabel.h"
@@ -233,7 +234,9 @@ void BuildMainScene(Engine& engine, const std::string& contentDir) {
     CardCatalogue::Register(engine.resources(), contentDir);
     RegisterCardTemplates(engine.resources());
     SoundManager::Register(engine.resources(), contentDir);
-    engine.CreateGameObject("RewardSequenceManager").AddComponent<RewardSequenceManager>();
+    auto& rewardSequence =
+        engine.CreateGameObject("RewardSequenceManager").AddComponent<RewardSequenceManager>();
+    rewardSequence.islandRewardBlueprint = &reward_presentation::IslandRewardTemplate(engine);
     engine.CreateGameObject("TextOverlayManager").AddComponent<TextOverlayManager>().overlayTextBlueprint =
         &FloatingTextLabel::FloatingTextTemplate(engine);
 
@@ -275,6 +278,7 @@ void BuildMainScene(Engine& engine, const std::string& contentDir) {
         Island& island = BuildIsland(engine, content->island, position, parent, content->islandAnimator);
         island.UI = goButtons;
         if (names) BuildGodInfoBar(engine, island, *names);
+        reward_presentation::BuildIslandRewardParent(engine, island);
         return island;
     };
 }
