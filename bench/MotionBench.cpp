@@ -24,12 +24,14 @@ void BM_Motion64(benchmark::State& state) {
     }
     int frame = 0;
     for (auto _ : state) {
-        if (frame++ % 12 == 0)
-            for (size_t i = 0; i < animators.size(); ++i)
+        if (frame++ % 12 == 0) {
+            for (size_t i = 0; i < animators.size(); ++i) {
                 if (i % 2)
                     animators[i]->CrossFade("Walk", 0.05f);
                 else
                     animators[i]->CrossFade(frame % 24 ? "Attack" : "Idle", 0.2f);
+            }
+        }
         e.Step();
     }
 }

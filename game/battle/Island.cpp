@@ -251,6 +251,7 @@ void Island::ComabatStart() {
         } else if (Unit* s = u->AsUnit()) {
             s->PauseTime = 0;
             s->_state = Enums::UnitState::Wander;
+            s->_healsGiven = 0;
         }
     }
     // The HUD's balance bar; a fight without a HUD (the lab, tests) goes on without it.

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -63,6 +64,22 @@ const char* StatusName(Enums::GameStatus s) {
         return "Combat";
     }
     return "Unknown";
+}
+
+// "tanks/archers/healers+god" of one side of an island's roster, e.g. "3/2/1+god".
+std::string ArmyOf(Island& island, bool player) {
+    int counts[3] = {0, 0, 0};
+    bool god = false;
+    for (auto& ref : island.UnitsOnIsland) {
+        UnitBase* u = ref.get();
+        if (!u || u->IsDead() || (u->team == UnitBase::Team::Player) != player) continue;
+        if (u->AsGod())
+            god = true;
+        else if (const int c = static_cast<int>(u->unitClass); c >= 0 && c < 3)
+            ++counts[c];
+    }
+    return std::to_string(counts[0]) + "/" + std::to_string(counts[1]) + "/" + std::to_string(counts[2]) +
+           (god ? "+god" : "");
 }
 
 void Mix(uint64_t& h, const void* data, size_t n) {
@@ -114,6 +131,7 @@ bool AutoPlayer::Play(int levels) {
 
 void AutoPlayer::Tick() {
     if (softlocked_) return;
+    TraceFight();
     if (++framesSinceTap_ < kFramesBetweenTaps) return;
     if (TryTap()) {
         ++tapCount_;
@@ -150,6 +168,37 @@ bool AutoPlayer::TapClaim() {
         return events.TapButton(*claim);
     }
     return false;
+}
+
+void AutoPlayer::TraceFight() {
+    GameManager* gm = Flow();
+    Island* island = gm ? gm->currentIsland() : nullptr;
+    if (!inFight_) {
+        if (!gm || !island || gm->CurrentStatus != Enums::GameStatus::Combat || gm->isPause ||
+            gm->hasLostGame || gm->hasWonGame)
+            return;
+        inFight_ = true;
+        fightStart_ = engine_.time().time();
+        fightIslandsWon_ = gm->defeatedIslands;
+        fightArmies_ = ArmyOf(*island, true) + " against " + ArmyOf(*island, false);
+        formedAfter_ = -1;
+        return;
+    }
+    if (formedAfter_ < 0 && island &&
+        std::none_of(island->UnitsOnIsland.begin(), island->UnitsOnIsland.end(), [](auto& ref) {
+            return ref && ref->team == UnitBase::Team::Player && ref->_state == Enums::UnitState::Forming;
+        }))
+        formedAfter_ = engine_.time().time() - fightStart_;
+    const bool won = gm && gm->defeatedIslands > fightIslandsWon_;
+    const bool lost = !gm || gm->hasLostGame;
+    if (!won && !lost) return;
+    inFight_ = false;
+    char seconds[64];
+    std::snprintf(seconds, sizeof seconds, "%.2f s (formed in %.2f s)", engine_.time().time() - fightStart_,
+                  std::max(formedAfter_, 0.0f));
+    engine::Log::Info("Autoplay: fight on island " + std::to_string(fightIslandsWon_ + 1) + " of level " +
+                      std::to_string(levelIndex_ + 1) + ", " + fightArmies_ + ": " + (won ? "won" : "lost") +
+                      " after " + seconds);
 }
 
 void AutoPlayer::RecordLevel(bool victory) {

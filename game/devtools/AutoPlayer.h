@@ -60,6 +60,8 @@ class AutoPlayer {
     bool TapHandCard();
     bool TapStart();
     void RecordLevel(bool victory);
+    // Notes when a fight starts and ends, and logs one info line per fight for the balance lab.
+    void TraceFight();
     float Now() const;
 
     engine::Engine& engine_;
@@ -80,6 +82,12 @@ class AutoPlayer {
     // Offer cards seen and the frame count they were last seen at, to wait for a full offer.
     size_t offerCardsSeen_ = 0;
     int offerStillFrames_ = 0;
+    // The fight being traced: when it began, the islands won before it and both armies then.
+    bool inFight_ = false;
+    float fightStart_ = 0;
+    float formedAfter_ = -1; // seconds from arrival until the army stood in its rows; -1 until then
+    int fightIslandsWon_ = 0;
+    std::string fightArmies_;
 };
 
 // A hash over every combatant's position, health and state in roster order (FNV-1a).

@@ -43,6 +43,7 @@ constexpr float kIslandYSpacing = 14;
 
 constexpr const char* kCardTemplate = "UI/Card";
 constexpr const char* kGodCardTemplate = "UI/GodCard";
+constexpr const char* kGodCardAttackTemplate = "UI/GodCardAttack";
 
 // The first scene only hands over to the game scene.
 class StartupLoader : public engine::Component {
@@ -89,17 +90,30 @@ GameObject& Slots(Engine& e, GameObject& popup, int count, float spacing) {
     return row;
 }
 
+// The card faces are drawn for 240 x 340: a picture panel at the top, a title ribbon across the
+// middle and a light body below; the labels sit on them (the body's text in ink).
+constexpr engine::Color kCardInk{0.11f, 0.10f, 0.17f, 1};
+
 GameObject& BuildCard(Engine& e, Transform* parent) {
     Engine::BuildScope scope(e);
     auto& go = Node(e, "Card", parent, {0.5f, 0.5f}, {0, 0}, {300, 440});
     auto& bg = go.AddComponent<engine::Image>();
-    card_animations::AddTo(go, card_animations::NormalCard());
+    bg.sprite = engine::MakeSprite("card_bg_god0");
     auto& card = go.AddComponent<Card>();
     card.cardBG = &bg;
-    card.title = &Label(e, "Title", &go.transform(), 40, {0, 160}, {280, 80});
-    card.description = &Label(e, "Description", &go.transform(), 30, {0, -40}, {280, 240});
+    for (int g = 0; g < static_cast<int>(card.godBackgrounds.size()); ++g)
+        card.godBackgrounds[static_cast<size_t>(g)] = engine::MakeSprite("card_bg_god" + std::to_string(g));
+    auto& icon =
+        Node(e, "Icon", &go.transform(), {0.5f, 0.5f}, {0, 92}, {140, 140}).AddComponent<engine::Image>();
+    icon.preserveAspect = true;
+    icon.raycastTarget = false;
+    card.icon = &icon;
+    card.title = &Label(e, "Title", &go.transform(), 26, {0, -23}, {260, 50});
+    card.description = &Label(e, "Description", &go.transform(), 26, {0, -122}, {250, 130});
+    card.description->color = kCardInk;
     card.recommendText = &Label(e, "Recommend", &go.transform(), 30, {0, 250}, {280, 60});
     card.recommendText->set_text("RECOMMENDED");
+    card.recommendText->outline = true;
     auto& button = go.AddComponent<engine::Button>();
     button.targetGraphic = &bg;
     engine::Ref<Card> ref(card);
@@ -109,15 +123,21 @@ GameObject& BuildCard(Engine& e, Transform* parent) {
     return go;
 }
 
-GameObject& BuildGodCard(Engine& e, Transform* parent) {
+GameObject& BuildGodCard(Engine& e, Transform* parent, const char* face) {
     Engine::BuildScope scope(e);
     auto& go = Node(e, "GodCard", parent, {0.5f, 0.5f}, {0, 0}, {360, 520});
     auto& bg = go.AddComponent<engine::Image>();
-    card_animations::AddTo(go, card_animations::GodCard());
+    bg.sprite = engine::MakeSprite(face);
     auto& element = go.AddComponent<CardElement>();
     element.cardBG = &bg;
-    element.title = &Label(e, "Title", &go.transform(), 42, {0, 190}, {340, 90});
-    element.description = &Label(e, "Description", &go.transform(), 30, {0, -50}, {340, 280});
+    auto& icon =
+        Node(e, "Icon", &go.transform(), {0.5f, 0.5f}, {0, 108}, {170, 170}).AddComponent<engine::Image>();
+    icon.preserveAspect = true;
+    icon.raycastTarget = false;
+    element.iconSprite = &icon;
+    element.title = &Label(e, "Title", &go.transform(), 32, {0, -28}, {310, 56});
+    element.description = &Label(e, "Description", &go.transform(), 26, {0, -150}, {310, 160});
+    element.description->color = kCardInk;
     auto& button = go.AddComponent<engine::Button>();
     button.targetGraphic = &bg;
     engine::Ref<CardElement> ref(element);
@@ -129,7 +149,14 @@ GameObject& BuildGodCard(Engine& e, Transform* parent) {
 
 void RegisterCardTemplates(engine::Resources& resources) {
     if (!resources.FindTemplate(kCardTemplate)) resources.AddTemplate(kCardTemplate, BuildCard);
-    if (!resources.FindTemplate(kGodCardTemplate)) resources.AddTemplate(kGodCardTemplate, BuildGodCard);
+    if (!resources.FindTemplate(kGodCardTemplate))
+        resources.AddTemplate(kGodCardTemplate, [](Engine& e, Transform* parent) -> GameObject& {
+            return BuildGodCard(e, parent, "godcard_bg_defensive");
+        });
+    if (!resources.FindTemplate(kGodCardAttackTemplate))
+        resources.AddTemplate(kGodCardAttackTemplate, [](Engine& e, Transform* parent) -> GameObject& {
+            return BuildGodCard(e, parent, "godcard_bg_offensive");
+        });
 }
 
 void BuildCardPopups(Engine& e, ScreenCanvas& screens) {
@@ -148,7 +175,7 @@ void BuildCardPopups(Engine& e, ScreenCanvas& screens) {
     Backdrop(e, godGo);
     auto& god = godGo.AddComponent<GodCardsPopup>();
     god.cardBlueprint = e.resources().FindTemplate(kGodCardTemplate);
-    god.cardBlueprintAttack = god.cardBlueprint;
+    god.cardBlueprintAttack = e.resources().FindTemplate(kGodCardAttackTemplate);
     god.cardParent = &godGo.transform();
     god.cardSpawnParent = &Slots(e, godGo, 2, 420).transform();
 }
