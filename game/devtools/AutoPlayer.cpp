@@ -265,9 +265,11 @@ bool AutoPlayer::TapGodCard() {
     if (pick->myGodCardData->myGodCardAgressionType != Enums::GodCardAgressionType::Offensive &&
         popup->spawnedCards.size() < 2)
         return false;
+    if (pick == tappedGodCard_.get()) return false;
     auto* button = pick->GetComponent<engine::Button>();
     auto& events = engine::EventSystem::Of(engine_);
     if (!button || !events.CanTap(*button) || !events.TapButton(*button)) return false;
+    tappedGodCard_ = pick;
     const bool offensive =
         pick->myGodCardData->myGodCardAgressionType == Enums::GodCardAgressionType::Offensive;
     lastTap_ = offensive ? "god card offensive" : "god card defensive";

@@ -7,6 +7,7 @@
 #include <vector>
 
 class Card;
+class CardElement;
 
 // One finished level as the built-in player saw it.
 struct AutoPlayLevel {
@@ -77,6 +78,8 @@ class AutoPlayer {
     int levelIndex_ = 0;
     // Cards tapped to take effect: they take a moment and must not be tapped twice.
     std::vector<engine::Ref<Card>> playedCards_;
+    // The god card tapped last, which takes a moment to be taken.
+    engine::Ref<CardElement> tappedGodCard_;
     bool IsPlayed(const Card* card);
     bool TapToPlay(Card& card);
     // Offer cards seen and the frame count they were last seen at, to wait for a full offer.
