@@ -41,10 +41,12 @@ void Mirror(SDL_Surface& s) {
 SurfacePtr Turn(SDL_Surface& src, float degrees) {
     const float a = degrees * 3.14159265f / 180, c = std::cos(a), s = std::sin(a);
     const int w = src.w, h = src.h;
-    int W = static_cast<int>(std::ceil(std::fabs(w * c) + std::fabs(h * s))),
-        H = static_cast<int>(std::ceil(std::fabs(w * s) + std::fabs(h * c)));
-    W += (W - w) & 1;
-    H += (H - h) & 1;
+    int W = static_cast<int>(std::ceil(std::fabs(w * c) + std::fabs(h * s) - 1e-3f)),
+        H = static_cast<int>(std::ceil(std::fabs(w * s) + std::fabs(h * c) - 1e-3f));
+    // Nearer a quarter turn than upright, the box's width lies along the picture's height.
+    const bool across = std::fabs(s) > std::fabs(c);
+    W += (W - (across ? h : w)) & 1;
+    H += (H - (across ? w : h)) & 1;
     SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!out) return nullptr;
     SDL_LockSurface(&src);
