@@ -120,8 +120,9 @@ float Unit::GetJumpOffsetBasedOnClass() const {
 // ---- card factors ---------------------------------------------------------------------------
 
 float Unit::DamageFactor() const {
+    // The god's card boost and the buff cards taken on the way.
     const God* g = myGod.get();
-    return g && g->myCardData ? g->myCardData->BoostGodDamage : 1.0f;
+    return damageMultiplier * (g && g->myCardData ? g->myCardData->BoostGodDamage : 1.0f);
 }
 
 float Unit::AttackSpeedFactor() const {

@@ -131,6 +131,7 @@ GameObject& BuildCard(Engine& e, Transform* parent, const CardLooks& looks) {
     card.godColors = looks.godColors;
     card.effects = effects;
     card.icon = &Picture(e, "Icon", &go.transform(), nullptr, {0, 92}, {150, 150});
+    card.icon->preserveAspect = true;
     card.title = &Label(e, "Title", &go.transform(), 29, {0, -30}, {270, 40});
     card.title->outline = true;
     card.description = &Label(e, "Description", &go.transform(), 28, {0, -128}, {250, 120});
@@ -159,6 +160,7 @@ GameObject& BuildGodCard(Engine& e, Transform* parent, engine::SpritePtr backgro
     auto& element = go.AddComponent<CardElement>();
     element.cardBG = &bg;
     element.iconSprite = &Picture(e, "Icon", &go.transform(), nullptr, {0, 122}, {130, 130});
+    element.iconSprite->preserveAspect = true;
     element.title = &Label(e, "Title", &go.transform(), 34, {0, -55}, {300, 48});
     element.title->outline = true;
     element.description = &Label(e, "Description", &go.transform(), 26, {0, -170}, {300, 130});

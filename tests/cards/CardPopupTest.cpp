@@ -137,8 +137,10 @@ TEST_F(CardPopupTest, ACardKeptForLaterWaitsInTheHandUntilPlayedFromThere) {
     sequence_->EnqueueReward([&] { nextStep = true; });
     engine_.RunSeconds(1);
     ASSERT_EQ(popup_->cards.size(), 3u);
-    engine::Ref<Card> picked = popup_->cards[0];
-    engine::Ref<Card> other = popup_->cards[1];
+    const auto recommended = static_cast<size_t>(popup_->recommendedIndex());
+    engine::Ref<Card> picked = popup_->cards[recommended];
+    engine::Ref<Card> other = popup_->cards[(recommended + 1) % 3];
+    ASSERT_TRUE(picked->recommendText->gameObject().activeSelf());
     const int amount = std::stoi(picked->cardData.SpawnAmount);
     const UnitClassType cls = *picked->cardData.UnitBlueprint.soldierClass;
     const int before = Count(cls);
@@ -146,6 +148,7 @@ TEST_F(CardPopupTest, ACardKeptForLaterWaitsInTheHandUntilPlayedFromThere) {
 
     picked->OnClick();
     EXPECT_FALSE(popup_->gameObject().activeSelf()) << "the offer closes at once";
+    EXPECT_FALSE(picked->recommendText->gameObject().activeSelf()) << "a hand card is recommended no more";
     EXPECT_TRUE(nextStep);
     ASSERT_EQ(hand.myCards.size(), 1u);
     EXPECT_EQ(hand.myCards[0].get(), picked.get());

@@ -80,6 +80,12 @@ void FrameDrawer::Quad(SDL_Texture* texture, const Vector2 (&c)[4], float u0, fl
             int flip = ((u0 > u1) != mirrored ? SDL_FLIP_HORIZONTAL : 0) | (v0 > v1 ? SDL_FLIP_VERTICAL : 0);
             SDL_SetTextureColorMod(texture, col.r, col.g, col.b);
             SDL_SetTextureAlphaMod(texture, col.a);
+            if (pictures_.IsOpaque(texture))
+                SDL_SetTextureBlendMode(texture, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            if (std::fabs(angle) < 0.01f && flip == 0) {
+                SDL_RenderCopyF(renderer_, texture, &src, &dst);
+                return;
+            }
             SDL_FPoint centre{w / 2, h / 2};
             SDL_RenderCopyExF(renderer_, texture, &src, &dst, angle, &centre,
                               static_cast<SDL_RendererFlip>(flip));

@@ -51,7 +51,22 @@ PictureCache::Entry* PictureCache::Find(const ArtEntry& art, float w, float h) {
     e.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
     if (!e.texture) return nullptr;
     SDL_SetTextureBlendMode(e.texture.get(), SDL_BLENDMODE_BLEND);
+    NoteOpacity(e.texture.get(), surface.get());
     return &entries_.emplace(key, std::move(e)).first->second;
+}
+
+void PictureCache::NoteOpacity(SDL_Texture* texture, SDL_Surface* s) {
+    // A picture without a transparent pixel (the sea) can be copied without blending, which
+    // software drawing does several times faster.
+    bool opaque = true;
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h && opaque; ++y) {
+        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w && opaque; ++x)
+            opaque = (row[x] >> 24) == 0xff;
+    }
+    SDL_UnlockSurface(s);
+    if (opaque) opaque_.insert(texture);
 }
 
 SDL_Texture* PictureCache::Get(const ArtEntry& art, float w, float h) {

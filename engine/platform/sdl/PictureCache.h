@@ -23,6 +23,8 @@ class PictureCache {
     // A fresh surface of the picture at exactly `w` x `h` (inline text icons).
     SurfacePtr Rasterise(const std::string& file, int w, int h);
     long long rasterCount() const { return rasters_; }
+    // Whether a texture of this cache has no transparent pixel (it can be copied unblended).
+    bool IsOpaque(const SDL_Texture* texture) const { return opaque_.contains(texture); }
     // The rung of the size ladder at or above `pixels`.
     static int LadderSize(float pixels);
     // The raster size for a picture drawn at `w` x `h` pixels.
@@ -35,10 +37,13 @@ class PictureCache {
         bool whiteFailed = false;
     };
     Entry* Find(const ArtEntry& art, float w, float h);
+    // Marks a texture made from `surface` as opaque when it has no transparent pixel.
+    void NoteOpacity(SDL_Texture* texture, SDL_Surface* surface);
 
     SDL_Renderer* renderer_;
     std::map<std::tuple<std::string, int, int>, Entry> entries_;
     std::set<std::string> failed_;
+    std::set<const SDL_Texture*> opaque_;
     long long rasters_ = 0;
 };
 

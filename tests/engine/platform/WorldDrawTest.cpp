@@ -111,6 +111,24 @@ TEST(WorldDraw, ATiledAreaCoversTheViewWithOnlyTheTilesItSees) {
     EXPECT_LE(w.platform->stats().spritesDrawn, 4);
 }
 
+TEST(WorldDraw, AnOpaquePictureFadedStillLetsWhatIsBehindShowThrough) {
+    // The sea has no transparent pixel and is copied unblended, but not when it is faded.
+    World w;
+    REQUIRE_WORLD(w);
+    SpriteRenderer& sea = w.Sprite("sea_tile", {0, 0, 0}, "Background");
+    sea.tiledSize = {50, 50};
+    SDL_Surface* solid = w.Shoot();
+    ASSERT_NE(solid, nullptr);
+    sea.color.a = 0.5f;
+    SDL_Surface* faded = w.Shoot();
+    ASSERT_NE(faded, nullptr);
+    SDL_Point mid{solid->w / 2, solid->h / 2};
+    int redSolid = static_cast<int>(At(solid, mid) >> 16), redFaded = static_cast<int>(At(faded, mid) >> 16);
+    EXPECT_GT(redFaded, redSolid + 60) << "the red background shows through the faded sea";
+    SDL_FreeSurface(solid);
+    SDL_FreeSurface(faded);
+}
+
 TEST(WorldDraw, ATiledAreaOutOfViewDrawsNothing) {
     World w;
     REQUIRE_WORLD(w);
