@@ -11,6 +11,8 @@
 #include "game/battle/Island.h"
 #include "game/battle/UnitManager.h"
 #include "game/battle/UnitTemplates.h"
+#include "game/feedback/FloatingTextLabel.h"
+#include "game/feedback/TextOverlayManager.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -87,6 +89,8 @@ void BuildDemoFight(engine::Engine& e, const std::string& contentDir, DemoArmy a
         if (auto* ground = island.islandSpriteRenderer.get()) ground->sprite = island.islandSprites.front();
     }
     BuildSea(e, {0, 0, 0}, {80, 80});
+    e.CreateGameObject("TextOverlayManager").AddComponent<TextOverlayManager>().overlayTextBlueprint =
+        &FloatingTextLabel::FloatingTextTemplate(e);
 
     auto& camGo = e.CreateGameObject("Main Camera");
     camGo.set_tag("MainCamera");

@@ -22,6 +22,8 @@ class Text : public Graphic {
     float fontSize = 36;
     bool richText = true;
     Alignment alignment = Alignment::Center;
+    // A dark rim round the letters, so the label reads over bright or busy pictures.
+    bool outline = false;
 
     // The text split into coloured runs and icons (one plain run when rich text is off).
     // Parsed once per change of the text.

@@ -7,6 +7,7 @@
 #include "game/battle/God.h"
 #include "game/battle/Island.h"
 #include "game/battle/UnitManager.h"
+#include "game/cards/CardHandOverlay.h"
 #include "game/cards/RewardSequenceManager.h"
 #include "game/cards/UnitSpawnPopup.h"
 #include "game/data/Analytics.h"
@@ -179,9 +180,26 @@ void GameManager::EndOfOpening() {
             if (PlayerData::Tutorials::ShouldSelectEnemy().value())
                 RoutineHelper::DelayedCall(1, [] { screen_links::ShowTutorialStep("SelectFirstEnemy"); });
             if (Island* island = _currentIsland.get()) island->ShowIslandInfo(true);
+            ShowCardHand();
             ReleaseSequence();
         });
     });
+}
+
+void GameManager::ShowCardHand() {
+    CardHandOverlay* hand = CardHandOverlay::Find();
+    if (!hand || hand->myCards.empty()) return;
+    engine::Ref<GameManager> self(this);
+    hand->Show([self] {
+        if (self && self->IsChoosingIsland()) self->ShowCardHand();
+    });
+}
+
+bool GameManager::IsChoosingIsland() const {
+    if (CurrentStatus != Enums::GameStatus::Idle || isPause || hasWonGame || hasLostGame) return false;
+    const Island* island = _currentIsland.get();
+    return island &&
+           std::any_of(island->UI.begin(), island->UI.end(), [](auto& ui) { return ui && ui->activeSelf(); });
 }
 
 void GameManager::RevealConnectedIslands() {
@@ -249,6 +267,7 @@ void GameManager::WinIsland() {
                         if (ref) FlowHooks::ChangeWinChance(*ref);
                 Enqueue([this] {
                     if (Island* island = _currentIsland.get()) island->ShowIslandInfo(true);
+                    ShowCardHand();
                     ReleaseSequence();
                 });
                 isPause = false;

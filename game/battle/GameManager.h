@@ -58,6 +58,12 @@ class GameManager : public Singleton<GameManager> {
     // The army is wiped out: the game-over popup.
     void LoseIsland();
 
+    // Brings up the hand of kept cards while the player chooses the next island; a card played
+    // from it brings the rest up again.
+    void ShowCardHand();
+    // Whether the player is choosing the next island: between fights, not paused, go buttons up.
+    bool IsChoosingIsland() const;
+
     // The camera manager in use, or none.
     CameraManager* camera() const;
 

@@ -418,7 +418,7 @@ void God::ShootArrow(UnitBase* target) {
     float boost = myCardData ? myCardData->BoostGodDamage : 1.0f;
     auto& go = engine().Instantiate(*ArrowBlueprint, from, {}, nullptr);
     if (auto* arrow = go.GetComponent<Arrow>())
-        arrow->Init(target->position() + Vector3{0, 0.5f, 0}, this, Damage * boost);
+        arrow->Init(target->position() + Vector3{0, 0.5f, 0}, this, Damage * damageMultiplier * boost);
 }
 
 // ---- being hit ------------------------------------------------------------------------------

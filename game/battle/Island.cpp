@@ -9,6 +9,7 @@
 #include "game/battle/God.h"
 #include "game/battle/Unit.h"
 #include "game/battle/UnitManager.h"
+#include "game/cards/CardHandOverlay.h"
 #include "game/cards/RewardSequenceManager.h"
 #include "game/data/PlayerData.h"
 #include "game/feedback/FeedbackManager.h"
@@ -250,6 +251,7 @@ void Island::ComabatStart() {
         } else if (Unit* s = u->AsUnit()) {
             s->PauseTime = 0;
             s->_state = Enums::UnitState::Wander;
+            s->_healsGiven = 0;
         }
     }
     // The HUD's balance bar; a fight without a HUD (the lab, tests) goes on without it.
@@ -296,6 +298,12 @@ void Island::ClickGo(int dir) {
         screen_links::HideTutorialStep("SelectFirstEnemy");
     }
     SoundManager::PlaySound("ButtonClick_pop");
+    // The kept cards make way for the journey (without coming back up); they can still be
+    // played on the way.
+    if (auto* hand = CardHandOverlay::Find()) {
+        hand->onComplete = nullptr;
+        hand->Hide();
+    }
     engine::Ref<Island> self(this);
     engine::Ref<Island> target = ConnectedIslands[dir];
     RoutineHelper::DelayedCall(0.6f, [self, target, dir] {

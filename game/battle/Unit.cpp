@@ -120,8 +120,9 @@ float Unit::GetJumpOffsetBasedOnClass() const {
 // ---- card factors ---------------------------------------------------------------------------
 
 float Unit::DamageFactor() const {
+    // The god's card boost and the buff cards taken on the way.
     const God* g = myGod.get();
-    return g && g->myCardData ? g->myCardData->BoostGodDamage : 1.0f;
+    return damageMultiplier * (g && g->myCardData ? g->myCardData->BoostGodDamage : 1.0f);
 }
 
 float Unit::AttackSpeedFactor() const {
@@ -296,7 +297,7 @@ void Unit::TryAttackNearbyEnemy() {
     if (IsDead()) return;
     Island* island = _island.get();
     if (!island) return;
-    if (unitClass == Class::Healer) {
+    if (unitClass == Class::Healer && !OnlyHealersLeft()) {
         UnitBase* ally = FindAllyToHeal();
         if (!ally) return;
         _attackTarget = ally;
@@ -423,9 +424,22 @@ void Unit::FaceTarget() {
 
 // ---- striking and healing -------------------------------------------------------------------
 
+bool Unit::OnlyHealersLeft() const {
+    const Island* island = _island.get();
+    if (!island) return false;
+    for (auto& ref : island->UnitsOnIsland) {
+        UnitBase* o = ref.get();
+        if (o && o->team == team && !o->IsDead() && (o->AsGod() || o->unitClass != Class::Healer))
+            return false;
+    }
+    return true;
+}
+
 void Unit::Attack(UnitBase* target, float damageAmount) {
     float dmg = damageAmount * DamageFactor();
-    switch (unitClass) {
+    // A healer's last stand strikes an enemy like a tank; otherwise a healer only heals.
+    const bool lastStand = unitClass == Class::Healer && target && target->team != team && OnlyHealersLeft();
+    switch (lastStand ? Class::Tank : unitClass) {
     case Class::Healer:
         SoundManager::PlaySound("HealerAttack");
         ClearLoopMarker();
@@ -482,9 +496,17 @@ void Unit::HealAllyOrGod() {
     if (UnitBase* ally = FindAllyToHeal()) ApplyHealing(ally);
 }
 
+float Unit::HealAmountNow() const {
+    if (HealsBeforeSpent <= 0) return Damage;
+    const float left = 1.0f - static_cast<float>(_healsGiven) / static_cast<float>(HealsBeforeSpent);
+    return std::round(Damage * std::max(left, 0.0f));
+}
+
 void Unit::ApplyHealing(UnitBase* target) {
     if (!target) return;
-    float amount = Damage;
+    float amount = HealAmountNow();
+    ++_healsGiven;
+    if (amount <= 0) return;
     target->ReceiveHealing(amount);
     auto* gm = GameManager::Instance();
     if (gm && gm->vfxPS.size() > 1 && gm->vfxPS[1])

@@ -40,6 +40,11 @@ class Unit : public UnitBase {
     float _targetLockTimer = 0;
     const engine::Template* ArrowBlueprint = nullptr;
     float PauseTime = -1;
+    // A healer's heal fades over this many heals of one fight, to nothing; 0 keeps it whole.
+    // It bounds what a crowd of healers can undo, so every fight with a fighter in it ends.
+    int HealsBeforeSpent = 0;
+    // Heals given since the fight on this island started.
+    int _healsGiven = 0;
     engine::Ref<SimpleFlash> flash;
     std::string _lastLoopingAnim;
     bool _playSpawnSfx = true;
@@ -92,8 +97,13 @@ class Unit : public UnitBase {
     engine::Vector2 GetSpreadAttackPosition(const UnitBase& target, int attackerIndex, int totalAttackers,
                                             float radius) const;
     UnitBase* FindAllyToHeal() const;
+    // True when nobody but healers stands for this soldier's side on its island: its healers
+    // then strike like tanks, since healing alone can never end the fight.
+    bool OnlyHealersLeft() const;
     void HealAllyOrGod();
     void ApplyHealing(UnitBase* target);
+    // What the next heal restores: Damage, faded by the heals already given this fight.
+    float HealAmountNow() const;
     void ShootArrow(UnitBase* target, float aDamage);
     void PlayLoop(const std::string& name, float fade = 0.05f);
     void ClearLoopMarker() { _lastLoopingAnim.clear(); }

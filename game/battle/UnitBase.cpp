@@ -113,6 +113,7 @@ void UnitBase::Die(Vector2 hitDirection) {
     Vector3 start = position();
 
     SetAnimEnabled(false);
+    _gfxRestPosition = Gfx->transform().localPosition();
     Gfx->transform().set_localPosition({0, -0.25f, 0});
 
     engine::Tween::Rotate(transform(), {0, 0, d.x > 0 ? -765.0f : 765.0f}, 0.75f)
@@ -156,6 +157,7 @@ void UnitBase::Respawn() {
     set_enabled(true);
     gameObject().SetActive(true);
     transform().set_localRotation({});
+    if (Gfx) Gfx->transform().set_localPosition(_gfxRestPosition);
     SetAnimEnabled(true);
     if (auto* island = _island.get()) {
         Vector2 p = island->GetRandomPointOnIsland(1);

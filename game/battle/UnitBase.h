@@ -28,6 +28,8 @@ class UnitBase : public engine::Component {
     float damageMultiplier = 1;
     float HpMultiplier = 1;
     engine::Ref<engine::GameObject> Gfx;
+    // Where the graphic sits while alive; the death pose drops it and a respawn puts it back.
+    engine::Vector3 _gfxRestPosition{};
     engine::Ref<engine::Animator> _anim;
     const engine::Template* bloodSpalsh = nullptr;
     engine::Ref<engine::GameObject> waterSpalsh;

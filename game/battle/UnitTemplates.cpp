@@ -17,6 +17,7 @@
 #include "game/battle/UnitAnimations.h"
 #include "game/feedback/SimpleFlash.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -133,6 +134,13 @@ const SoldierRecord* BattleContent::FindSoldier(Enums::UnitClassType type) const
     return nullptr;
 }
 
+const std::shared_ptr<const engine::AnimatorController>&
+BattleContent::SoldierAnimatorFor(Enums::UnitClassType type) const {
+    if (type == Enums::UnitClassType::Archer && archerAnimator) return archerAnimator;
+    if (type == Enums::UnitClassType::Healer && healerAnimator) return healerAnimator;
+    return soldierAnimator;
+}
+
 const GodRecord* BattleContent::FindGod(Enums::GodType type) const {
     for (auto& g : gods)
         if (g.myType == type) return &g;
@@ -163,6 +171,10 @@ BattleContent ParseBattleContent(const json& doc, std::string_view fileName) {
             s.AttackCooldown = r.Number(o, at, "AttackCooldown", 1.5f, 0.05f, 60);
             s.AttackDistance = r.Number(o, at, "AttackDistance", 0.7f, 0.05f, 50);
             s.CooldownJitterPercent = r.Number(o, at, "CooldownJitterPercent", 0.08f, 0, 1);
+            s.CohesionWeight = r.Number(o, at, "CohesionWeight", 0.4f, 0, 10);
+            s.SeparationWeight = r.Number(o, at, "SeparationWeight", 0.6f, 0, 10);
+            s.AlignmentWeight = r.Number(o, at, "AlignmentWeight", 0.4f, 0, 10);
+            s.HealsBeforeSpent = r.Integer(o, at, "HealsBeforeSpent", 0, 0, 100000);
             s.colliderRadius = r.Number(o, at, "colliderRadius", 0.35f, 0.01f, 10);
             s.arrow = r.String(o, at, "arrow");
             s.weapon = r.String(o, at, "weapon");
@@ -292,8 +304,46 @@ BattleContent ParseBattleContent(const json& doc, std::string_view fileName) {
                 r.Problem(std::string("animators.") + key,
                           "missing controller; the combatants will not animate");
         }
+        // A class's controller names the soldiers' controller it "extends" and lists only the
+        // states it plays differently.
+        for (auto [key, slot] :
+             {std::pair{"Archer", &c.archerAnimator}, std::pair{"Healer", &c.healerAnimator}}) {
+            auto a = it->find(key);
+            if (a == it->end()) continue;
+            json record = *a;
+            auto nameOf = [](const json& s) {
+                auto n = s.is_object() ? s.find("name") : s.end();
+                return n != s.end() && n->is_string() ? n->get<std::string>() : std::string();
+            };
+            auto extends = record.is_object() ? record.find("extends") : record.end();
+            if (extends != record.end()) {
+                auto base = extends->is_string() ? it->find(extends->get<std::string>()) : it->end();
+                auto own = record.find("states");
+                if (base == it->end() || !base->is_object() || !base->contains("states") ||
+                    !(*base)["states"].is_array() || own == record.end() || !own->is_array()) {
+                    r.Problem(std::string("animators.") + key + ".extends",
+                              "names no controller with states; the soldiers' controller is used");
+                    continue;
+                }
+                json merged = *base;
+                merged["name"] = key;
+                json& states = merged["states"];
+                for (const json& state : *own) {
+                    auto same = std::find_if(states.begin(), states.end(),
+                                             [&](const json& s) { return nameOf(s) == nameOf(state); });
+                    if (same != states.end())
+                        *same = state;
+                    else
+                        states.push_back(state);
+                }
+                record = std::move(merged);
+            }
+            *slot =
+                engine::AnimatorController::FromJson(record, std::string(fileName) + ": animators." + key);
+        }
         if (auto a = it->find("Island"); a != it->end())
-            c.islandAnimator = engine::AnimatorController::FromJson(*a, std::string(fileName) + ": animators.Island");
+            c.islandAnimator =
+                engine::AnimatorController::FromJson(*a, std::string(fileName) + ": animators.Island");
     } else {
         r.Problem("animators", "missing the soldier and god controllers");
     }
@@ -513,7 +563,7 @@ void Register(Engine& engine, const BattleContent& content) {
     }
     for (const SoldierRecord& s : content.soldiers) {
         SoldierRecord rec = s;
-        auto animator = content.soldierAnimator;
+        auto animator = content.SoldierAnimatorFor(rec.unitClass);
         res.AddTemplate(
             std::string("Units/") + UnitClassName(rec.unitClass),
             [rec, animator](Engine& e, Transform* parent) -> GameObject& {
@@ -549,6 +599,10 @@ void Register(Engine& engine, const BattleContent& content) {
                 u.AttackCooldown = rec.AttackCooldown;
                 u.AttackDistance = rec.AttackDistance;
                 u.CooldownJitterPercent = rec.CooldownJitterPercent;
+                u.CohesionWeight = rec.CohesionWeight;
+                u.SeparationWeight = rec.SeparationWeight;
+                u.AlignmentWeight = rec.AlignmentWeight;
+                u.HealsBeforeSpent = rec.HealsBeforeSpent;
                 u.Gfx = &gfx;
                 u.waterSpalsh = &splash;
                 u.bloodSpalsh = Find(e, "Effects/Blood");

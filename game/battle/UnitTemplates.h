@@ -31,6 +31,11 @@ struct SoldierRecord {
     float AttackCooldown = 1.5f;
     float AttackDistance = 0.7f;
     float CooldownJitterPercent = 0.08f;
+    // Flocking pulls against the walk to the target (see Unit::MoveToward).
+    float CohesionWeight = 0.4f;
+    float SeparationWeight = 0.6f;
+    float AlignmentWeight = 0.4f;
+    int HealsBeforeSpent = 0; // healers: heals of one fight over which the heal fades out; 0 never
     float colliderRadius = 0.35f;
     std::string arrow;  // archers only
     std::string weapon; // the weapon sprite worn before any upgrade
@@ -106,6 +111,8 @@ struct BattleContent {
     IslandRecord island;
     // The animator controllers of soldiers and gods (none when missing: no animations).
     std::shared_ptr<const engine::AnimatorController> soldierAnimator, godAnimator;
+    // Soldier classes whose strike looks different (none: they use the soldiers' controller).
+    std::shared_ptr<const engine::AnimatorController> archerAnimator, healerAnimator;
     // The islands' animator controller (none: islands stand still).
     std::shared_ptr<const engine::AnimatorController> islandAnimator;
     // Problems found while reading (each was also logged).
@@ -113,6 +120,8 @@ struct BattleContent {
 
     const SoldierRecord* FindSoldier(Enums::UnitClassType type) const;
     const GodRecord* FindGod(Enums::GodType type) const;
+    // The controller a soldier of this class plays.
+    const std::shared_ptr<const engine::AnimatorController>& SoldierAnimatorFor(Enums::UnitClassType type) const;
 };
 
 // Reads the battle records; a bad record is one log line naming file and field, and a safe

@@ -60,6 +60,8 @@ void Card::OnClick() {
         InstantUse = true;
         if (auto* hand = CardHandOverlay::Find()) hand->AddCard(*this);
         if (effects) effects->SetActive(false);
+        // The recommendation belonged to the offer, not to the hand.
+        if (recommendText) recommendText->gameObject().SetActive(false);
         if (auto* offer = popup.get()) {
             popup = nullptr;
             offer->Close();

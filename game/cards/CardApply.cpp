@@ -40,6 +40,9 @@ void CardBase::Apply(engine::Vector3 /*spawnPoint*/) const {
                                                         7.5f, true, false);
                 unit->damageMultiplier *= DamageMultiplier;
                 unit->HpMultiplier *= HpMultiplier;
+                // The health cap grows with the buff and the wounds keep their share.
+                unit->MaxHealth *= HpMultiplier;
+                unit->_currentHealth *= HpMultiplier;
             }
         }
     } else if (EffectType == Enums::CardEffectType::Spawn) {

@@ -6,6 +6,7 @@
 #include "game/battle/Island.h"
 #include "game/battle/UnitManager.h"
 #include "game/cards/CardCatalogue.h"
+#include "game/cards/CardHandOverlay.h"
 #include "game/cards/GodInfoBar.h"
 #include "game/cards/PlayerArmy.h"
 #include "game/cards/RewardSequenceManager.h"
@@ -84,7 +85,7 @@ engine::Transform* CurrentRewardParent() {
     return island ? island->rewardParent.get() : nullptr;
 }
 
-void OpenUnitSpawnPopup(CardSelectionPlace setup, std::function<void()> onClose) {
+void OpenUnitSpawnPopup(CardSelectionPlace setup, std::function<void()> onClose, bool keepForLater) {
     auto* popup = CanvasController::GetPopup<UnitSpawnPopup>();
     if (!popup) {
         // Without the popup nobody would ever release the step queue.
@@ -93,7 +94,8 @@ void OpenUnitSpawnPopup(CardSelectionPlace setup, std::function<void()> onClose)
         if (auto* sequence = RewardSequenceManager::Instance()) sequence->OnRewardFinished();
         return;
     }
-    popup->Init(setup);
+    // Without a hand to keep it in, the card takes effect at once.
+    popup->Init(setup, keepForLater && CardHandOverlay::Find());
     CanvasController::Open(CanvasController::Popups::UnitSpawnPopup, std::move(onClose));
 }
 

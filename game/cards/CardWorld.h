@@ -37,8 +37,9 @@ void QueueCrowns(int amount);
 void SpawnRewardUnits(Enums::UnitClassType unitClass, int count);
 // The current island's parent for presented rewards, or none.
 engine::Transform* CurrentRewardParent();
-// Prepares the card popup for an offer and opens it; `onClose` runs when it has closed.
-void OpenUnitSpawnPopup(CardSelectionPlace setup, std::function<void()> onClose);
+// Prepares the card popup for an offer and opens it; `onClose` runs when it has closed. With
+// `keepForLater` the picked card goes to the hand.
+void OpenUnitSpawnPopup(CardSelectionPlace setup, std::function<void()> onClose, bool keepForLater = false);
 // Asks the info bars of the current island's two connected islands to recompute their chance.
 void RefreshConnectedWinChances();
 

@@ -137,9 +137,22 @@ void GodInfoBar::Awake() {
 }
 
 void GodInfoBar::OnEnable() {
+    LeanTowardsCurrentIsland();
     SetupInfoBar();
     SetupPlayerInfo();
     SetupRewards();
+}
+
+void GodInfoBar::LeanTowardsCurrentIsland() {
+    // The two reachable islands sit left and right of the island the army stands on, partly
+    // beyond the screen's edges: their bars lean inwards so both stay on screen.
+    Island* mine = myIsland.get();
+    Island* current = GameManager::HasInstance() ? GameManager::Instance()->currentIsland() : nullptr;
+    if (!mine || !current || mine == current) return;
+    float dx = current->GetCenter().x - mine->GetCenter().x;
+    engine::Vector3 p = transform().localPosition();
+    p.x = std::fabs(dx) < 0.1f ? 0.0f : std::copysign(kLean, dx);
+    transform().set_localPosition(p);
 }
 
 int GodInfoBar::ToPercent(float fraction) {
@@ -303,11 +316,11 @@ GodInfoBar& BuildGodInfoBar(engine::Engine& engine, Island& island, const InfoBa
     {
         engine::Engine::BuildScope scope(engine);
         // A world-space card standing on the island's far edge, big enough to read at the
-        // island choice's zoom (1 reference pixel = 0.03 world units) and narrower than the
+        // island choice's zoom (1 reference pixel = 0.025 world units) and narrower than the
         // gap between two reachable islands.
         auto& root = engine.CreateGameObjectWith<engine::RectTransform>("InfoBar", &island.transform());
-        root.transform().set_localPosition({0, island.Radius.y + 0.6f, 0});
-        root.transform().set_localScale({0.03f, 0.03f, 0.03f});
+        root.transform().set_localPosition({0, island.Radius.y + 0.2f, 0});
+        root.transform().set_localScale({0.025f, 0.025f, 0.025f});
         auto& canvas = root.AddComponent<engine::Canvas>();
         canvas.renderMode = engine::Canvas::RenderMode::WorldSpace;
         canvas.sortingOrder = 20;

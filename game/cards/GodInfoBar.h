@@ -92,7 +92,12 @@ class GodInfoBar : public engine::Component {
     // The info bar of an island (its infoBar object or below, inactive included), or none.
     static GodInfoBar* Of(const Island& island);
 
+    // World units a bar leans from its island's middle towards the island the army stands on.
+    static constexpr float kLean = 3.2f;
+
   private:
+    // Shifts the bar sideways towards the island the army stands on.
+    void LeanTowardsCurrentIsland();
     // The chance recomputed now, or nothing without an island, a current island or a god.
     std::optional<int> ComputeChance(bool warn);
     void GrantFrom(size_t index, std::function<void()> aComplete);

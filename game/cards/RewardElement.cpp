@@ -114,11 +114,16 @@ void RewardElement::Grant(RewardType reward, float value, std::function<void()> 
             reward == RewardType::GodCards ? CardSelectionPlace::Normal : CardSelectionPlace::IntroMix;
         sequence->EnqueueReward([setup, Complete] {
             // The popup releases the queue itself when it closes; releasing it here as well
-            // would start the step after next while the next one is still open.
-            CardWorld::OpenUnitSpawnPopup(setup, [Complete] {
-                CardWorld::RefreshConnectedWinChances();
-                Complete();
-            });
+            // would start the step after next while the next one is still open. A reward
+            // comes while the army may be on its way or fighting, so the card is kept in the
+            // hand for the player to play when it suits.
+            CardWorld::OpenUnitSpawnPopup(
+                setup,
+                [Complete] {
+                    CardWorld::RefreshConnectedWinChances();
+                    Complete();
+                },
+                true);
         });
         break;
     }

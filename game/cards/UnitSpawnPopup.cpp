@@ -21,11 +21,11 @@ void UnitSpawnPopup::OnEnable() {
     CanvasController::set_AnimationCount(held);
 }
 
-void UnitSpawnPopup::Init(CardSelectionPlace aCardSetup) {
-    SpawnCardObjects(3, aCardSetup);
+void UnitSpawnPopup::Init(CardSelectionPlace aCardSetup, bool keepForLater) {
+    SpawnCardObjects(3, aCardSetup, keepForLater);
 }
 
-void UnitSpawnPopup::SpawnCardObjects(int num, CardSelectionPlace setup) {
+void UnitSpawnPopup::SpawnCardObjects(int num, CardSelectionPlace setup, bool keepForLater) {
     for (auto& card : cards)
         if (card) engine().Destroy(card->gameObject());
     cards.clear();
@@ -45,14 +45,15 @@ void UnitSpawnPopup::SpawnCardObjects(int num, CardSelectionPlace setup) {
     for (int i = 0; i < shown; ++i) {
         RoutineHelper::DelayedCall(
             static_cast<float>(i) * kCardSpacing,
-            [self, i, data = composed.cards[static_cast<size_t>(i)], setup, offer] {
-                if (self) self->CreateCard(i, data, setup, offer);
+            [self, i, data = composed.cards[static_cast<size_t>(i)], setup, keepForLater, offer] {
+                if (self) self->CreateCard(i, data, setup, keepForLater, offer);
             },
             true);
     }
 }
 
-void UnitSpawnPopup::CreateCard(int slot, CardBase data, CardSelectionPlace setup, unsigned offer) {
+void UnitSpawnPopup::CreateCard(int slot, CardBase data, CardSelectionPlace setup, bool keepForLater,
+                                unsigned offer) {
     // A newer offer replaced the one this card belonged to.
     if (offer != offerId_ || !cardBlueprint || !cardSpawnParent) return;
     if (slot >= cardSpawnParent->childCount()) return;
@@ -63,7 +64,7 @@ void UnitSpawnPopup::CreateCard(int slot, CardBase data, CardSelectionPlace setu
     if (!card) card = go.GetComponentInChildren<Card>(true);
     if (!card) return;
     card->popup = this;
-    card->Init(data, true, false);
+    card->Init(data, !keepForLater, false);
     if (setup == CardSelectionPlace::Normal) CardWorld::SetKilledGod(CardWorld::SelectedGod());
     if (CardOffer::ShowsRecommendation(setup) && card->recommendText) {
         const bool recommended = slot == recommendedIndex_;

@@ -25,8 +25,9 @@ class UnitSpawnPopup : public UI_Popup {
 
     void OnEnable() override;
 
-    // Composes and lays out a new offer; the caller then opens the popup.
-    void Init(CardSelectionPlace aCardSetup);
+    // Composes and lays out a new offer; the caller then opens the popup. With `keepForLater`
+    // the picked card goes to the hand instead of taking effect at once.
+    void Init(CardSelectionPlace aCardSetup, bool keepForLater = false);
     // Closes the popup, disposes of the cards not picked and releases the step queue.
     void Close() override;
     using UI_Popup::Close;
@@ -38,8 +39,8 @@ class UnitSpawnPopup : public UI_Popup {
     static constexpr float kCardSpacing = 0.3f;
 
   private:
-    void SpawnCardObjects(int num, CardSelectionPlace setup);
-    void CreateCard(int slot, CardBase data, CardSelectionPlace setup, unsigned offer);
+    void SpawnCardObjects(int num, CardSelectionPlace setup, bool keepForLater);
+    void CreateCard(int slot, CardBase data, CardSelectionPlace setup, bool keepForLater, unsigned offer);
 
     int recommendedIndex_ = -1;
     unsigned offerId_ = 0;

@@ -10,6 +10,7 @@
 #include "game/battle/UnitManager.h"
 #include "game/cards/Card.h"
 #include "game/cards/CardElement.h"
+#include "game/cards/CardHandOverlay.h"
 #include "game/cards/GodCardsPopup.h"
 #include "game/cards/GodInfoBar.h"
 #include "game/cards/RewardSequenceManager.h"
@@ -20,7 +21,9 @@
 #include "game/ui/CanvasController.h"
 #include "game/ui/MainUI.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -61,6 +64,22 @@ const char* StatusName(Enums::GameStatus s) {
         return "Combat";
     }
     return "Unknown";
+}
+
+// "tanks/archers/healers+god" of one side of an island's roster, e.g. "3/2/1+god".
+std::string ArmyOf(Island& island, bool player) {
+    int counts[3] = {0, 0, 0};
+    bool god = false;
+    for (auto& ref : island.UnitsOnIsland) {
+        UnitBase* u = ref.get();
+        if (!u || u->IsDead() || (u->team == UnitBase::Team::Player) != player) continue;
+        if (u->AsGod())
+            god = true;
+        else if (const int c = static_cast<int>(u->unitClass); c >= 0 && c < 3)
+            ++counts[c];
+    }
+    return std::to_string(counts[0]) + "/" + std::to_string(counts[1]) + "/" + std::to_string(counts[2]) +
+           (god ? "+god" : "");
 }
 
 void Mix(uint64_t& h, const void* data, size_t n) {
@@ -112,6 +131,7 @@ bool AutoPlayer::Play(int levels) {
 
 void AutoPlayer::Tick() {
     if (softlocked_) return;
+    TraceFight();
     if (++framesSinceTap_ < kFramesBetweenTaps) return;
     if (TryTap()) {
         ++tapCount_;
@@ -128,7 +148,7 @@ void AutoPlayer::Tick() {
 
 bool AutoPlayer::TryTap() {
     if (!Screens()) return false;
-    return TapClaim() || TapGodCard() || TapCard() || TapGoButton() || TapStart();
+    return TapClaim() || TapGodCard() || TapCard() || TapHandCard() || TapGoButton() || TapStart();
 }
 
 bool AutoPlayer::TapClaim() {
@@ -148,6 +168,37 @@ bool AutoPlayer::TapClaim() {
         return events.TapButton(*claim);
     }
     return false;
+}
+
+void AutoPlayer::TraceFight() {
+    GameManager* gm = Flow();
+    Island* island = gm ? gm->currentIsland() : nullptr;
+    if (!inFight_) {
+        if (!gm || !island || gm->CurrentStatus != Enums::GameStatus::Combat || gm->isPause ||
+            gm->hasLostGame || gm->hasWonGame)
+            return;
+        inFight_ = true;
+        fightStart_ = engine_.time().time();
+        fightIslandsWon_ = gm->defeatedIslands;
+        fightArmies_ = ArmyOf(*island, true) + " against " + ArmyOf(*island, false);
+        formedAfter_ = -1;
+        return;
+    }
+    if (formedAfter_ < 0 && island &&
+        std::none_of(island->UnitsOnIsland.begin(), island->UnitsOnIsland.end(), [](auto& ref) {
+            return ref && ref->team == UnitBase::Team::Player && ref->_state == Enums::UnitState::Forming;
+        }))
+        formedAfter_ = engine_.time().time() - fightStart_;
+    const bool won = gm && gm->defeatedIslands > fightIslandsWon_;
+    const bool lost = !gm || gm->hasLostGame;
+    if (!won && !lost) return;
+    inFight_ = false;
+    char seconds[64];
+    std::snprintf(seconds, sizeof seconds, "%.2f s (formed in %.2f s)", engine_.time().time() - fightStart_,
+                  std::max(formedAfter_, 0.0f));
+    engine::Log::Info("Autoplay: fight on island " + std::to_string(fightIslandsWon_ + 1) + " of level " +
+                      std::to_string(levelIndex_ + 1) + ", " + fightArmies_ + ": " + (won ? "won" : "lost") +
+                      " after " + seconds);
 }
 
 void AutoPlayer::RecordLevel(bool victory) {
@@ -192,9 +243,7 @@ bool AutoPlayer::TapCard() {
     if (recommended >= 0 && static_cast<size_t>(recommended) < popup->cards.size() &&
         popup->cards[recommended])
         slot = static_cast<size_t>(recommended);
-    auto* button = popup->cards[slot]->GetComponent<engine::Button>();
-    auto& events = engine::EventSystem::Of(engine_);
-    if (!button || !events.CanTap(*button) || !events.TapButton(*button)) return false;
+    if (!TapToPlay(*popup->cards[slot])) return false;
     lastTap_ = "card " + std::to_string(slot);
     return true;
 }
@@ -225,7 +274,40 @@ bool AutoPlayer::TapGodCard() {
     return true;
 }
 
+bool AutoPlayer::TapHandCard() {
+    GameManager* gm = Flow();
+    auto* hand = CardHandOverlay::Find();
+    if (!gm || !hand || !gm->IsChoosingIsland()) return false;
+    for (size_t i = 0; i < hand->myCards.size(); ++i) {
+        Card* card = hand->myCards[i].get();
+        if (!card || !TapToPlay(*card)) continue;
+        lastTap_ = "hand card " + std::to_string(i);
+        return true;
+    }
+    return false;
+}
+
+bool AutoPlayer::IsPlayed(const Card* card) {
+    std::erase_if(playedCards_, [](const engine::Ref<Card>& c) { return !c; });
+    return std::any_of(playedCards_.begin(), playedCards_.end(), [card](auto& c) { return c.get() == card; });
+}
+
+bool AutoPlayer::TapToPlay(Card& card) {
+    if (IsPlayed(&card)) return false;
+    auto* button = card.GetComponent<engine::Button>();
+    auto& events = engine::EventSystem::Of(engine_);
+    // A card kept for later goes to the hand at once; only one that takes effect is waited for.
+    const bool takesEffect = card.InstantUse;
+    if (!button || !events.CanTap(*button) || !events.TapButton(*button)) return false;
+    if (takesEffect) playedCards_.emplace_back(&card);
+    return true;
+}
+
 bool AutoPlayer::TapGoButton() {
+    // A hand card just played takes effect first, so its soldiers travel with the army.
+    if (auto* hand = CardHandOverlay::Find())
+        for (auto& card : hand->myCards)
+            if (card && IsPlayed(card.get())) return false;
     auto* c = Screens();
     auto* row = c ? c->transform().Find(std::string("Panels/") + kIslandButtonsName) : nullptr;
     if (!row || !row->gameObject().activeInHierarchy()) return false;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class Card;
+
 // One finished level as the built-in player saw it.
 struct AutoPlayLevel {
     int level = 0;      // 1-based: the selected level index plus one
@@ -22,8 +24,9 @@ struct AutoPlayLevel {
 
 // The built-in player: looks at the open screens each frame and taps what a player would,
 // only through the event system's taps. It starts the selected level, takes a card from each
-// offer (the recommended one, else the first), picks the reachable island with the higher win
-// chance (left on a tie or without info bars), takes the offensive god card and claims results.
+// offer (the recommended one, else the first), plays the cards kept in the hand before choosing
+// the next island, picks the reachable island with the higher win chance (left on a tie or
+// without info bars), takes the offensive god card and claims results.
 class AutoPlayer {
   public:
     explicit AutoPlayer(engine::Engine& engine);
@@ -37,8 +40,8 @@ class AutoPlayer {
     const std::vector<AutoPlayLevel>& levels() const { return levels_; }
     // Whether nothing was there to tap for the softlock limit of game time.
     bool softlocked() const { return softlocked_; }
-    // What the last tap went to: "start", "card N" (slot), "god card offensive|defensive",
-    // "go left|right" or "claim".
+    // What the last tap went to: "start", "card N" (offer slot), "hand card N", "god card
+    // offensive|defensive", "go left|right" or "claim".
     const std::string& lastTap() const { return lastTap_; }
     // Taps made so far.
     int tapCount() const { return tapCount_; }
@@ -54,8 +57,11 @@ class AutoPlayer {
     bool TapCard();
     bool TapGodCard();
     bool TapGoButton();
+    bool TapHandCard();
     bool TapStart();
     void RecordLevel(bool victory);
+    // Notes when a fight starts and ends, and logs one info line per fight for the balance lab.
+    void TraceFight();
     float Now() const;
 
     engine::Engine& engine_;
@@ -69,9 +75,19 @@ class AutoPlayer {
     double levelStartWall_ = 0;
     bool claimed_ = false;
     int levelIndex_ = 0;
+    // Cards tapped to take effect: they take a moment and must not be tapped twice.
+    std::vector<engine::Ref<Card>> playedCards_;
+    bool IsPlayed(const Card* card);
+    bool TapToPlay(Card& card);
     // Offer cards seen and the frame count they were last seen at, to wait for a full offer.
     size_t offerCardsSeen_ = 0;
     int offerStillFrames_ = 0;
+    // The fight being traced: when it began, the islands won before it and both armies then.
+    bool inFight_ = false;
+    float fightStart_ = 0;
+    float formedAfter_ = -1; // seconds from arrival until the army stood in its rows; -1 until then
+    int fightIslandsWon_ = 0;
+    std::string fightArmies_;
 };
 
 // A hash over every combatant's position, health and state in roster order (FNV-1a).

@@ -1,5 +1,10 @@
 #include "game/feedback/TextOverlayManager.h"
 
+#include "engine/core/Engine.h"
+#include "engine/ui/Camera.h"
+#include "game/battle/GameManager.h"
+#include "game/feedback/FloatingTextLabel.h"
+
 namespace {
 engine::Ref<TextOverlayManager> gCache;
 }
@@ -11,7 +16,19 @@ TextOverlayManager* TextOverlayManager::Instance() {
 void TextOverlayManager::ShowOverlayText(engine::GameObject* target, std::string_view message,
                                          engine::Color color, float duration, float fontSize, bool rotatetext,
                                          bool isCrit) {
-    if (auto* m = Instance())
-        m->requests_.Add({engine::Ref<engine::GameObject>(target), std::string(message), color, duration,
-                          fontSize, rotatetext, isCrit});
+    auto* m = Instance();
+    if (!m) return;
+    m->requests_.Add({engine::Ref<engine::GameObject>(target), std::string(message), color, duration,
+                      fontSize, rotatetext, isCrit});
+    if (!m->overlayTextBlueprint || !target) return;
+    engine::Engine& e = m->engine();
+    GameManager* gm = GameManager::HasInstance() ? GameManager::Instance() : nullptr;
+    engine::Transform* container = gm ? gm->Container.get() : nullptr;
+    engine::Vector3 at = target->transform().position() + engine::Vector3{0, 1, 0};
+    auto& go = e.Instantiate(*m->overlayTextBlueprint, at, {}, container);
+    // Facing the same way as the main camera.
+    if (engine::Camera* cam = engine::Camera::Main(e))
+        go.transform().set_rotation(cam->transform().rotation());
+    if (auto* label = go.GetComponent<FloatingTextLabel>())
+        label->Setup(message, color, duration, 1, fontSize, rotatetext, isCrit);
 }

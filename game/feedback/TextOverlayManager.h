@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/content/Resources.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Color.h"
@@ -7,7 +8,8 @@
 #include <string>
 #include <string_view>
 
-// Floating texts over combatants (misses, damage, heals). For now it records each request.
+// Floating texts over combatants (misses, damage, heals). Each request is recorded, and with a
+// text template set it also floats a copy of it over the target.
 class TextOverlayManager : public engine::Component {
   public:
     // One floating text that was asked for.
@@ -20,6 +22,9 @@ class TextOverlayManager : public engine::Component {
         bool rotatetext = false;
         bool isCrit = false;
     };
+
+    // The floating text template (carries a FloatingTextLabel); none: requests are only recorded.
+    const engine::Template* overlayTextBlueprint = nullptr;
 
     // The scene's overlay manager, made on first use.
     static TextOverlayManager* Instance();

@@ -1,6 +1,7 @@
 #include "game/scenes/GameScenes.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Image.h"
@@ -15,13 +16,19 @@
 #include "game/cards/CardAnimations.h"
 #include "game/cards/CardCatalogue.h"
 #include "game/cards/CardElement.h"
+#include "game/cards/CardHandOverlay.h"
+#include "game/cards/CardLooks.h"
 #include "game/cards/GodCardsPopup.h"
 #include "game/cards/GodInfoBar.h"
+#include "game/cards/RewardPresentation.h"
 #include "game/cards/RewardSequenceManager.h"
 #include "game/cards/UnitSpawnPopup.h"
+#include "game/feedback/FloatingTextLabel.h"
 #include "game/feedback/SoundManager.h"
+#include "game/feedback/TextOverlayManager.h"
 #include "game/ui/ScreenBuilders.h"
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -38,6 +45,7 @@ constexpr float kIslandYSpacing = 14;
 
 constexpr const char* kCardTemplate = "UI/Card";
 constexpr const char* kGodCardTemplate = "UI/GodCard";
+constexpr const char* kGodCardAttackTemplate = "UI/GodCardAttack";
 
 // The first scene only hands over to the game scene.
 class StartupLoader : public engine::Component {
@@ -84,18 +92,54 @@ GameObject& Slots(Engine& e, GameObject& popup, int count, float spacing) {
     return row;
 }
 
-GameObject& BuildCard(Engine& e, Transform* parent) {
+// Text colours that read on the cards' cream and dark panels.
+constexpr engine::Color kInk = engine::Color::FromHex(0x1C1A2B);
+constexpr engine::Color kGold = engine::Color::FromHex(0xF2C14E);
+
+engine::Image& Picture(Engine& e, const std::string& name, Transform* parent, engine::SpritePtr sprite,
+                       Vector2 pos, Vector2 size) {
+    auto& img = Node(e, name, parent, {0.5f, 0.5f}, pos, size).AddComponent<engine::Image>();
+    img.sprite = std::move(sprite);
+    img.raycastTarget = false;
+    return img;
+}
+
+// A clear tap area the size of the card; the pictures are its children so the glow lies behind
+// the background.
+engine::Button& TapArea(GameObject& go) {
+    auto& area = go.AddComponent<engine::Image>();
+    area.color = engine::Color::clear();
+    auto& button = go.AddComponent<engine::Button>();
+    button.targetGraphic = &area;
+    return button;
+}
+
+// A normal card: the god's glow behind, the god's background, the icon in the picture window,
+// the name on the band and the description on the cream panel below it.
+GameObject& BuildCard(Engine& e, Transform* parent, const CardLooks& looks) {
     Engine::BuildScope scope(e);
-    auto& go = Node(e, "Card", parent, {0.5f, 0.5f}, {0, 0}, {300, 440});
-    auto& bg = go.AddComponent<engine::Image>();
+    constexpr Vector2 kSize{300, 425};
+    auto& go = Node(e, "Card", parent, {0.5f, 0.5f}, {0, 0}, kSize);
+    auto& button = TapArea(go);
+    auto& effects = Node(e, "Effects", &go.transform(), {0.5f, 0.5f}, {0, 0}, {380, 510});
+    Picture(e, "Glow", &effects.transform(), engine::MakeSprite("card_glow"), {0, 0}, {380, 510});
+    auto& bg = Picture(e, "Background", &go.transform(), looks.godBackgrounds.front(), {0, 0}, kSize);
     card_animations::AddTo(go, card_animations::NormalCard());
     auto& card = go.AddComponent<Card>();
     card.cardBG = &bg;
-    card.title = &Label(e, "Title", &go.transform(), 40, {0, 160}, {280, 80});
-    card.description = &Label(e, "Description", &go.transform(), 30, {0, -40}, {280, 240});
-    card.recommendText = &Label(e, "Recommend", &go.transform(), 30, {0, 250}, {280, 60});
+    card.godBackgrounds = looks.godBackgrounds;
+    card.godColors = looks.godColors;
+    card.effects = effects;
+    card.icon = &Picture(e, "Icon", &go.transform(), nullptr, {0, 92}, {150, 150});
+    card.icon->preserveAspect = true;
+    card.title = &Label(e, "Title", &go.transform(), 29, {0, -30}, {270, 40});
+    card.title->outline = true;
+    card.description = &Label(e, "Description", &go.transform(), 28, {0, -128}, {250, 120});
+    card.description->color = kInk;
+    card.recommendText = &Label(e, "Recommend", &go.transform(), 34, {0, 250}, {300, 56});
     card.recommendText->set_text("RECOMMENDED");
-    auto& button = go.AddComponent<engine::Button>();
+    card.recommendText->color = kGold;
+    card.recommendText->outline = true;
     button.targetGraphic = &bg;
     engine::Ref<Card> ref(card);
     button.onClick.AddListener([ref] {
@@ -104,16 +148,22 @@ GameObject& BuildCard(Engine& e, Transform* parent) {
     return go;
 }
 
-GameObject& BuildGodCard(Engine& e, Transform* parent) {
+// A god card on its offensive or defensive background: the icon in the round window, the name
+// on the band and the description on the dark panel.
+GameObject& BuildGodCard(Engine& e, Transform* parent, engine::SpritePtr background) {
     Engine::BuildScope scope(e);
-    auto& go = Node(e, "GodCard", parent, {0.5f, 0.5f}, {0, 0}, {360, 520});
-    auto& bg = go.AddComponent<engine::Image>();
+    constexpr Vector2 kSize{360, 510};
+    auto& go = Node(e, "GodCard", parent, {0.5f, 0.5f}, {0, 0}, kSize);
+    auto& button = TapArea(go);
+    auto& bg = Picture(e, "Background", &go.transform(), std::move(background), {0, 0}, kSize);
     card_animations::AddTo(go, card_animations::GodCard());
     auto& element = go.AddComponent<CardElement>();
     element.cardBG = &bg;
-    element.title = &Label(e, "Title", &go.transform(), 42, {0, 190}, {340, 90});
-    element.description = &Label(e, "Description", &go.transform(), 30, {0, -50}, {340, 280});
-    auto& button = go.AddComponent<engine::Button>();
+    element.iconSprite = &Picture(e, "Icon", &go.transform(), nullptr, {0, 122}, {130, 130});
+    element.iconSprite->preserveAspect = true;
+    element.title = &Label(e, "Title", &go.transform(), 34, {0, -55}, {300, 48});
+    element.title->outline = true;
+    element.description = &Label(e, "Description", &go.transform(), 26, {0, -170}, {300, 130});
     button.targetGraphic = &bg;
     engine::Ref<CardElement> ref(element);
     button.onClick.AddListener([ref] {
@@ -122,9 +172,19 @@ GameObject& BuildGodCard(Engine& e, Transform* parent) {
     return go;
 }
 
-void RegisterCardTemplates(engine::Resources& resources) {
-    if (!resources.FindTemplate(kCardTemplate)) resources.AddTemplate(kCardTemplate, BuildCard);
-    if (!resources.FindTemplate(kGodCardTemplate)) resources.AddTemplate(kGodCardTemplate, BuildGodCard);
+void RegisterCardTemplates(engine::Resources& resources, const CardLooks& looks) {
+    if (!resources.FindTemplate(kCardTemplate))
+        resources.AddTemplate(kCardTemplate, [looks](Engine& e, Transform* parent) -> GameObject& {
+            return BuildCard(e, parent, looks);
+        });
+    if (!resources.FindTemplate(kGodCardTemplate))
+        resources.AddTemplate(kGodCardTemplate, [looks](Engine& e, Transform* parent) -> GameObject& {
+            return BuildGodCard(e, parent, looks.defensiveBackground);
+        });
+    if (!resources.FindTemplate(kGodCardAttackTemplate))
+        resources.AddTemplate(kGodCardAttackTemplate, [looks](Engine& e, Transform* parent) -> GameObject& {
+            return BuildGodCard(e, parent, looks.offensiveBackground);
+        });
 }
 
 void BuildCardPopups(Engine& e, ScreenCanvas& screens) {
@@ -134,7 +194,8 @@ void BuildCardPopups(Engine& e, ScreenCanvas& screens) {
     auto& spawn = spawnGo.AddComponent<UnitSpawnPopup>();
     spawn.cardBlueprint = e.resources().FindTemplate(kCardTemplate);
     spawn.cardSpawnParent = &Slots(e, spawnGo, 3, 340).transform();
-    auto& info = Label(e, "InfoText", &spawnGo.transform(), 44, {0, 420}, {900, 120});
+    auto& info = Label(e, "InfoText", &spawnGo.transform(), 52, {0, 380}, {900, 90});
+    info.outline = true;
     info.set_text("Pick a card");
     spawn.infoText = info.gameObject();
     info.gameObject().SetActive(false);
@@ -143,9 +204,24 @@ void BuildCardPopups(Engine& e, ScreenCanvas& screens) {
     Backdrop(e, godGo);
     auto& god = godGo.AddComponent<GodCardsPopup>();
     god.cardBlueprint = e.resources().FindTemplate(kGodCardTemplate);
-    god.cardBlueprintAttack = god.cardBlueprint;
+    god.cardBlueprintAttack = e.resources().FindTemplate(kGodCardAttackTemplate);
     god.cardParent = &godGo.transform();
     god.cardSpawnParent = &Slots(e, godGo, 2, 420).transform();
+}
+
+// The hand of kept cards along the bottom of the screen, fanned over four slots; it lies over
+// the panels and under the popups.
+void BuildCardHand(Engine& e, ScreenCanvas& screens) {
+    auto& go = Node(e, "CardHandOverlay", screens.overlayLayer, {0.5f, 0}, {0, 130}, {1080, 440});
+    auto& hand = go.AddComponent<CardHandOverlay>();
+    constexpr int kSlots = 4;
+    for (int i = 0; i < kSlots; ++i) {
+        const float fromMiddle = static_cast<float>(i) - (kSlots - 1) * 0.5f;
+        auto& slot = Node(e, "Slot", &go.transform(), {0.5f, 0.5f},
+                          {fromMiddle * 230, -std::fabs(fromMiddle) * 25}, {300, 440});
+        slot.transform().set_localRotation(engine::Quaternion::Euler(0, 0, -fromMiddle * 6));
+        hand.templatePositions.emplace_back(&slot.transform());
+    }
 }
 
 // The two go buttons above the in-game panel; each island shows them while it is the island the
@@ -156,10 +232,14 @@ std::vector<engine::Ref<GameObject>> BuildGoButtons(Engine& e, ScreenCanvas& scr
     RectOf(layer).set_sizeDelta({0, 0});
     std::vector<engine::Ref<GameObject>> buttons;
     for (int dir = 0; dir < 2; ++dir) {
+        // Round arrow buttons over the sea between the home island and the two it can reach.
         auto& go = Node(e, dir == 0 ? kGoLeftButtonName : kGoRightButtonName, &layer.transform(),
-                        {0.5f, 0.5f}, {dir == 0 ? -300.0f : 300.0f, 300}, {300, 160});
+                        {0.5f, 0.5f}, {dir == 0 ? -330.0f : 330.0f, -40}, {190, 195});
         auto& img = go.AddComponent<engine::Image>();
-        Label(e, "Text", &go.transform(), 56, {0, 0}, {260, 120}).set_text("GO");
+        img.sprite = engine::MakeSprite(dir == 0 ? "btn_go_left" : "btn_go_right");
+        auto& caption = Label(e, "Text", &go.transform(), 44, {0, -125}, {220, 60});
+        caption.set_text("GO");
+        caption.outline = true;
         auto& button = go.AddComponent<engine::Button>();
         button.targetGraphic = &img;
         button.onClick.AddListener([dir] {
@@ -185,9 +265,13 @@ void BuildMainScene(Engine& engine, const std::string& contentDir) {
     auto content = std::make_shared<BattleContent>(LoadBattleContent(contentDir));
     BattleWorld world = BuildBattleWorld(engine, *content);
     CardCatalogue::Register(engine.resources(), contentDir);
-    RegisterCardTemplates(engine.resources());
+    RegisterCardTemplates(engine.resources(), CardLooks::Load(contentDir));
     SoundManager::Register(engine.resources(), contentDir);
-    engine.CreateGameObject("RewardSequenceManager").AddComponent<RewardSequenceManager>();
+    auto& rewardSequence =
+        engine.CreateGameObject("RewardSequenceManager").AddComponent<RewardSequenceManager>();
+    rewardSequence.islandRewardBlueprint = &reward_presentation::IslandRewardTemplate(engine);
+    engine.CreateGameObject("TextOverlayManager").AddComponent<TextOverlayManager>().overlayTextBlueprint =
+        &FloatingTextLabel::FloatingTextTemplate(engine);
 
     auto& cameraGo = engine.CreateGameObject("Main Camera");
     cameraGo.set_tag("MainCamera");
@@ -200,7 +284,7 @@ void BuildMainScene(Engine& engine, const std::string& contentDir) {
     // and the two reachable islands with their info bars above it, clear of the HUD's top
     // strip. The following framing (half-height 17) aims at the player's army, which lines up
     // in the lower half of an island: aiming above it centres the island under the HUD.
-    cameraManager.Offset = {0, 11};
+    cameraManager.Offset = {0, 14.5f};
     cameraManager.Offset2 = {0, 4};
     world.gameManager->cameraManager = &cameraManager;
     // The sea reaches well past the last row of islands and the slides of the islands not taken.
@@ -208,6 +292,7 @@ void BuildMainScene(Engine& engine, const std::string& contentDir) {
 
     auto screens = screen_builders::BuildScreenCanvas(engine);
     BuildCardPopups(engine, screens);
+    BuildCardHand(engine, screens);
     auto goButtons = BuildGoButtons(engine, screens);
     world.island->UI = goButtons;
     // Every generated island gets its info bar (win chance and rewards); the flow asks them
@@ -226,6 +311,7 @@ void BuildMainScene(Engine& engine, const std::string& contentDir) {
         Island& island = BuildIsland(engine, content->island, position, parent, content->islandAnimator);
         island.UI = goButtons;
         if (names) BuildGodInfoBar(engine, island, *names);
+        reward_presentation::BuildIslandRewardParent(engine, island);
         return island;
     };
 }

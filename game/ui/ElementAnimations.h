@@ -12,7 +12,7 @@ namespace element_animations {
 inline constexpr float kOpenSeconds = 0.35f;
 inline constexpr float kCloseSeconds = 0.3f;
 // How far below its place an element starts its slide in, and ends its slide out (canvas units).
-inline constexpr float kSlideDistance = 260;
+inline constexpr float kSlideDistance = 140;
 
 // The shared controller (made once).
 std::shared_ptr<const engine::AnimatorController> SlideController();

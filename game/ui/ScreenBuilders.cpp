@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/anim/AnimatorMotion.h"
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
@@ -133,8 +134,18 @@ GameObject& PopupFrame(Engine& e, GameObject& popup, const std::string& frame, c
 
 std::shared_ptr<const engine::AnimatorController> BottomButtonLooks() {
     static const auto controller = [] {
+        // Held looks: the selected button stands raised and larger, a locked one small and faded;
+        // the cross-fades between them make the change smooth.
+        using engine::MotionChannel;
         engine::AnimatorController::Builder b("BottomBarButton");
-        b.State("Normal", 0.2f).State("Selected", 0.2f).State("Disabled", 0.2f).DefaultState("Normal");
+        b.State("Normal", 0.2f)
+            .State("Selected", 0.2f)
+            .Motion(MotionChannel::Scale, {{0, 1.15f}, {1, 1.15f}})
+            .Motion(MotionChannel::Y, {{0, 24}, {1, 24}})
+            .State("Disabled", 0.2f)
+            .Motion(MotionChannel::Scale, {{0, 0.92f}, {1, 0.92f}})
+            .Motion(MotionChannel::Alpha, {{0, 0.45f}, {1, 0.45f}})
+            .DefaultState("Normal");
         for (const char* look : {"Normal", "Selected", "Disabled"})
             b.Transition({"", look, look, std::nullopt, 0.1f, 0});
         return b.Build();
@@ -304,6 +315,10 @@ void BuildBottomBar(Engine& e, ScreenCanvas& s) {
         auto& looks = button.gameObject().AddComponent<engine::Animator>();
         looks.updateMode = engine::AnimatorUpdateMode::UnscaledTime;
         looks.set_controller(BottomButtonLooks());
+        auto& lift = button.gameObject().AddComponent<engine::AnimatorMotion>();
+        lift.animator = &looks;
+        lift.group = button.gameObject().GetComponent<engine::CanvasGroup>();
+        if (!lift.group) lift.group = &button.gameObject().AddComponent<engine::CanvasGroup>();
         auto& badge = Node(e, "Notification", &button.transform(), {1, 1}, {-30, -30}, {56, 56});
         Picture(badge, "badge").raycastTarget = false;
         badge.SetActive(false);
@@ -367,12 +382,15 @@ void BuildIngame(Engine& e, ScreenCanvas& s) {
     hud.islandMarkerBlueprint = MarkerTemplate("IslandMarker", "hud_island_marker", {70, 70});
     hud.rewardMarkerBlueprint = MarkerTemplate("RewardMarker", "hud_reward_marker", {100, 100});
 
-    auto& wave = Node(e, "WaveBar", &go.transform(), {0.5f, 1}, {0, -330}, {760, 120});
+    // The banner sits just under the top bar, clear of the info bars over the islands.
+    auto& wave = Node(e, "WaveBar", &go.transform(), {0.5f, 1}, {0, -245}, {760, 110});
     hud.waveBarCanvas = &wave.AddComponent<engine::CanvasGroup>();
     Picture(wave, "hud_wave_bar_frame").raycastTarget = false;
     hud.waveBarFill =
-        &PictureNode(e, "Fill", &wave.transform(), "hud_wave_bar_fill", {0.5f, 0.5f}, {0, 0}, {700, 70});
-    Label(e, "Text", &wave.transform(), "CHOOSE YOUR NEXT ISLAND", 44, {0.5f, 0.5f}, {0, 0}, {700, 70});
+        &PictureNode(e, "Fill", &wave.transform(), "hud_wave_bar_fill", {0.5f, 0.5f}, {0, 0}, {700, 64});
+    auto& banner =
+        Label(e, "Text", &wave.transform(), "CHOOSE YOUR NEXT ISLAND", 34, {0.5f, 0.5f}, {0, 0}, {720, 56});
+    banner.outline = true;
 }
 
 void BuildCombatStatusBar(Engine& e, ScreenCanvas& s) {

@@ -2,6 +2,8 @@
 #include "engine/store/MemoryStore.h"
 #include "game/battle/CameraManager.h"
 #include "game/battle/FlowHooks.h"
+#include "game/cards/Card.h"
+#include "game/cards/CardHandOverlay.h"
 #include "game/cards/RewardElement.h"
 #include "game/cards/RewardSequenceManager.h"
 #include "game/data/Analytics.h"
@@ -135,6 +137,34 @@ TEST_F(LevelFlow, FiveIslandsGiveACardPickAndTheSixthTheVictory) {
     EXPECT_FALSE(IsOpen(Popups::UnitSpawnPopup)) << "no card pick after the last island";
     EXPECT_EQ(gm().defeatedIslands, 6);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning, "No rewards found on infoBar for this island."), 5);
+}
+
+TEST_F(LevelFlow, TheHandComesUpWhileTheNextIslandIsChosenAndGoesDownWhenTheArmyLeaves) {
+    auto& hand = E().CreateGameObject("Hand").AddComponent<CardHandOverlay>();
+    auto& slot = E().CreateGameObject("Slot", &hand.transform());
+    hand.templatePositions = {&slot.transform()};
+    auto& card = E().CreateGameObject("Card").AddComponent<Card>();
+    hand.AddCard(card);
+    hand.Hide();
+    E().RunSeconds(1.1f);
+    auto height = [&] { return card.transform().position().y; };
+    ASSERT_NEAR(height(), -CardHandOverlay::kHideDrop, 1e-3f);
+
+    FightWithNoEnemyLeft();
+    E().RunSeconds(2.2f);
+    EXPECT_NEAR(height(), -CardHandOverlay::kHideDrop, 1e-3f) << "down while the card offer is open";
+    PickCard();
+    E().RunSeconds(0.6f);
+    EXPECT_NEAR(height(), 0, 1e-3f) << "up while choosing";
+    hand.Hide(); // what playing another card from the hand does
+    E().RunSeconds(0.6f);
+    EXPECT_NEAR(height(), 0, 1e-3f) << "the rest comes back up";
+
+    island().ClickGo(0);
+    E().RunSeconds(0.6f);
+    EXPECT_NEAR(height(), -CardHandOverlay::kHideDrop, 1e-3f);
+    E().RunSeconds(1);
+    EXPECT_NEAR(height(), -CardHandOverlay::kHideDrop, 1e-3f) << "stays down on the way";
 }
 
 TEST_F(LevelFlow, BothSidesGoneInOneFrameIsAWin) {

@@ -5,6 +5,11 @@
 #include "game/battle/UnitAnimations.h"
 #include "game/feedback/SoundManager.h"
 
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
 using engine::Vector2;
 using engine::Vector3;
 
@@ -171,6 +176,17 @@ TEST_F(UnitMotion, ADeathFreezesThePoseAndABodyDestroyedMidAnimationEndsQuietly)
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
 }
 
+TEST_F(UnitMotion, ARespawnStandsTheBodyBackUpFromItsDeathPose) {
+    Unit& u = Soldier(Class::Tank, Team::Player, {0, 0});
+    Vector3 rest = u.Gfx->transform().localPosition();
+    u.Die({1, 0});
+    EXPECT_EQ(u.Gfx->transform().localPosition(), Vector3(0, -0.25f, 0));
+    E().RunSeconds(1);
+    u.Respawn();
+    EXPECT_EQ(u.Gfx->transform().localPosition(), rest);
+    EXPECT_EQ(State(u), "Spawn");
+}
+
 TEST_F(UnitMotion, TheIslandIdleBobsOnlyTheGround) {
     Island& isle = island();
     Unit& u = Soldier(Class::Tank, Team::Player, {0, 0});
@@ -187,4 +203,45 @@ TEST_F(UnitMotion, TheIslandIdleBobsOnlyTheGround) {
     EXPECT_GT(ground.position().y - groundRest, 0.05f);
     EXPECT_EQ(isle.GetCenter(), centre);
     EXPECT_EQ(u.position(), at);
+}
+
+TEST_F(UnitMotion, AnArcherDrawsUntilItsArrowLeavesAndThenLooses) {
+    Unit& archer = Soldier(Class::Archer, Team::Player, {0, 0});
+    Unit& foe = Soldier(Class::Tank, Team::Enemy, {3, 0});
+    foe.MaxHealth = foe._currentHealth = 1000;
+    archer.PauseTime = 99; // its own rules stay out of the way
+    E().Step();
+    float rest = MotionNode(archer).position().x;
+    const int arrows = ArrowCount();
+    archer.Attack(&foe, 1);
+    EXPECT_FLOAT_EQ(archer._anim->GetClipLength("Attack"), 0.6f) << "the archer's own strike";
+    E().RunFrames(14); // 0.47 s: fully drawn, away from the target
+    EXPECT_LT(MotionNode(archer).position().x - rest, -0.05f);
+    EXPECT_EQ(ArrowCount(), arrows);
+    E().RunFrames(2); // 0.53 s: loosed
+    EXPECT_EQ(ArrowCount(), arrows + 1);
+    EXPECT_GT(MotionNode(archer).position().x - rest, 0);
+
+    // The tank keeps the soldiers' quick strike.
+    Unit& tank = Soldier(Class::Tank, Team::Player, {0, 1});
+    EXPECT_FLOAT_EQ(tank._anim->GetClipLength("Attack"), 0.4f);
+    EXPECT_EQ(tank._anim->GetClipLength("Walk"), archer._anim->GetClipLength("Walk")) << "shared states";
+}
+
+TEST(UnitMotionContent, AClassControllerThatExtendsNothingIsReportedAndTheSoldiersOneUsed) {
+    namespace fs = std::filesystem;
+    std::ifstream in(DefaultContentDir() + "/units.json");
+    nlohmann::json doc = nlohmann::json::parse(in);
+    doc["animators"]["Archer"]["extends"] = "Soldjer";
+    const fs::path dir = fs::temp_directory_path() / ("pantheon-motion-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "units.json") << doc.dump();
+    engine::LogCapture log;
+    BattleContent content = LoadBattleContent(dir.string());
+    fs::remove_all(dir);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "animators.Archer.extends"), 1);
+    EXPECT_FALSE(content.archerAnimator);
+    EXPECT_EQ(content.SoldierAnimatorFor(Enums::UnitClassType::Archer), content.soldierAnimator);
+    ASSERT_TRUE(content.healerAnimator);
+    EXPECT_EQ(content.SoldierAnimatorFor(Enums::UnitClassType::Healer), content.healerAnimator);
 }

@@ -78,6 +78,34 @@ TEST_F(CardSceneTest, BuffMultipliesEveryoneOnTheIslandAndShowsItsText) {
     EXPECT_EQ(text.color, engine::Color(1, 0.92156863f, 0.015686275f, 1));
 }
 
+TEST_F(CardSceneTest, ABuffedSoldierHitsHarderAndHoldsMoreHealth) {
+    Spawn(UnitClassType::Tank, 1);
+    Spawn(UnitClassType::Tank, 1, UnitBase::Team::Enemy);
+    auto& roster = world_.island->UnitsOnIsland;
+    ASSERT_EQ(roster.size(), 2u);
+    UnitBase* mine = roster[0]->team == UnitBase::Team::Player ? roster[0].get() : roster[1].get();
+    UnitBase* theirs = mine == roster[0].get() ? roster[1].get() : roster[0].get();
+    mine->TakeDamage(nullptr, mine->MaxHealth / 2); // wounded before the buff
+    const float cap = mine->MaxHealth, health = mine->_currentHealth;
+    CardBase buff;
+    buff.EffectType = CardEffectType::Buff;
+    buff.DamageMultiplier = 2;
+    buff.HpMultiplier = 1.5f;
+    buff.Apply({});
+    EXPECT_FLOAT_EQ(mine->MaxHealth, cap * 1.5f);
+    EXPECT_FLOAT_EQ(mine->_currentHealth, health * 1.5f);
+    EXPECT_FLOAT_EQ(mine->GetHealthRatio(), health / cap);
+
+    // The buffed tank's strike takes at least twice its base damage (a critical takes more).
+    theirs->damageMultiplier = 1;
+    const float before = theirs->_currentHealth;
+    auto* tank = mine->AsUnit();
+    ASSERT_TRUE(tank);
+    tank->Attack(theirs, mine->Damage);
+    const float taken = before - theirs->_currentHealth;
+    EXPECT_GE(taken, 2 * mine->Damage);
+}
+
 TEST_F(CardSceneTest, EmpoweringBuffMultipliesSilentlyAndUnlocksTheGodsSkill) {
     world_.unitManager->SpawnGod(UnitTemplates::God(engine_, GodType::GodOfWar), nullptr, world_.island,
                                  UnitBase::Team::Player);

@@ -2,6 +2,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Engine.h"
 #include "game/cards/Card.h"
+#include "game/cards/CardHandOverlay.h"
 #include "game/cards/CardWorld.h"
 #include "game/cards/UnitSpawnPopup.h"
 #include "game/data/GameData.h"
@@ -125,6 +126,42 @@ TEST_F(CardPopupTest, PickAppliesHalfASecondLaterThenTheOffersGoAndTheNextStepSt
     engine_.Step();
     EXPECT_FALSE(other);
     EXPECT_TRUE(nextStep);
+}
+
+TEST_F(CardPopupTest, ACardKeptForLaterWaitsInTheHandUntilPlayedFromThere) {
+    auto& hand = engine_.CreateGameObject("Hand").AddComponent<CardHandOverlay>();
+    hand.templatePositions = {&engine_.CreateGameObject("Slot", &hand.transform()).transform()};
+    sequence_->EnqueueReward(
+        [] { CardWorld::OpenUnitSpawnPopup(CardSelectionPlace::IntroMix, nullptr, true); });
+    bool nextStep = false;
+    sequence_->EnqueueReward([&] { nextStep = true; });
+    engine_.RunSeconds(1);
+    ASSERT_EQ(popup_->cards.size(), 3u);
+    const auto recommended = static_cast<size_t>(popup_->recommendedIndex());
+    engine::Ref<Card> picked = popup_->cards[recommended];
+    engine::Ref<Card> other = popup_->cards[(recommended + 1) % 3];
+    ASSERT_TRUE(picked->recommendText->gameObject().activeSelf());
+    const int amount = std::stoi(picked->cardData.SpawnAmount);
+    const UnitClassType cls = *picked->cardData.UnitBlueprint.soldierClass;
+    const int before = Count(cls);
+    const int armyBefore = ArmySize();
+
+    picked->OnClick();
+    EXPECT_FALSE(popup_->gameObject().activeSelf()) << "the offer closes at once";
+    EXPECT_FALSE(picked->recommendText->gameObject().activeSelf()) << "a hand card is recommended no more";
+    EXPECT_TRUE(nextStep);
+    ASSERT_EQ(hand.myCards.size(), 1u);
+    EXPECT_EQ(hand.myCards[0].get(), picked.get());
+    engine_.RunSeconds(1);
+    EXPECT_EQ(ArmySize(), armyBefore) << "kept, not played";
+    EXPECT_FALSE(other) << "the cards not picked are gone";
+
+    picked->OnClick();
+    engine_.RunSeconds(0.6f);
+    EXPECT_EQ(Count(cls), before + amount);
+    EXPECT_EQ(ArmySize(), armyBefore + amount);
+    EXPECT_TRUE(hand.myCards.empty());
+    EXPECT_FALSE(picked);
 }
 
 TEST_F(CardPopupTest, ASecondTapWhileTheOfferSlidesAwayNeverApplies) {

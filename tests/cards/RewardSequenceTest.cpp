@@ -1,7 +1,9 @@
 #include "CardSceneFixture.h"
 #include "engine/render/ParticleEffect.h"
+#include "engine/ui/RectTransform.h"
 #include "game/cards/Card.h"
 #include "game/cards/RewardElement.h"
+#include "game/cards/RewardPresentation.h"
 #include "game/cards/UnitSpawnPopup.h"
 #include "game/data/GameData.h"
 #include "game/data/PlayerData.h"
@@ -117,6 +119,49 @@ TEST_F(RewardSequenceTest, UnitRewardsSpawnPlayerSoldiers) {
     engine_.RunSeconds(4.5f);
     EXPECT_EQ(Count(UnitClassType::Archer), 3);
     EXPECT_EQ(Count(UnitClassType::Healer), 2);
+}
+
+// The game's own presented reward over an island.
+class RewardPresentationTest : public CardSceneTest {
+  protected:
+    void SetUp() override {
+        CardSceneTest::SetUp();
+        sequence_->islandRewardBlueprint = &reward_presentation::IslandRewardTemplate(engine_);
+        world_.island->rewardParent = &reward_presentation::BuildIslandRewardParent(engine_, *world_.island);
+    }
+};
+
+TEST_F(RewardPresentationTest, ARewardPopsUpRisesAndFadesOnRealTimeAndIsStillGrantedAfterwards) {
+    auto& listedGo = engine_.CreateGameObject("Listed");
+    auto& listed = listedGo.AddComponent<RewardElement>();
+    listed.reward = RewardType::CoinsBig;
+    listed.myValue = 250;
+    const int coins = PlayerData::Currency::GetCurrencyAmount(CurrencyType::Coins);
+    sequence_->PlayRewardsSequentially({engine::Ref<RewardElement>(&listed)}, nullptr);
+    auto shown = world_.island->rewardParent->gameObject().GetComponentsInChildren<RewardElement>(true);
+    ASSERT_EQ(shown.size(), 1u);
+    RewardElement& reward = *shown[0];
+    EXPECT_EQ(reward.rewardText->text(), "+250");
+    EXPECT_EQ(reward.rewardIcon->sprite, reward.sprites[static_cast<size_t>(RewardType::CoinsBig)]);
+    EXPECT_TRUE(reward.glowImage->gameObject().activeSelf());
+
+    // The game stands still; the presentation plays on.
+    engine_.time().set_timeScale(0);
+    auto& t = static_cast<engine::RectTransform&>(reward.transform());
+    engine_.RunSeconds(0.25f);
+    EXPECT_GT(t.localScale().x, 1.1f) << "pops past its size";
+    const float early = t.anchoredPosition().y;
+    engine_.RunSeconds(1);
+    EXPECT_NEAR(t.localScale().x, 1, 1e-3f);
+    EXPECT_GT(t.anchoredPosition().y, early) << "drifts up";
+    EXPECT_TRUE(reward.gameObject().activeSelf());
+    engine_.RunSeconds(reward_presentation::kShowSeconds);
+    EXPECT_FALSE(reward.gameObject().activeSelf()) << "gone from sight once played out";
+    EXPECT_EQ(PlayerData::Currency::GetCurrencyAmount(CurrencyType::Coins), coins) << "frozen game time";
+
+    engine_.time().set_timeScale(1);
+    engine_.RunSeconds(2.2f);
+    EXPECT_EQ(PlayerData::Currency::GetCurrencyAmount(CurrencyType::Coins), coins + 250);
 }
 
 // The card popup, as in the popup tests, for the card rewards.

@@ -233,6 +233,37 @@ TEST_F(SoundManagerTest, PausedMusicResumesWhereItStoppedAndStopEndsIt) {
     EXPECT_FALSE(manager.musicSource->isPlaying());
 }
 
+TEST_F(SoundManagerTest, ASceneLoadEndsTheMusicAndTheNextCallMakesAFreshManagerFromTheTemplate) {
+    // The game's template, with this fixture's records.
+    auto clips = manager.clipData;
+    auto music = manager.musicData;
+    e.resources().AddTemplate(
+        SoundManager::kTemplatePath,
+        [clips, music](engine::Engine& en, engine::Transform* parent) -> engine::GameObject& {
+            auto& go = en.CreateGameObject("Made", parent);
+            auto& m = go.AddComponent<SoundManager>();
+            m.clipData = clips;
+            m.musicData = music;
+            return go;
+        });
+    const int next = e.AddScene("Next", [](engine::Engine&, engine::Scene&) {});
+    SoundManager::PlayMusic("MainMenuBG");
+    SoundManager::PlayLooping("Hum");
+    ASSERT_NEAR(Level(), 0.35f, 1e-6f);
+
+    e.LoadSceneNow(next);
+    EXPECT_FLOAT_EQ(Level(), 0) << "music and voices went with the old manager";
+    EXPECT_EQ(mixer.voiceCount(), 0);
+
+    SoundManager* fresh = SoundManager::Instance();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->gameObject().name(), "SoundManager");
+    EXPECT_EQ(fresh->audioSources.size(), 10u);
+    EXPECT_FALSE(fresh->musicSource->isPlaying());
+    SoundManager::PlayMusic("InGameBG");
+    EXPECT_FLOAT_EQ(Level(), 0.2f);
+}
+
 // The shipped recipes, through the manager made from its template: every name the game plays
 // is found and sounds.
 TEST(SoundManagerContent, EveryCatalogueNameSoundsFromTheShippedRecipes) {

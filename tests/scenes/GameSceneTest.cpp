@@ -4,6 +4,7 @@
 #include "game/battle/CameraManager.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/Island.h"
+#include "game/cards/CardHandOverlay.h"
 #include "game/cards/GodCardsPopup.h"
 #include "game/cards/GodInfoBar.h"
 #include "game/cards/UnitSpawnPopup.h"
@@ -141,6 +142,8 @@ TEST(GameScene, ThePlayerTakesTheRecommendedCardElseTheFirstAndTheLikelierIsland
         if (tap.rfind("go ", 0) == 0) {
             ++goTaps;
             EXPECT_EQ(tap, betterIsland) << "the higher win chance, the left island on a tie";
+            auto* hand = CardHandOverlay::Find();
+            EXPECT_TRUE(hand && hand->myCards.empty()) << "the kept cards are played before leaving";
         }
         EXPECT_NE(tap, "god card defensive");
     }

@@ -1,6 +1,12 @@
 #include "ScreenRig.h"
 #include "engine/core/Log.h"
+#include "engine/store/MemoryStore.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "game/data/SaveStore.h"
+#include "game/ui/BottomBarUI.h"
+#include "game/ui/ScreenBuilders.h"
+#include "game/ui/UIQueue.h"
 
 using screentest::Kind;
 using screentest::ScreenRig;
@@ -61,4 +67,52 @@ TEST(ElementMotion, APopupSlidesInAndOutOnRealTimeAndCompletesItsCloseOnceAtTheE
     CanvasController::Open(Popups::Pause);
     rig.e.Step();
     EXPECT_LT(Y(go), -100) << "opening again slides in anew";
+}
+
+namespace {
+
+// The game's screens as the scene builds them, on a fresh save.
+struct BarRig {
+    engine::MemoryStore store;
+    SaveStore::Scope saveScope{store};
+    engine::Engine e;
+    ScreenCanvas s;
+    BarRig() {
+        UIQueue::ClearQueue();
+        s = screen_builders::BuildScreenCanvas(e);
+        CanvasController::Open(CanvasController::Overlays::BottomBar);
+        e.RunSeconds(0.5f);
+    }
+    ~BarRig() { UIQueue::ClearQueue(); }
+};
+
+} // namespace
+
+TEST(ElementMotion, BottomBarButtonsShowTheirLookOnTheTriggers) {
+    BarRig rig;
+    BottomBarButton& btn = *rig.s.bottomBar->upgradesBtn;
+    auto& rect = *btn.GetComponent<engine::RectTransform>();
+    const engine::Vector2 rest = rect.anchoredPosition();
+    struct Case {
+        const char* what;
+        std::function<void(bool)> apply;
+        const char* state;
+        float scale, lift, alpha;
+    };
+    const std::vector<Case> cases = {
+        {"selected", [&](bool force) { btn.SetSelected(force); }, "Selected", 1.15f, 24, 1},
+        {"locked", [&](bool force) { btn.SetLocked(force); }, "Disabled", 0.92f, 0, 0.45f},
+        {"normal", [&](bool force) { btn.SetUnselected(force); }, "Normal", 1, 0, 1},
+    };
+    for (bool force : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (force ? ", at once" : ", by trigger"));
+            c.apply(force);
+            rig.e.RunFrames(force ? 1 : 6); // a trigger's look fades in over 0.1 s
+            EXPECT_EQ(btn.anim()->GetCurrentStateInfo().name, c.state);
+            EXPECT_NEAR(btn.transform().localScale().x, c.scale, 1e-3f);
+            EXPECT_NEAR(rect.anchoredPosition().y - rest.y, c.lift, 1e-3f);
+            EXPECT_NEAR(rect.anchoredPosition().x, rest.x, 1e-3f);
+            EXPECT_NEAR(btn.GetComponent<engine::CanvasGroup>()->alpha, c.alpha, 1e-3f);
+        }
 }

@@ -59,7 +59,8 @@ const TextImage* TextCache::Get(const Text& text, int pixelSize, int wrapWidth, 
     key.reserve(text.text().size() + 32);
     key += std::to_string(pixelSize) + '|' + std::to_string(wrapWidth) + '|' +
            std::to_string(static_cast<int>(text.alignment)) + '|' + std::to_string(c.r) + ',' +
-           std::to_string(c.g) + ',' + std::to_string(c.b) + (text.richText ? "|r|" : "|p|");
+           std::to_string(c.g) + ',' + std::to_string(c.b) + (text.richText ? "|r" : "|p") +
+           (text.outline ? "o|" : "|");
     key += text.text();
     auto it = images_.find(key);
     if (it == images_.end())
@@ -140,17 +141,19 @@ TextImage TextCache::Rasterise(const Text& text, int px, int wrapWidth, Color co
         lines.back().push_back(&p);
         widths.back() += p.width;
     }
-    int width = std::max(1, *std::max_element(widths.begin(), widths.end()));
-    int height = lineHeight * static_cast<int>(lines.size());
+    // An outlined label leaves room for the rim on every side.
+    const int rim = text.outline ? std::max(1, px / 12) : 0;
+    int width = std::max(1, *std::max_element(widths.begin(), widths.end())) + 2 * rim;
+    int height = lineHeight * static_cast<int>(lines.size()) + 2 * rim;
     SurfacePtr canvas(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!canvas) return out;
     SDL_FillRect(canvas.get(), nullptr, 0);
 
     for (size_t li = 0; li < lines.size(); ++li) {
-        int y = static_cast<int>(li) * lineHeight;
-        int x = 0;
+        int y = static_cast<int>(li) * lineHeight + rim;
+        int x = rim;
         if (text.alignment == Text::Alignment::Center) x = (width - widths[li]) / 2;
-        if (text.alignment == Text::Alignment::Right) x = width - widths[li];
+        if (text.alignment == Text::Alignment::Right) x = width - rim - widths[li];
         // Walk the source pieces again to restore the spaces between the kept ones.
         const Piece* previous = nullptr;
         for (const Piece* p : lines[li]) {
@@ -165,8 +168,21 @@ TextImage TextCache::Rasterise(const Text& text, int px, int wrapWidth, Color co
                     SDL_BlitSurface(icon.get(), nullptr, canvas.get(), &at);
                 }
             } else if (SurfacePtr glyphs{TTF_RenderUTF8_Blended(font, p->text.c_str(), p->color)}) {
-                // Copied as they are: blending onto the clear canvas would darken the edges.
-                SDL_SetSurfaceBlendMode(glyphs.get(), SDL_BLENDMODE_NONE);
+                if (rim > 0) {
+                    // The rim: dark copies of the letters around them, the letters blended on top.
+                    if (SurfacePtr dark{TTF_RenderUTF8_Blended(font, p->text.c_str(), {28, 26, 43, 255})}) {
+                        SDL_SetSurfaceBlendMode(dark.get(), SDL_BLENDMODE_BLEND);
+                        for (int dy = -rim; dy <= rim; dy += rim)
+                            for (int dx = -rim; dx <= rim; dx += rim) {
+                                SDL_Rect off{at.x + dx, at.y + dy, at.w, at.h};
+                                SDL_BlitSurface(dark.get(), nullptr, canvas.get(), &off);
+                            }
+                    }
+                    SDL_SetSurfaceBlendMode(glyphs.get(), SDL_BLENDMODE_BLEND);
+                } else {
+                    // Copied as they are: blending onto the clear canvas would darken the edges.
+                    SDL_SetSurfaceBlendMode(glyphs.get(), SDL_BLENDMODE_NONE);
+                }
                 SDL_BlitSurface(glyphs.get(), nullptr, canvas.get(), &at);
             }
             x += p->width;

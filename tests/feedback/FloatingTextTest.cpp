@@ -1,0 +1,80 @@
+#include "../battle/BattleFixture.h"
+#include "engine/math/Quaternion.h"
+#include "game/feedback/FloatingTextLabel.h"
+#include "game/feedback/TextOverlayManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Floating texts on an island whose overlay manager has the real text template.
+class FloatingText : public BattleTest {
+  protected:
+    FloatingText() {
+        auto& go = E().CreateGameObject("TextOverlayManager");
+        manager_ = &go.AddComponent<TextOverlayManager>();
+        manager_->overlayTextBlueprint = &FloatingTextLabel::FloatingTextTemplate(E());
+    }
+    std::vector<FloatingTextLabel*> Labels() { return E().FindObjectsOfType<FloatingTextLabel>(); }
+    TextOverlayManager* manager_ = nullptr;
+};
+
+TEST_F(FloatingText, ATextRisesFromAboveItsTargetInTheContainerAndGoesAfterItsDuration) {
+    Unit& u = Soldier(Class::Tank, Team::Enemy, {2, 1});
+    TextOverlayManager::ShowOverlayText(&u.gameObject(), "12", engine::Color(1, 0, 0, 1), 0.7f, 3.5f);
+    auto labels = Labels();
+    ASSERT_EQ(labels.size(), 1u);
+    FloatingTextLabel& l = *labels[0];
+    EXPECT_EQ(l.transform().parent(), gm().Container.get());
+    EXPECT_NEAR(l.transform().position().y, 2.0f, 1e-4f) << "one unit above the target";
+    ASSERT_TRUE(l.text);
+    EXPECT_EQ(l.text->text(), "12");
+    EXPECT_FLOAT_EQ(l.text->fontSize, 3.5f);
+    EXPECT_EQ(l.transform().localScale(), engine::Vector3{}) << "pops from nothing";
+    E().RunSeconds(0.5f);
+    ASSERT_EQ(Labels().size(), 1u);
+    EXPECT_GT(l.transform().position().y, 2.5f) << "risen towards its float distance of 1";
+    EXPECT_LT(l.text->color.a, 0.5f) << "fading";
+    E().RunSeconds(0.3f);
+    EXPECT_TRUE(Labels().empty());
+    // The request is still recorded for whoever reads the log.
+    EXPECT_EQ(manager_->requests().items().back().message, "12");
+}
+
+TEST_F(FloatingText, CriticalTextsPopLargerAndTiltedTextsStayWithinTenDegrees) {
+    Unit& u = Soldier(Class::Archer, Team::Player, {0, 0});
+    struct Case {
+        bool crit;
+        float lo, hi;
+    } cases[] = {{false, 0.9f, 1.1f}, {true, 1.3f, 1.6f}};
+    for (const Case& c : cases)
+        for (int i = 0; i < 12; ++i) {
+            auto before = Labels();
+            TextOverlayManager::ShowOverlayText(&u.gameObject(), "7", engine::Color::white(), 1, 4, true,
+                                                c.crit);
+            FloatingTextLabel* l = nullptr;
+            for (FloatingTextLabel* x : Labels())
+                if (std::find(before.begin(), before.end(), x) == before.end()) l = x;
+            ASSERT_NE(l, nullptr);
+            float tilt = l->transform().rotation().eulerAngles().z;
+            if (tilt > 180) tilt -= 360;
+            EXPECT_LE(std::fabs(tilt), 10.0f);
+            E().RunSeconds(0.25f); // past the 0.2 s pop
+            float size = l->transform().localScale().x;
+            EXPECT_GE(size, c.lo - 1e-4f) << (c.crit ? "critical" : "normal");
+            EXPECT_LE(size, c.hi + 1e-4f) << (c.crit ? "critical" : "normal");
+        }
+}
+
+TEST_F(FloatingText, WithoutATemplateOrATargetNothingFloats) {
+    Unit& u = Soldier(Class::Healer, Team::Player, {0, 0});
+    TextOverlayManager::ShowOverlayText(nullptr, "MISS", engine::Color::white(), 1);
+    EXPECT_TRUE(Labels().empty());
+    manager_->overlayTextBlueprint = nullptr;
+    TextOverlayManager::ShowOverlayText(&u.gameObject(), "MISS", engine::Color::white(), 1);
+    EXPECT_TRUE(Labels().empty());
+    EXPECT_EQ(manager_->requests().total(), 2);
+}
+
+} // namespace
