@@ -1,6 +1,7 @@
 #include "game/scenes/GameScenes.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Camera.h"
 #include "engine/ui/Image.h"
@@ -16,6 +17,7 @@
 #include "game/cards/CardCatalogue.h"
 #include "game/cards/CardElement.h"
 #include "game/cards/CardHandOverlay.h"
+#include "game/cards/CardLooks.h"
 #include "game/cards/GodCardsPopup.h"
 #include "game/cards/GodInfoBar.h"
 #include "game/cards/RewardPresentation.h"
@@ -90,31 +92,54 @@ GameObject& Slots(Engine& e, GameObject& popup, int count, float spacing) {
     return row;
 }
 
-// The card faces are drawn for 240 x 340: a picture panel at the top, a title ribbon across the
-// middle and a light body below; the labels sit on them (the body's text in ink).
-constexpr engine::Color kCardInk{0.11f, 0.10f, 0.17f, 1};
+// Text colours that read on the cards' cream and dark panels.
+constexpr engine::Color kInk = engine::Color::FromHex(0x1C1A2B);
+constexpr engine::Color kGold = engine::Color::FromHex(0xF2C14E);
 
-GameObject& BuildCard(Engine& e, Transform* parent) {
+engine::Image& Picture(Engine& e, const std::string& name, Transform* parent, engine::SpritePtr sprite,
+                       Vector2 pos, Vector2 size) {
+    auto& img = Node(e, name, parent, {0.5f, 0.5f}, pos, size).AddComponent<engine::Image>();
+    img.sprite = std::move(sprite);
+    img.raycastTarget = false;
+    return img;
+}
+
+// A clear tap area the size of the card; the pictures are its children so the glow lies behind
+// the background.
+engine::Button& TapArea(GameObject& go) {
+    auto& area = go.AddComponent<engine::Image>();
+    area.color = engine::Color::clear();
+    auto& button = go.AddComponent<engine::Button>();
+    button.targetGraphic = &area;
+    return button;
+}
+
+// A normal card: the god's glow behind, the god's background, the icon in the picture window,
+// the name on the band and the description on the cream panel below it.
+GameObject& BuildCard(Engine& e, Transform* parent, const CardLooks& looks) {
     Engine::BuildScope scope(e);
-    auto& go = Node(e, "Card", parent, {0.5f, 0.5f}, {0, 0}, {300, 440});
-    auto& bg = go.AddComponent<engine::Image>();
-    bg.sprite = engine::MakeSprite("card_bg_god0");
+    constexpr Vector2 kSize{300, 425};
+    auto& go = Node(e, "Card", parent, {0.5f, 0.5f}, {0, 0}, kSize);
+    auto& button = TapArea(go);
+    auto& effects = Node(e, "Effects", &go.transform(), {0.5f, 0.5f}, {0, 0}, {380, 510});
+    Picture(e, "Glow", &effects.transform(), engine::MakeSprite("card_glow"), {0, 0}, {380, 510});
+    auto& bg = Picture(e, "Background", &go.transform(), looks.godBackgrounds.front(), {0, 0}, kSize);
+    card_animations::AddTo(go, card_animations::NormalCard());
     auto& card = go.AddComponent<Card>();
     card.cardBG = &bg;
-    for (int g = 0; g < static_cast<int>(card.godBackgrounds.size()); ++g)
-        card.godBackgrounds[static_cast<size_t>(g)] = engine::MakeSprite("card_bg_god" + std::to_string(g));
-    auto& icon =
-        Node(e, "Icon", &go.transform(), {0.5f, 0.5f}, {0, 92}, {140, 140}).AddComponent<engine::Image>();
-    icon.preserveAspect = true;
-    icon.raycastTarget = false;
-    card.icon = &icon;
-    card.title = &Label(e, "Title", &go.transform(), 26, {0, -23}, {260, 50});
-    card.description = &Label(e, "Description", &go.transform(), 26, {0, -122}, {250, 130});
-    card.description->color = kCardInk;
-    card.recommendText = &Label(e, "Recommend", &go.transform(), 30, {0, 250}, {280, 60});
+    card.godBackgrounds = looks.godBackgrounds;
+    card.godColors = looks.godColors;
+    card.effects = effects;
+    card.icon = &Picture(e, "Icon", &go.transform(), nullptr, {0, 92}, {150, 150});
+    card.icon->preserveAspect = true;
+    card.title = &Label(e, "Title", &go.transform(), 29, {0, -30}, {270, 40});
+    card.title->outline = true;
+    card.description = &Label(e, "Description", &go.transform(), 28, {0, -128}, {250, 120});
+    card.description->color = kInk;
+    card.recommendText = &Label(e, "Recommend", &go.transform(), 34, {0, 250}, {300, 56});
     card.recommendText->set_text("RECOMMENDED");
+    card.recommendText->color = kGold;
     card.recommendText->outline = true;
-    auto& button = go.AddComponent<engine::Button>();
     button.targetGraphic = &bg;
     engine::Ref<Card> ref(card);
     button.onClick.AddListener([ref] {
@@ -123,22 +148,22 @@ GameObject& BuildCard(Engine& e, Transform* parent) {
     return go;
 }
 
-GameObject& BuildGodCard(Engine& e, Transform* parent, const char* face) {
+// A god card on its offensive or defensive background: the icon in the round window, the name
+// on the band and the description on the dark panel.
+GameObject& BuildGodCard(Engine& e, Transform* parent, engine::SpritePtr background) {
     Engine::BuildScope scope(e);
-    auto& go = Node(e, "GodCard", parent, {0.5f, 0.5f}, {0, 0}, {360, 520});
-    auto& bg = go.AddComponent<engine::Image>();
-    bg.sprite = engine::MakeSprite(face);
+    constexpr Vector2 kSize{360, 510};
+    auto& go = Node(e, "GodCard", parent, {0.5f, 0.5f}, {0, 0}, kSize);
+    auto& button = TapArea(go);
+    auto& bg = Picture(e, "Background", &go.transform(), std::move(background), {0, 0}, kSize);
+    card_animations::AddTo(go, card_animations::GodCard());
     auto& element = go.AddComponent<CardElement>();
     element.cardBG = &bg;
-    auto& icon =
-        Node(e, "Icon", &go.transform(), {0.5f, 0.5f}, {0, 108}, {170, 170}).AddComponent<engine::Image>();
-    icon.preserveAspect = true;
-    icon.raycastTarget = false;
-    element.iconSprite = &icon;
-    element.title = &Label(e, "Title", &go.transform(), 32, {0, -28}, {310, 56});
-    element.description = &Label(e, "Description", &go.transform(), 26, {0, -150}, {310, 160});
-    element.description->color = kCardInk;
-    auto& button = go.AddComponent<engine::Button>();
+    element.iconSprite = &Picture(e, "Icon", &go.transform(), nullptr, {0, 122}, {130, 130});
+    element.iconSprite->preserveAspect = true;
+    element.title = &Label(e, "Title", &go.transform(), 34, {0, -55}, {300, 48});
+    element.title->outline = true;
+    element.description = &Label(e, "Description", &go.transform(), 26, {0, -170}, {300, 130});
     button.targetGraphic = &bg;
     engine::Ref<CardElement> ref(element);
     button.onClick.AddListener([ref] {
@@ -147,15 +172,18 @@ GameObject& BuildGodCard(Engine& e, Transform* parent, const char* face) {
     return go;
 }
 
-void RegisterCardTemplates(engine::Resources& resources) {
-    if (!resources.FindTemplate(kCardTemplate)) resources.AddTemplate(kCardTemplate, BuildCard);
+void RegisterCardTemplates(engine::Resources& resources, const CardLooks& looks) {
+    if (!resources.FindTemplate(kCardTemplate))
+        resources.AddTemplate(kCardTemplate, [looks](Engine& e, Transform* parent) -> GameObject& {
+            return BuildCard(e, parent, looks);
+        });
     if (!resources.FindTemplate(kGodCardTemplate))
-        resources.AddTemplate(kGodCardTemplate, [](Engine& e, Transform* parent) -> GameObject& {
-            return BuildGodCard(e, parent, "godcard_bg_defensive");
+        resources.AddTemplate(kGodCardTemplate, [looks](Engine& e, Transform* parent) -> GameObject& {
+            return BuildGodCard(e, parent, looks.defensiveBackground);
         });
     if (!resources.FindTemplate(kGodCardAttackTemplate))
-        resources.AddTemplate(kGodCardAttackTemplate, [](Engine& e, Transform* parent) -> GameObject& {
-            return BuildGodCard(e, parent, "godcard_bg_offensive");
+        resources.AddTemplate(kGodCardAttackTemplate, [looks](Engine& e, Transform* parent) -> GameObject& {
+            return BuildGodCard(e, parent, looks.offensiveBackground);
         });
 }
 
@@ -166,7 +194,8 @@ void BuildCardPopups(Engine& e, ScreenCanvas& screens) {
     auto& spawn = spawnGo.AddComponent<UnitSpawnPopup>();
     spawn.cardBlueprint = e.resources().FindTemplate(kCardTemplate);
     spawn.cardSpawnParent = &Slots(e, spawnGo, 3, 340).transform();
-    auto& info = Label(e, "InfoText", &spawnGo.transform(), 44, {0, 420}, {900, 120});
+    auto& info = Label(e, "InfoText", &spawnGo.transform(), 52, {0, 380}, {900, 90});
+    info.outline = true;
     info.set_text("Pick a card");
     spawn.infoText = info.gameObject();
     info.gameObject().SetActive(false);
@@ -203,10 +232,14 @@ std::vector<engine::Ref<GameObject>> BuildGoButtons(Engine& e, ScreenCanvas& scr
     RectOf(layer).set_sizeDelta({0, 0});
     std::vector<engine::Ref<GameObject>> buttons;
     for (int dir = 0; dir < 2; ++dir) {
+        // Round arrow buttons over the sea between the home island and the two it can reach.
         auto& go = Node(e, dir == 0 ? kGoLeftButtonName : kGoRightButtonName, &layer.transform(),
-                        {0.5f, 0.5f}, {dir == 0 ? -300.0f : 300.0f, 300}, {300, 160});
+                        {0.5f, 0.5f}, {dir == 0 ? -330.0f : 330.0f, -40}, {190, 195});
         auto& img = go.AddComponent<engine::Image>();
-        Label(e, "Text", &go.transform(), 56, {0, 0}, {260, 120}).set_text("GO");
+        img.sprite = engine::MakeSprite(dir == 0 ? "btn_go_left" : "btn_go_right");
+        auto& caption = Label(e, "Text", &go.transform(), 44, {0, -125}, {220, 60});
+        caption.set_text("GO");
+        caption.outline = true;
         auto& button = go.AddComponent<engine::Button>();
         button.targetGraphic = &img;
         button.onClick.AddListener([dir] {
@@ -232,7 +265,7 @@ void BuildMainScene(Engine& engine, const std::string& contentDir) {
     auto content = std::make_shared<BattleContent>(LoadBattleContent(contentDir));
     BattleWorld world = BuildBattleWorld(engine, *content);
     CardCatalogue::Register(engine.resources(), contentDir);
-    RegisterCardTemplates(engine.resources());
+    RegisterCardTemplates(engine.resources(), CardLooks::Load(contentDir));
     SoundManager::Register(engine.resources(), contentDir);
     auto& rewardSequence =
         engine.CreateGameObject("RewardSequenceManager").AddComponent<RewardSequenceManager>();

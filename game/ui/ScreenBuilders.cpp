@@ -382,12 +382,15 @@ void BuildIngame(Engine& e, ScreenCanvas& s) {
     hud.islandMarkerBlueprint = MarkerTemplate("IslandMarker", "hud_island_marker", {70, 70});
     hud.rewardMarkerBlueprint = MarkerTemplate("RewardMarker", "hud_reward_marker", {100, 100});
 
-    auto& wave = Node(e, "WaveBar", &go.transform(), {0.5f, 1}, {0, -330}, {760, 120});
+    // The banner sits just under the top bar, clear of the info bars over the islands.
+    auto& wave = Node(e, "WaveBar", &go.transform(), {0.5f, 1}, {0, -245}, {760, 110});
     hud.waveBarCanvas = &wave.AddComponent<engine::CanvasGroup>();
     Picture(wave, "hud_wave_bar_frame").raycastTarget = false;
     hud.waveBarFill =
-        &PictureNode(e, "Fill", &wave.transform(), "hud_wave_bar_fill", {0.5f, 0.5f}, {0, 0}, {700, 70});
-    Label(e, "Text", &wave.transform(), "CHOOSE YOUR NEXT ISLAND", 44, {0.5f, 0.5f}, {0, 0}, {700, 70});
+        &PictureNode(e, "Fill", &wave.transform(), "hud_wave_bar_fill", {0.5f, 0.5f}, {0, 0}, {700, 64});
+    auto& banner =
+        Label(e, "Text", &wave.transform(), "CHOOSE YOUR NEXT ISLAND", 34, {0.5f, 0.5f}, {0, 0}, {720, 56});
+    banner.outline = true;
 }
 
 void BuildCombatStatusBar(Engine& e, ScreenCanvas& s) {

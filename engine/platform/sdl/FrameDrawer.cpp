@@ -80,10 +80,15 @@ void FrameDrawer::Quad(SDL_Texture* texture, const Vector2 (&c)[4], float u0, fl
             int flip = ((u0 > u1) != mirrored ? SDL_FLIP_HORIZONTAL : 0) | (v0 > v1 ? SDL_FLIP_VERTICAL : 0);
             SDL_SetTextureColorMod(texture, col.r, col.g, col.b);
             SDL_SetTextureAlphaMod(texture, col.a);
+            // A picture with no transparency at full strength is copied, not blended.
             if (pictures_.IsOpaque(texture))
                 SDL_SetTextureBlendMode(texture, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            if (std::fabs(angle) < 0.01f && flip == 0) {
-                SDL_RenderCopyF(renderer_, texture, &src, &dst);
+            if (flip == 0 && std::fabs(angle) < 0.01f) {
+                // Upright and unflipped: a plain copy on whole pixels, so a raster of the drawn
+                // size is copied unscaled (the turning copy goes through scratch pictures).
+                SDL_Rect to{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
+                            static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
+                SDL_RenderCopy(renderer_, texture, &src, &to);
                 return;
             }
             SDL_FPoint centre{w / 2, h / 2};
@@ -126,6 +131,7 @@ void FrameDrawer::Fan(SDL_Texture* texture, const std::vector<Vector2>& points,
 void FrameDrawer::Draw(Engine& engine, const PixelBox& box) {
     box_ = box;
     ++frame_;
+    pictures_.BeginFrame(frame_);
     sprites_ = uiItems_ = 0;
     SDL_Rect vp{box.x, box.y, box.w, box.h};
     SDL_RenderSetViewport(renderer_, &vp);
@@ -158,6 +164,7 @@ void FrameDrawer::Draw(Engine& engine, const PixelBox& box) {
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     text_.Trim(frame_);
+    pictures_.Trim();
 }
 
 void FrameDrawer::DrawWorld(Engine& engine) {
@@ -235,11 +242,36 @@ void FrameDrawer::DrawPicture(const Camera& cam, const ArtEntry& art, const Vect
     if (mx.x < px.x || mn.x > px.xMax() || mx.y < px.y || mn.y > px.yMax()) return;
     float w = Vector2::Distance(c[0], c[3]), h = Vector2::Distance(c[0], c[1]);
     if (w < 0.5f || h < 0.5f) return;
-    SDL_Texture* tex = pictures_.Get(art, w, h);
-    if (!tex) return;
+    // A picture shown mirrored (flipped, or turned over by a negative scale) is drawn from a
+    // mirrored raster, so the copy itself needs no flip.
+    SDL_FPoint p0 = ToSdl(c[0]), p1 = ToSdl(c[1]), p3 = ToSdl(c[3]);
+    Vector2 e1{p3.x - p0.x, p3.y - p0.y}, e2{p1.x - p0.x, p1.y - p0.y};
+    bool turnedOver = e1.x * e2.y - e1.y * e2.x > 0;
     float u0 = flipX ? 1.0f : 0.0f, u1 = 1 - u0;
     float v0 = flipY ? 1.0f : 0.0f, v1 = 1 - v0;
-    Quad(tex, c, u0, v0, u1, v1, color);
+    // A slightly turned picture (a soldier's sway) is copied from a raster turned once for
+    // that angle: the renderer's own turning copy is slow.
+    float angle =
+        std::atan2(turnedOver ? -e1.y : e1.y, turnedOver ? -e1.x : e1.x) * 180 / std::numbers::pi_v<float>;
+    const PictureCache::Turned* turned = nullptr;
+    if (!flipY && std::fabs(angle) >= 0.01f && std::fabs(Vector2::Dot(e1, e2)) < 1e-3f * w * h)
+        turned = pictures_.GetTurned(art, w, h, flipX != turnedOver, angle);
+    if (turned) {
+        SDL_Color col = Rgba(color);
+        if (col.a > 0) {
+            SDL_Texture* t = turned->texture.get();
+            SDL_SetTextureColorMod(t, col.r, col.g, col.b);
+            SDL_SetTextureAlphaMod(t, col.a);
+            SDL_Rect to{static_cast<int>(std::lround((p1.x + p3.x - turned->w) / 2)),
+                        static_cast<int>(std::lround((p1.y + p3.y - turned->h) / 2)), turned->w, turned->h};
+            SDL_RenderCopy(renderer_, t, nullptr, &to);
+        }
+    } else {
+        SDL_Texture* tex = pictures_.Get(art, w, h, flipX != turnedOver);
+        if (!tex) return;
+        float m0 = turnedOver ? 1.0f : 0.0f;
+        Quad(tex, c, m0, v0, 1 - m0, v1, color);
+    }
     ++sprites_;
     // A flash material lays its colour over the picture's shape, by its strength.
     if (material) {

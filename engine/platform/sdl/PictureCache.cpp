@@ -7,13 +7,98 @@
 #include <cmath>
 
 namespace engine::sdl {
+namespace {
+constexpr int kMaxSide = 4096;
+
+// True when no pixel lets the background through (the surface is ARGB8888).
+bool FullyCovered(SDL_Surface& s) {
+    SDL_LockSurface(&s);
+    bool covered = true;
+    for (int y = 0; y < s.h && covered; ++y) {
+        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s.pixels) + y * s.pitch);
+        for (int x = 0; x < s.w; ++x)
+            if ((row[x] >> 24) != 0xff) {
+                covered = false;
+                break;
+            }
+    }
+    SDL_UnlockSurface(&s);
+    return covered;
+}
+
+// Mirrors an ARGB8888 surface left to right in place.
+void Mirror(SDL_Surface& s) {
+    SDL_LockSurface(&s);
+    for (int y = 0; y < s.h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s.pixels) + y * s.pitch);
+        std::reverse(row, row + s.w);
+    }
+    SDL_UnlockSurface(&s);
+}
+
+// The ARGB8888 picture turned clockwise by `degrees` about its middle, smoothly sampled, in a
+// box just large enough (same evenness as the picture's, so both middles meet on a pixel).
+SurfacePtr Turn(SDL_Surface& src, float degrees) {
+    const float a = degrees * 3.14159265f / 180, c = std::cos(a), s = std::sin(a);
+    const int w = src.w, h = src.h;
+    int W = static_cast<int>(std::ceil(std::fabs(w * c) + std::fabs(h * s) - 1e-3f)),
+        H = static_cast<int>(std::ceil(std::fabs(w * s) + std::fabs(h * c) - 1e-3f));
+    // Nearer a quarter turn than upright, the box's width lies along the picture's height.
+    const bool across = std::fabs(s) > std::fabs(c);
+    W += (W - (across ? h : w)) & 1;
+    H += (H - (across ? w : h)) & 1;
+    SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!out) return nullptr;
+    SDL_LockSurface(&src);
+    SDL_LockSurface(out.get());
+    auto pixel = [&](int x, int y) -> Uint32 {
+        if (x < 0 || y < 0 || x >= w || y >= h) return 0;
+        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src.pixels) + y * src.pitch)[x];
+    };
+    for (int y = 0; y < H; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+        const float dy = y + 0.5f - H / 2.0f;
+        for (int x = 0; x < W; ++x) {
+            const float dx = x + 0.5f - W / 2.0f;
+            // The source point this pixel shows, turned back.
+            const float sx = c * dx + s * dy + w / 2.0f - 0.5f, sy = -s * dx + c * dy + h / 2.0f - 0.5f;
+            const int x0 = static_cast<int>(std::floor(sx)), y0 = static_cast<int>(std::floor(sy));
+            if (x0 < -1 || y0 < -1 || x0 >= w || y0 >= h) {
+                row[x] = 0;
+                continue;
+            }
+            const float fx = sx - x0, fy = sy - y0;
+            const Uint32 q[4] = {pixel(x0, y0), pixel(x0 + 1, y0), pixel(x0, y0 + 1), pixel(x0 + 1, y0 + 1)};
+            const float k[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
+            // Blend with colour weighted by coverage, so clear pixels lend no colour to edges.
+            float sa = 0, sr = 0, sg = 0, sb = 0;
+            for (int i = 0; i < 4; ++i) {
+                const float wa = k[i] * static_cast<float>(q[i] >> 24);
+                sa += wa;
+                sr += wa * static_cast<float>((q[i] >> 16) & 0xff);
+                sg += wa * static_cast<float>((q[i] >> 8) & 0xff);
+                sb += wa * static_cast<float>(q[i] & 0xff);
+            }
+            if (sa < 0.5f) {
+                row[x] = 0;
+                continue;
+            }
+            auto u8 = [](float v) { return static_cast<Uint32>(std::clamp(v + 0.5f, 0.0f, 255.0f)); };
+            row[x] = u8(sa) << 24 | u8(sr / sa) << 16 | u8(sg / sa) << 8 | u8(sb / sa);
+        }
+    }
+    SDL_UnlockSurface(out.get());
+    SDL_UnlockSurface(&src);
+    return out;
+}
+} // namespace
 
 int PictureCache::LadderSize(float pixels) {
     if (!(pixels > 1)) return 1;
-    pixels = std::min(pixels, 4096.0f);
+    pixels = std::min(pixels, static_cast<float>(kMaxSide));
     // Quarter-octave steps: at most 19% larger than needed, four rasters per doubling.
     float rung = std::exp2(std::ceil(std::log2(pixels) * 4 - 1e-4f) / 4);
-    return std::clamp(static_cast<int>(std::ceil(rung)), 1, 4096);
+    return std::clamp(static_cast<int>(std::ceil(rung)), 1, kMaxSide);
 }
 
 std::pair<int, int> PictureCache::LadderSize(float w, float h) {
@@ -22,7 +107,7 @@ std::pair<int, int> PictureCache::LadderSize(float w, float h) {
     // The height follows the width through a coarse ladder of shapes, so a picture that grows
     // evenly changes rung on one axis only, and a slight squash keeps its raster.
     float ratio = std::exp2(std::round(std::log2(h / w) * 4) / 4);
-    return {rw, std::clamp(static_cast<int>(std::ceil(rw * ratio)), 1, 4096)};
+    return {rw, std::clamp(static_cast<int>(std::ceil(rw * ratio)), 1, kMaxSide)};
 }
 
 SurfacePtr PictureCache::Rasterise(const std::string& file, int w, int h) {
@@ -35,55 +120,73 @@ SurfacePtr PictureCache::Rasterise(const std::string& file, int w, int h) {
     return SurfacePtr(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ARGB8888, 0));
 }
 
-PictureCache::Entry* PictureCache::Find(const ArtEntry& art, float w, float h) {
-    if (failed_.contains(art.file)) return nullptr;
-    auto [lw, lh] = LadderSize(w, h);
-    auto key = std::make_tuple(art.file, lw, lh);
-    auto it = entries_.find(key);
-    if (it != entries_.end()) return &it->second;
-    SurfacePtr surface = Rasterise(art.file, std::get<1>(key), std::get<2>(key));
+SurfacePtr PictureCache::RasteriseExact(const std::string& file, int w, int h) {
+    SurfacePtr surface = Rasterise(file, w, h);
+    if (!surface || (surface->w == w && surface->h == h)) return surface;
+    // The loader keeps the picture's own shape; a picture drawn squashed is stretched once here
+    // rather than on every copy.
+    SurfacePtr exact(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!exact || SDL_SoftStretchLinear(surface.get(), nullptr, exact.get(), nullptr) != 0) return surface;
+    return exact;
+}
+
+PictureCache::Entry* PictureCache::Load(const Key& key, std::map<Key, Entry>& into) {
+    const std::string& file = std::get<0>(key);
+    SurfacePtr surface = &into == &exact_ ? RasteriseExact(file, std::get<1>(key), std::get<2>(key))
+                                          : Rasterise(file, std::get<1>(key), std::get<2>(key));
     if (!surface) {
-        failed_.insert(art.file);
-        Log::Error("Picture " + art.file + " could not be read: " + IMG_GetError());
+        failed_.insert(file);
+        Log::Error("Picture " + file + " could not be read: " + IMG_GetError());
         return nullptr;
     }
     Entry e;
     e.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
     if (!e.texture) return nullptr;
     SDL_SetTextureBlendMode(e.texture.get(), SDL_BLENDMODE_BLEND);
-    NoteOpacity(e.texture.get(), surface.get());
-    return &entries_.emplace(key, std::move(e)).first->second;
+    if (FullyCovered(*surface)) opaque_.insert(e.texture.get());
+    e.lastUsed = frame_;
+    return &into.emplace(key, std::move(e)).first->second;
 }
 
-void PictureCache::NoteOpacity(SDL_Texture* texture, SDL_Surface* s) {
-    // A picture without a transparent pixel (the sea) can be copied without blending, which
-    // software drawing does several times faster.
-    bool opaque = true;
-    SDL_LockSurface(s);
-    for (int y = 0; y < s->h && opaque; ++y) {
-        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < s->w && opaque; ++x)
-            opaque = (row[x] >> 24) == 0xff;
+PictureCache::Entry* PictureCache::Find(const ArtEntry& art, float w, float h) {
+    if (failed_.contains(art.file)) return nullptr;
+    // The exact size the drawer will copy to.
+    long iw = std::lround(w), ih = std::lround(h);
+    if (iw >= 1 && ih >= 1 && iw <= kMaxSide && ih <= kMaxSide) {
+        Key key{art.file, static_cast<int>(iw), static_cast<int>(ih)};
+        auto it = exact_.find(key);
+        if (it != exact_.end()) {
+            it->second.lastUsed = frame_;
+            return &it->second;
+        }
+        Streak& s = streaks_[key];
+        if (s.last < frame_ - 1 || s.last == 0) s.since = frame_;
+        s.last = frame_;
+        if (frame_ - s.since + 1 >= kStableFrames) {
+            streaks_.erase(key);
+            if (Entry* e = Load(key, exact_)) {
+                e->exact = true;
+                return e;
+            }
+            if (failed_.contains(art.file)) return nullptr;
+        }
     }
-    SDL_UnlockSurface(s);
-    if (opaque) opaque_.insert(texture);
+    auto [lw, lh] = LadderSize(w, h);
+    Key key{art.file, lw, lh};
+    auto it = ladder_.find(key);
+    if (it != ladder_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
+    return Load(key, ladder_);
 }
 
-SDL_Texture* PictureCache::Get(const ArtEntry& art, float w, float h) {
-    Entry* e = Find(art, w, h);
-    return e ? e->texture.get() : nullptr;
-}
-
-SDL_Texture* PictureCache::GetWhite(const ArtEntry& art, float w, float h) {
-    Entry* e = Find(art, w, h);
-    if (!e) return nullptr;
-    if (!e->white && !e->whiteFailed) {
-        // Made on first use only: most pictures never flash.
-        e->whiteFailed = true;
-        auto [lw, lh] = LadderSize(w, h);
-        SurfacePtr surface = Rasterise(art.file, lw, lh);
-        if (!surface) return nullptr;
-        SDL_Surface* s = surface.get();
+TexturePtr PictureCache::Variant(const Key& key, bool white, bool mirror) {
+    SurfacePtr surface = RasteriseExact(std::get<0>(key), std::get<1>(key), std::get<2>(key));
+    if (!surface) return nullptr;
+    SDL_Surface* s = surface.get();
+    if (mirror) Mirror(*s);
+    if (white) {
         SDL_LockSurface(s);
         for (int y = 0; y < s->h; ++y) {
             auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
@@ -91,13 +194,96 @@ SDL_Texture* PictureCache::GetWhite(const ArtEntry& art, float w, float h) {
                 row[x] |= 0x00ffffffu;
         }
         SDL_UnlockSurface(s);
-        e->white.reset(SDL_CreateTextureFromSurface(renderer_, s));
-        if (e->white) {
-            SDL_SetTextureBlendMode(e->white.get(), SDL_BLENDMODE_BLEND);
-            e->whiteFailed = false;
-        }
+    }
+    TexturePtr t(SDL_CreateTextureFromSurface(renderer_, s));
+    if (t) {
+        SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+        if (!white && FullyCovered(*s)) opaque_.insert(t.get());
+    }
+    return t;
+}
+
+SDL_Texture* PictureCache::Get(const ArtEntry& art, float w, float h, bool mirrored) {
+    Entry* e = Find(art, w, h);
+    if (!e) return nullptr;
+    if (!mirrored) return e->texture.get();
+    if (!e->mirror && !e->mirrorFailed) {
+        // Made on first use only: a mirrored copy is plain to draw, a flipped one is not.
+        int tw = 0, th = 0;
+        SDL_QueryTexture(e->texture.get(), nullptr, nullptr, &tw, &th);
+        e->mirror = Variant({art.file, tw, th}, false, true);
+        e->mirrorFailed = !e->mirror;
+    }
+    return e->mirror.get();
+}
+
+SDL_Texture* PictureCache::GetWhite(const ArtEntry& art, float w, float h) {
+    Entry* e = Find(art, w, h);
+    if (!e) return nullptr;
+    if (!e->white && !e->whiteFailed) {
+        // Made on first use only: most pictures never flash.
+        int tw = 0, th = 0;
+        SDL_QueryTexture(e->texture.get(), nullptr, nullptr, &tw, &th);
+        e->white = Variant({art.file, tw, th}, true, false);
+        e->whiteFailed = !e->white;
     }
     return e->white.get();
+}
+
+const PictureCache::Turned* PictureCache::GetTurned(const ArtEntry& art, float w, float h, bool mirrored,
+                                                    float degrees) {
+    Entry* e = Find(art, w, h);
+    if (!e || !e->exact) return nullptr;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(e->texture.get(), nullptr, nullptr, &tw, &th);
+    const int step = static_cast<int>(std::lround(degrees / kTurnStep));
+    auto key = std::make_tuple(art.file, tw, th, mirrored, step);
+    auto it = turned_.find(key);
+    if (it == turned_.end()) {
+        SurfacePtr& upright = mirrored ? e->uprightMirror : e->upright;
+        if (!upright) {
+            upright = RasteriseExact(art.file, tw, th);
+            if (!upright) return nullptr;
+            if (mirrored) Mirror(*upright);
+        }
+        SurfacePtr turned = Turn(*upright, static_cast<float>(step) * kTurnStep);
+        if (!turned) return nullptr;
+        Turned t;
+        t.texture.reset(SDL_CreateTextureFromSurface(renderer_, turned.get()));
+        if (!t.texture) return nullptr;
+        SDL_SetTextureBlendMode(t.texture.get(), SDL_BLENDMODE_BLEND);
+        t.w = turned->w;
+        t.h = turned->h;
+        it = turned_.emplace(key, std::move(t)).first;
+    }
+    it->second.lastUsed = frame_;
+    return &it->second;
+}
+
+void PictureCache::Drop(Entry& e) {
+    opaque_.erase(e.texture.get());
+    opaque_.erase(e.mirror.get());
+}
+
+void PictureCache::Trim() {
+    auto sweep = [&](std::map<Key, Entry>& entries, long long idle) {
+        for (auto it = entries.begin(); it != entries.end();)
+            if (frame_ - it->second.lastUsed > idle) {
+                Drop(it->second);
+                it = entries.erase(it);
+            } else {
+                ++it;
+            }
+    };
+    sweep(exact_, kIdleFrames);
+    sweep(ladder_, 4 * kIdleFrames);
+    // A turning picture (a spin) leaves a raster per angle behind: they go soonest.
+    std::erase_if(turned_, [&](const auto& t) { return frame_ - t.second.lastUsed > kIdleFrames / 3; });
+    std::erase_if(streaks_, [&](const auto& s) { return s.second.last < frame_ - 1; });
+}
+
+size_t PictureCache::textureCount() const {
+    return exact_.size() + ladder_.size() + turned_.size();
 }
 
 } // namespace engine::sdl

@@ -6,44 +6,83 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <unordered_set>
 
 namespace engine::sdl {
 
-// Textures of the SVG art, each rasterised once per size it is needed at. Sizes are rounded
-// up to a coarse ladder, so a sprite that grows or shrinks (a spawn, a popup opening) reuses a
-// few rasters instead of making one a frame, and the texture is drawn scaled to fit.
+// Textures of the SVG art. A picture asked for at the same pixel size frame after frame gets a
+// raster of exactly that size, so the software renderer copies it unscaled (many times faster
+// than a scaled, blended copy). Sizes that keep changing (a zoom, a spawn, a popup opening) are
+// rounded up to a coarse ladder instead, so they reuse a few rasters drawn scaled. Rasters not
+// drawn for a while are dropped.
 class PictureCache {
   public:
     explicit PictureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
 
-    // The picture at (at least) `w` x `h` pixels; null when the file cannot be read.
-    SDL_Texture* Get(const ArtEntry& art, float w, float h);
+    // Starts frame `frame` (one more than the last): a size asked for on this many frames in a
+    // row counts as stable.
+    void BeginFrame(long long frame) { frame_ = frame; }
+    // The picture at (at least) `w` x `h` pixels, mirrored left to right when `mirrored`; null
+    // when the file cannot be read.
+    SDL_Texture* Get(const ArtEntry& art, float w, float h, bool mirrored = false);
     // The same picture's shape in plain white (hit flashes tint it).
     SDL_Texture* GetWhite(const ArtEntry& art, float w, float h);
+    // A raster of the picture turned by `degrees` (clockwise on screen, rounded to a fine step)
+    // and `w` x `h` before turning, or null while that size is not yet stable.
+    struct Turned {
+        TexturePtr texture;
+        int w = 0, h = 0; // the turned picture's box
+        long long lastUsed = 0;
+    };
+    const Turned* GetTurned(const ArtEntry& art, float w, float h, bool mirrored, float degrees);
+    // Whether a texture from this cache covers every pixel it is drawn over (no transparency).
+    bool IsOpaque(SDL_Texture* texture) const { return opaque_.contains(texture); }
+    // Drops rasters not drawn for a while.
+    void Trim();
     // A fresh surface of the picture at exactly `w` x `h` (inline text icons).
     SurfacePtr Rasterise(const std::string& file, int w, int h);
     long long rasterCount() const { return rasters_; }
-    // Whether a texture of this cache has no transparent pixel (it can be copied unblended).
-    bool IsOpaque(const SDL_Texture* texture) const { return opaque_.contains(texture); }
+    // How many rasters the cache holds now (each texture counts once).
+    size_t textureCount() const;
     // The rung of the size ladder at or above `pixels`.
     static int LadderSize(float pixels);
     // The raster size for a picture drawn at `w` x `h` pixels.
     static std::pair<int, int> LadderSize(float w, float h);
 
+    // Frames in a row a size must be asked for before it gets its own raster.
+    static constexpr long long kStableFrames = 3;
+    // Angles of turned rasters are rounded to this many degrees (a fifth of a pixel at 40 pixels).
+    static constexpr float kTurnStep = 0.25f;
+    // Frames an unused exact-size raster is kept (a ladder raster: four times as long).
+    static constexpr long long kIdleFrames = 90;
+
   private:
+    using Key = std::tuple<std::string, int, int>;
     struct Entry {
-        TexturePtr texture;
-        TexturePtr white;
-        bool whiteFailed = false;
+        TexturePtr texture, mirror, white;
+        SurfacePtr upright, uprightMirror; // kept for turning, once the picture is drawn turned
+        bool exact = false, mirrorFailed = false, whiteFailed = false;
+        long long lastUsed = 0;
+    };
+    // A size seen lately, and since which frame it was asked for without a break.
+    struct Streak {
+        long long since = 0, last = 0;
     };
     Entry* Find(const ArtEntry& art, float w, float h);
-    // Marks a texture made from `surface` as opaque when it has no transparent pixel.
-    void NoteOpacity(SDL_Texture* texture, SDL_Surface* surface);
+    // The picture at exactly `w` x `h`, stretched when its own shape differs.
+    SurfacePtr RasteriseExact(const std::string& file, int w, int h);
+    Entry* Load(const Key& key, std::map<Key, Entry>& into);
+    // A texture of the picture at its entry's size, made white or mirrored.
+    TexturePtr Variant(const Key& key, bool white, bool mirror);
+    void Drop(Entry& e);
 
     SDL_Renderer* renderer_;
-    std::map<std::tuple<std::string, int, int>, Entry> entries_;
+    long long frame_ = 0;
+    std::map<Key, Entry> ladder_, exact_;
+    std::map<Key, Streak> streaks_;
+    std::map<std::tuple<std::string, int, int, bool, int>, Turned> turned_;
     std::set<std::string> failed_;
-    std::set<const SDL_Texture*> opaque_;
+    std::unordered_set<SDL_Texture*> opaque_;
     long long rasters_ = 0;
 };
 

@@ -21,6 +21,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <set>
+#include <vector>
 
 using namespace engine;
 
@@ -194,6 +195,92 @@ TEST(SdlPlatform, GrowingSpriteReusesAFewRasters) {
     }
     // Doubling in size crosses four rungs of the size ladder per axis, not sixty.
     EXPECT_LE(w.platform->stats().pictureRasters - before, 5);
+}
+
+TEST(SdlPlatform, OpaquePictureStillFadesWhenItsColourIsSeeThrough) {
+    Window w;
+    REQUIRE_WINDOW(w);
+    Engine& e = *w.engine;
+    auto& camGo = e.CreateGameObject("Main Camera");
+    Camera& cam = camGo.AddComponent<Camera>();
+    cam.orthographicSize = 5;
+    cam.backgroundColor = Color(0, 0, 0, 1);
+    auto& sea = e.CreateGameObject("Sea").AddComponent<SpriteRenderer>();
+    sea.sprite = MakeSprite("sea_tile"); // covers every pixel it is drawn over
+    const auto path = (std::filesystem::temp_directory_path() / "pantheon_sdl_fade.png").string();
+    auto centre = [&] {
+        e.RunFrames(5); // long enough for the picture's own raster
+        EXPECT_TRUE(w.platform->SaveScreenshot(path));
+        Shot shot(path);
+        EXPECT_NE(shot.surface, nullptr);
+        return shot.surface ? shot.At(270, 480) : SDL_Color{};
+    };
+    const SDL_Color full = centre();
+    ASSERT_GT(full.r + full.g + full.b, 120) << "the sea is drawn";
+    sea.color.a = 0.5f;
+    const SDL_Color half = centre();
+    // Over black, half strength shows half of each channel.
+    EXPECT_NEAR(half.r, full.r / 2.0, 3);
+    EXPECT_NEAR(half.g, full.g / 2.0, 3);
+    EXPECT_NEAR(half.b, full.b / 2.0, 3);
+}
+
+TEST(SdlPlatform, FlippedAndTurnedOverSpritesShowTheMirrorImage) {
+    Window w;
+    REQUIRE_WINDOW(w);
+    Engine& e = *w.engine;
+    auto& camGo = e.CreateGameObject("Main Camera");
+    Camera& cam = camGo.AddComponent<Camera>();
+    cam.orthographicSize = 2;
+    cam.backgroundColor = Color(0, 0, 0, 1);
+    auto& soldier = e.CreateGameObject("Soldier");
+    auto& body = soldier.AddComponent<SpriteRenderer>();
+    body.sprite = MakeSprite("unit_enemy_archer_body");
+    const auto path = (std::filesystem::temp_directory_path() / "pantheon_sdl_mirror.png").string();
+    auto picture = [&] {
+        e.RunFrames(5);
+        EXPECT_TRUE(w.platform->SaveScreenshot(path));
+        std::vector<Uint32> px;
+        Shot shot(path);
+        if (!shot.surface) return px;
+        for (int y = 0; y < 960; ++y)
+            for (int x = 0; x < 540; ++x) {
+                SDL_Color c = shot.At(x, y);
+                px.push_back(Uint32(c.r) << 16 | Uint32(c.g) << 8 | c.b);
+            }
+        return px;
+    };
+    // Pixels (of those the soldier covers) that differ from `b` mirrored about the middle,
+    // allowing the mirror line a pixel either way.
+    auto mismatch = [](const std::vector<Uint32>& a, const std::vector<Uint32>& b, bool mirror) {
+        double best = 1;
+        for (int shift : {-1, 0, 1}) {
+            int covered = 0, differ = 0;
+            for (int y = 0; y < 960; ++y)
+                for (int x = 1; x < 539; ++x) {
+                    Uint32 pa = a[y * 540 + x], pb = b[y * 540 + (mirror ? 539 - x + shift : x)];
+                    if (!pa && !pb) continue;
+                    ++covered;
+                    differ += pa != pb;
+                }
+            best = std::min(best, covered ? double(differ) / covered : 1.0);
+        }
+        return best;
+    };
+    const std::vector<Uint32> upright = picture();
+    ASSERT_EQ(upright.size(), 540u * 960u);
+    body.flipX = true;
+    const std::vector<Uint32> flipped = picture();
+    body.flipX = false;
+    soldier.transform().set_localScale({-1, 1, 1});
+    const std::vector<Uint32> turnedOver = picture();
+    body.flipX = true; // both at once show it the right way round
+    const std::vector<Uint32> both = picture();
+
+    EXPECT_GT(mismatch(flipped, upright, false), 0.3) << "the flipped soldier looks the same";
+    EXPECT_LT(mismatch(flipped, upright, true), 0.02);
+    EXPECT_LT(mismatch(turnedOver, upright, true), 0.02);
+    EXPECT_LT(mismatch(both, upright, false), 0.02);
 }
 
 TEST(SdlPlatform, MouseTapReachesInputOnceInsideThePicture) {

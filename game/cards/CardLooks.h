@@ -1,0 +1,23 @@
+#pragma once
+#include "engine/math/Color.h"
+#include "engine/render/Sprite.h"
+
+#include <string>
+#include <vector>
+
+// What the cards look like per god, as the art manifest names it: a background and a colour for
+// each god type value, and the two god-card backgrounds.
+struct CardLooks {
+    // Card backgrounds by god type value (7 entries).
+    std::vector<engine::SpritePtr> godBackgrounds;
+    // Card effect colours by god type value (7 entries).
+    std::vector<engine::Color> godColors;
+    // God-card backgrounds: offensive and defensive.
+    engine::SpritePtr offensiveBackground, defensiveBackground;
+
+    // Reads `<contentDir>/art/manifest.json` ("cardBackgrounds", "godColors",
+    // "godCardBackgrounds"); a missing or bad list logs a warning and keeps the built-in names.
+    static CardLooks Load(const std::string& contentDir);
+    // The looks the shipped art is named by, without reading anything.
+    static CardLooks Defaults();
+};

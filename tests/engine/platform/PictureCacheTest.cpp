@@ -1,0 +1,164 @@
+#include "engine/platform/sdl/PictureCache.h"
+
+#include <SDL.h>
+#include <cmath>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <vector>
+
+using namespace engine;
+using engine::sdl::PictureCache;
+
+namespace {
+std::string ArtFile(const std::string& name) {
+    const char* env = std::getenv("PANTHEON_CONTENT_DIR");
+    return std::string(env ? env : PANTHEON_SOURCE_CONTENT_DIR) + "/art/" + name + ".svg";
+}
+
+// A software renderer drawing into a picture in memory, and the cache under test on it.
+struct Canvas {
+    sdl::SurfacePtr target{SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ARGB8888)};
+    SDL_Renderer* renderer = target ? SDL_CreateSoftwareRenderer(target.get()) : nullptr;
+    PictureCache cache{renderer};
+    long long frame = 0;
+
+    ~Canvas() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+    }
+    // Asks for `art` at `w` x `h` on the next frame; returns the texture's own size.
+    std::pair<int, int> Frame(const ArtEntry& art, float w, float h) {
+        cache.BeginFrame(++frame);
+        SDL_Texture* t = cache.Get(art, w, h);
+        cache.Trim();
+        return Size(t);
+    }
+    static std::pair<int, int> Size(SDL_Texture* t) {
+        int w = 0, h = 0;
+        if (t) SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+        return {w, h};
+    }
+    // The texture's pixels exactly as stored (copied over a cleared picture, no blending).
+    std::vector<Uint32> Pixels(SDL_Texture* t) {
+        auto [w, h] = Size(t);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+        SDL_RenderClear(renderer);
+        SDL_BlendMode old;
+        SDL_GetTextureBlendMode(t, &old);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        SDL_Rect to{0, 0, w, h};
+        SDL_RenderCopy(renderer, t, nullptr, &to);
+        SDL_RenderFlush(renderer);
+        SDL_SetTextureBlendMode(t, old);
+        std::vector<Uint32> px;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                px.push_back(
+                    reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch)[x]);
+        return px;
+    }
+};
+
+ArtEntry Art(const std::string& name) {
+    ArtEntry a;
+    a.file = ArtFile(name);
+    return a;
+}
+} // namespace
+
+TEST(PictureCache, AStableSizeGetsARasterOfExactlyThatSize) {
+    Canvas c;
+    ASSERT_NE(c.renderer, nullptr) << SDL_GetError();
+    // A soldier at its drawn size, and a square island drawn squashed as the camera sees it.
+    const struct {
+        const char* art;
+        float w, h;
+        int exactW, exactH;
+    } cases[] = {{"unit_enemy_archer_body", 37.3f, 44.8f, 37, 45},
+                 {"island_meadow", 662.0f, 520.2f, 662, 520}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.art);
+        const ArtEntry art = Art(k.art);
+        for (long long i = 1; i < PictureCache::kStableFrames; ++i)
+            EXPECT_NE(c.Frame(art, k.w, k.h), std::make_pair(k.exactW, k.exactH))
+                << "a new size waits on the ladder";
+        EXPECT_EQ(c.Frame(art, k.w, k.h), std::make_pair(k.exactW, k.exactH));
+        const long long rasters = c.cache.rasterCount();
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(c.Frame(art, k.w, k.h), std::make_pair(k.exactW, k.exactH));
+        EXPECT_EQ(c.cache.rasterCount(), rasters) << "the exact raster is reused";
+    }
+}
+
+TEST(PictureCache, ASizeThatChangesEveryFrameStaysOnTheLadderAndUnusedRastersGo) {
+    Canvas c;
+    ASSERT_NE(c.renderer, nullptr) << SDL_GetError();
+    const ArtEntry art = Art("unit_enemy_archer_body");
+    // A zoom: a new size every frame never earns a raster of its own.
+    for (int i = 0; i < 40; ++i)
+        c.Frame(art, 40.0f + i, 48.0f + 1.2f * i);
+    // Doubling in size crosses four rungs of the ladder, not forty sizes.
+    EXPECT_LE(c.cache.rasterCount(), 5);
+    EXPECT_LE(c.cache.textureCount(), 5u);
+    // Many sizes held for a while each, then one size only: the others are dropped in time.
+    for (int s = 0; s < 20; ++s)
+        for (long long i = 0; i < PictureCache::kStableFrames; ++i)
+            c.Frame(art, 30.0f + 4 * s, 36.0f + 4 * s);
+    EXPECT_GE(c.cache.textureCount(), 20u);
+    for (long long i = 0; i < 4 * PictureCache::kIdleFrames + 2; ++i)
+        c.Frame(art, 50, 60);
+    EXPECT_LE(c.cache.textureCount(), 2u) << "rasters not drawn for a while are kept";
+}
+
+TEST(PictureCache, MirroredAndTurnedRastersShowThePictureMirroredAndTurned) {
+    Canvas c;
+    ASSERT_NE(c.renderer, nullptr) << SDL_GetError();
+    const ArtEntry art = Art("unit_enemy_archer_body");
+    const float w = 41, h = 50;
+    c.cache.BeginFrame(++c.frame);
+    EXPECT_EQ(c.cache.GetTurned(art, w, h, false, 90), nullptr) << "a size seen once is not turned";
+    for (long long i = 0; i < PictureCache::kStableFrames; ++i)
+        c.Frame(art, w, h);
+    SDL_Texture* upright = c.cache.Get(art, w, h);
+    SDL_Texture* mirrored = c.cache.Get(art, w, h, true);
+    ASSERT_TRUE(upright && mirrored);
+    ASSERT_EQ(Canvas::Size(upright), std::make_pair(41, 50));
+    ASSERT_EQ(Canvas::Size(mirrored), std::make_pair(41, 50));
+    const std::vector<Uint32> up = c.Pixels(upright), mir = c.Pixels(mirrored);
+    ASSERT_NE(up, mir) << "the soldier is not symmetric, so its mirror image differs";
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 41; ++x)
+            ASSERT_EQ(mir[y * 41 + x], up[y * 41 + 40 - x]) << x << "," << y;
+
+    // A quarter turn clockwise: the top row becomes the right-hand column.
+    const PictureCache::Turned* t = c.cache.GetTurned(art, w, h, false, 90);
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(std::make_pair(t->w, t->h), std::make_pair(50, 41));
+    const std::vector<Uint32> turned = c.Pixels(t->texture.get());
+    int differ = 0;
+    for (int y = 0; y < 41; ++y)
+        for (int x = 0; x < 50; ++x) {
+            Uint32 a = turned[y * 50 + x], b = up[(49 - x) * 41 + y];
+            if ((a >> 24) == 0 && (b >> 24) == 0) continue; // clear either way
+            for (int shift : {0, 8, 16, 24})
+                differ += std::abs(static_cast<int>((a >> shift) & 0xff) -
+                                   static_cast<int>((b >> shift) & 0xff)) > 2;
+        }
+    EXPECT_EQ(differ, 0);
+    // The same angle again (up to the rounding step) is the same raster; a sway fits a slightly larger box.
+    EXPECT_EQ(c.cache.GetTurned(art, w, h, false, 90.05f), t);
+    const PictureCache::Turned* sway = c.cache.GetTurned(art, w, h, true, 2);
+    ASSERT_NE(sway, nullptr);
+    EXPECT_GE(sway->w, 41);
+    EXPECT_GE(sway->h, 50);
+    EXPECT_LE(sway->w, 45);
+    EXPECT_LE(sway->h, 53);
+}
+
+TEST(PictureCache, OnlyPicturesWithNoTransparencyCountAsOpaque) {
+    Canvas c;
+    ASSERT_NE(c.renderer, nullptr) << SDL_GetError();
+    c.cache.BeginFrame(1);
+    EXPECT_TRUE(c.cache.IsOpaque(c.cache.Get(Art("sea_tile"), 100, 100)));
+    EXPECT_FALSE(c.cache.IsOpaque(c.cache.Get(Art("unit_enemy_archer_body"), 40, 48)));
+    EXPECT_FALSE(c.cache.IsOpaque(nullptr));
+}
