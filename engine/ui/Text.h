@@ -24,6 +24,9 @@ class Text : public Graphic {
     Alignment alignment = Alignment::Center;
     // A dark rim round the letters, so the label reads over bright or busy pictures.
     bool outline = false;
+    // Draw the label smaller, down to this fraction of its size, when its wrapped lines would
+    // not fit the rectangle (1: never shrink).
+    float shrinkToFit = 1;
 
     // The text split into coloured runs and icons (one plain run when rich text is off).
     // Parsed once per change of the text.

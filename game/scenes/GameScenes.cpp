@@ -134,8 +134,10 @@ GameObject& BuildCard(Engine& e, Transform* parent, const CardLooks& looks) {
     card.icon->preserveAspect = true;
     card.title = &Label(e, "Title", &go.transform(), 29, {0, -30}, {270, 40});
     card.title->outline = true;
+    card.title->shrinkToFit = 0.6f;
     card.description = &Label(e, "Description", &go.transform(), 28, {0, -128}, {250, 120});
     card.description->color = kInk;
+    card.description->shrinkToFit = 0.6f;
     card.recommendText = &Label(e, "Recommend", &go.transform(), 34, {0, 250}, {300, 56});
     card.recommendText->set_text("RECOMMENDED");
     card.recommendText->color = kGold;
@@ -163,7 +165,9 @@ GameObject& BuildGodCard(Engine& e, Transform* parent, engine::SpritePtr backgro
     element.iconSprite->preserveAspect = true;
     element.title = &Label(e, "Title", &go.transform(), 34, {0, -55}, {300, 48});
     element.title->outline = true;
+    element.title->shrinkToFit = 0.6f;
     element.description = &Label(e, "Description", &go.transform(), 26, {0, -170}, {300, 130});
+    element.description->shrinkToFit = 0.6f;
     button.targetGraphic = &bg;
     engine::Ref<CardElement> ref(element);
     button.onClick.AddListener([ref] {

@@ -22,6 +22,7 @@
 #include "game/ui/Preloader.h"
 #include "game/ui/ResultPopups.h"
 #include "game/ui/SnapToIsland.h"
+#include "game/ui/TextDataDisplayer.h"
 
 #include <array>
 #include <functional>
@@ -357,7 +358,9 @@ void BuildIngame(Engine& e, ScreenCanvas& s) {
     auto& coins = Node(e, "Coins", &currency.transform(), {0.5f, 0.5f}, {0, 0}, {360, 100});
     Picture(coins, "hud_currency_pill").raycastTarget = false;
     PictureNode(e, "Icon", &coins.transform(), "icon_coin", {0, 0.5f}, {50, 0}, {80, 80});
-    Label(e, "Text", &coins.transform(), "0", 52, {0.5f, 0.5f}, {30, 0}, {240, 80});
+    Label(e, "Text", &coins.transform(), "", 52, {0.5f, 0.5f}, {30, 0}, {240, 80})
+        .gameObject()
+        .AddComponent<TextDataDisplayer>(std::vector{TextDataDisplayer::Values::Coins});
     auto& pause = MakeButton(e, "PauseButton", &top.transform(), "btn_round_blue", {0, 0.5f}, {100, 0},
                              {130, 130}, "", "icon_pause");
     Bind(pause, hud, &IngameUI::PauseGame);

@@ -473,6 +473,14 @@ void FrameDrawer::DrawText(const UiDrawItem& item, const Text& text) {
     const TextImage* img = text_.Get(text, pixelSize, wrap, color, frame_);
     if (!img) return;
     float k = actualPerUnit / rasterPerUnit;
+    // Too many lines for the box: step the size down until they fit (each size stays cached).
+    const int smallest = static_cast<int>(std::ceil(pixelSize * std::clamp(text.shrinkToFit, 0.1f, 1.0f)));
+    for (int px = pixelSize; img->height * k > h + 0.5f && px > smallest;) {
+        px = std::max(smallest, static_cast<int>(px * 0.92f));
+        const TextImage* smaller = text_.Get(text, px, wrap, color, frame_);
+        if (!smaller) break;
+        img = smaller;
+    }
     float dw = img->width * k, dh = img->height * k;
     float x = 0;
     if (text.alignment == Text::Alignment::Center) x = (w - dw) / 2;

@@ -177,6 +177,38 @@ TEST(SdlPlatform, UnchangedTextIsNotRasterisedAgain) {
     EXPECT_EQ(w.platform->stats().textRasters, first + 1);
 }
 
+TEST(SdlPlatform, ALabelAllowedToShrinkKeepsItsLinesInsideItsBox) {
+    // Ink rows above or below a 60-unit-high label box holding text of four lines or so.
+    auto inkOutside = [](float shrinkToFit) {
+        Window w;
+        if (!w) return -1;
+        RectTransform& canvas = w.Canvas();
+        Text& label = w.Element<Text>(canvas, {0, 0}, {400, 60});
+        label.set_text("Four upgraded archers join and every archer on the island is upgraded");
+        label.shrinkToFit = shrinkToFit;
+        const auto path = std::filesystem::temp_directory_path() / "pantheon_sdl_shrink.png";
+        w.engine->RunFrames(2);
+        const long long rasters = w.platform->stats().textRasters;
+        w.engine->RunFrames(3);
+        EXPECT_EQ(w.platform->stats().textRasters, rasters) << "a shrunk label is made once";
+        if (!w.platform->SaveScreenshot(path.string())) return -1;
+        Shot shot(path.string());
+        if (!shot.surface) return -1;
+        const float scale = shot.surface->h / 1920.0f;
+        const int top = static_cast<int>(shot.surface->h / 2 - 30 * scale) - 2;
+        const int bottom = static_cast<int>(shot.surface->h / 2 + 30 * scale) + 2;
+        int ink = 0;
+        for (int y = 0; y < shot.surface->h; ++y)
+            for (int x = 0; x < shot.surface->w; ++x)
+                if ((y < top || y > bottom) && shot.At(x, y).r > 128) ++ink;
+        return ink;
+    };
+    const int fixed = inkOutside(1);
+    if (fixed < 0) GTEST_SKIP() << "SDL's dummy video driver is not available";
+    EXPECT_GT(fixed, 50) << "the test text should overflow a label that may not shrink";
+    EXPECT_EQ(inkOutside(0.3f), 0);
+}
+
 TEST(SdlPlatform, GrowingSpriteReusesAFewRasters) {
     Window w;
     REQUIRE_WINDOW(w);
