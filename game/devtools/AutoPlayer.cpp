@@ -161,8 +161,13 @@ bool AutoPlayer::TapClaim() {
         auto* claim = ButtonIn(*popup, "ClaimButton");
         auto& events = engine::EventSystem::Of(engine_);
         if (!claim || !events.CanTap(*claim)) return false;
+        // A player taps the button once it has popped in, not while it is still a dot.
+        if (claim->transform().localScale().x < 0.99f) return false;
         if (claimed_) return false;
         RecordLevel(victory);
+        // The frame number lets a maintainer take a screenshot of this popup (--frames).
+        engine::Log::Info(std::string("Autoplay: ") + (victory ? "victory" : "defeat") +
+                          " popup claimed at frame " + std::to_string(engine_.time().frameCount()));
         claimed_ = true;
         lastTap_ = "claim";
         return events.TapButton(*claim);

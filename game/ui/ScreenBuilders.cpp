@@ -435,7 +435,10 @@ void BuildVictory(Engine& e, ScreenCanvas& s) {
     }
     auto& crowns = Node(e, "Crowns", &body.transform(), {0.5f, 0.35f}, {0, 0}, {400, 110});
     PictureNode(e, "Icon", &crowns.transform(), "icon_crown", {0, 0.5f}, {60, 0}, {100, 100});
-    Label(e, "Amount", &crowns.transform(), "+10", 72, {0.5f, 0.5f}, {50, 0}, {260, 100});
+    // Gold with a dark rim: white would vanish on the cream paper.
+    auto& amount = Label(e, "Amount", &crowns.transform(), "+10", 72, {0.5f, 0.5f}, {50, 0}, {260, 100});
+    amount.color = engine::Color(1.0f, 0.78f, 0.2f, 1.0f);
+    amount.outline = true;
     popup.objectsToAnim.emplace_back(crowns);
     popup.LevelText = &Label(e, "LevelText", &body.transform(), "", 48, {0.5f, 0.82f}, {0, 0}, {700, 70});
     auto& claim = MakeButton(e, "ClaimButton", &body.transform(), "btn_green", {0.5f, 0}, {0, 140},
