@@ -44,7 +44,7 @@ void BM_DrawFight64(benchmark::State& state) {
     e.LoadSceneNow(kLoaderSceneIndex);
     // The built-in player starts the level and takes the opening cards up to the first fight.
     auto fighting = [&] {
-        auto* gm = GameManager::Instance();
+        auto* gm = GameManager::HasInstance() ? GameManager::Instance() : nullptr;
         return gm && gm->CurrentStatus == Enums::GameStatus::Combat && gm->currentIsland();
     };
     for (int frame = 0; frame < 30 * 120 && !fighting(); ++frame) {
