@@ -219,8 +219,9 @@ void BuildMainMenu(Engine& e, ScreenCanvas& s) {
         Bind(gold, menu, &MainUI::AddGoldDebug);
     }
 
-    // The strip: a view across the screen with a centred row of cards inside.
-    auto& strip = Node(e, "LevelStrip", &go.transform(), {0.5f, 0}, {0, 720}, {1080, 460});
+    // The strip: a view across the screen with a centred row of cards inside. It floats over
+    // the sea above the start island, so the island and the god landing on it stay in sight.
+    auto& strip = Node(e, "LevelStrip", &go.transform(), {0.5f, 0}, {0, 1330}, {1080, 460});
     strip.AddComponent<engine::RectMask2D>();
     Picture(strip, "", Color::clear());
     auto& scroll = strip.AddComponent<engine::ScrollRect>();
