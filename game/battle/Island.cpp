@@ -30,6 +30,11 @@ using engine::Vector2;
 using engine::Vector3;
 using Class = Enums::UnitClassType;
 
+Island::Island() {
+    // The island's rise out of the sea ends with a thud the camera feels.
+    RegisterAnimationEvent("ScreenShake", [this] { ScreenShake(); });
+}
+
 void Island::Start() {
     if (auto* bar = infoBar.get()) bar->SetActive(false);
     if (auto* r = islandSpriteRenderer.get(); r && !islandSprites.empty())
@@ -56,6 +61,7 @@ bool Island::MainMenuShown() {
 
 void Island::Appear() {
     gameObject().SetActive(true);
+    if (auto* a = GetComponent<engine::Animator>()) a->Play("Island_Appear", 0.0f);
 }
 
 void Island::ShowIslandInfo(bool aValue) {

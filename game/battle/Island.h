@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/anim/AnimationEventReceiver.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -15,8 +16,9 @@ class God;
 
 // One elliptical patch of ground in the sea: the roster of combatants standing on it, the
 // islands reachable from it, the two anchors where the armies line up, and its own interface.
-class Island : public engine::Component {
+class Island : public engine::Component, public engine::AnimationEventReceiver {
   public:
+    Island();
     engine::Ref<engine::GameObject> Center;
     engine::Vector2 Radius{3, 3};
     engine::Ref<engine::SpriteRenderer> islandSpriteRenderer;

@@ -4,6 +4,7 @@
 #include "engine/render/DrawOrder.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/data/GameData.h"
+#include "game/feedback/FeedbackManager.h"
 #include "game/feedback/SoundManager.h"
 
 namespace {
@@ -222,3 +223,22 @@ TEST_F(Spawning, ReleasingDKillsARandomCombatantAndIsHarmlessWithNobodyLeft) {
 }
 
 } // namespace
+
+TEST_F(Looks, AnAppearingIslandRisesOutOfTheSeaAndShakesTheCameraOnce) {
+    Island& isl = island();
+    isl.gameObject().SetActive(false);
+    engine::Transform* ground = isl.transform().Find("Ground");
+    ASSERT_NE(ground, nullptr);
+    const engine::Vector3 rest = ground->localPosition();
+    const float restScale = ground->localScale().x;
+    const size_t shakesBefore = FeedbackManager::Instance()->shakes().items().size();
+
+    isl.Appear();
+    E().RunSeconds(0.1f);
+    EXPECT_LT(ground->localPosition().y, rest.y) << "the ground starts below its place";
+    EXPECT_LT(ground->localScale().x, restScale);
+    E().RunSeconds(1.0f);
+    EXPECT_NEAR(ground->localPosition().y, rest.y, 1e-4f);
+    EXPECT_NEAR(ground->localScale().x, restScale, 1e-4f);
+    EXPECT_EQ(FeedbackManager::Instance()->shakes().items().size(), shakesBefore + 1);
+}
