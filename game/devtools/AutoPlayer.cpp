@@ -30,6 +30,8 @@ namespace {
 
 // Frames to leave after a tap: the press and release take two, the screens a few more to react.
 constexpr int kFramesBetweenTaps = 6;
+// Frames a player takes to look at a full offer before tapping a card (0.4 s).
+constexpr int kLookFrames = 12;
 // Frames an offer must stay the same size before the player takes what is there.
 constexpr int kOfferSettleFrames = 30;
 
@@ -134,6 +136,9 @@ void AutoPlayer::Tick() {
     TraceFight();
     if (++framesSinceTap_ < kFramesBetweenTaps) return;
     if (TryTap()) {
+        // The frame number lets a maintainer take a screenshot of that moment (--frames).
+        engine::Log::Info("Autoplay: " + lastTap_ + " at frame " +
+                          std::to_string(engine_.time().frameCount()));
         ++tapCount_;
         lastTapTime_ = Now();
         framesSinceTap_ = 0;
@@ -165,11 +170,8 @@ bool AutoPlayer::TapClaim() {
         if (claim->transform().localScale().x < 0.99f) return false;
         if (claimed_) return false;
         RecordLevel(victory);
-        // The frame number lets a maintainer take a screenshot of this popup (--frames).
-        engine::Log::Info(std::string("Autoplay: ") + (victory ? "victory" : "defeat") +
-                          " popup claimed at frame " + std::to_string(engine_.time().frameCount()));
         claimed_ = true;
-        lastTap_ = "claim";
+        lastTap_ = victory ? "claim victory" : "claim defeat";
         return events.TapButton(*claim);
     }
     return false;
@@ -242,6 +244,8 @@ bool AutoPlayer::TapCard() {
     const bool full =
         popup->cardSpawnParent && static_cast<int>(cards.size()) >= popup->cardSpawnParent->childCount();
     if (!full && offerStillFrames_ < kOfferSettleFrames) return false;
+    // A full offer is read before a card is taken: the last card has just begun to appear.
+    if (full && offerStillFrames_ < kLookFrames) return false;
     size_t slot = 0;
     while (slot < popup->cards.size() && !popup->cards[slot])
         ++slot;
@@ -266,10 +270,15 @@ bool AutoPlayer::TapGodCard() {
         if (!pick) pick = ref.get();
     }
     if (!pick) return false;
-    // Wait for the offensive card when only the defensive one has arrived.
-    if (pick->myGodCardData->myGodCardAgressionType != Enums::GodCardAgressionType::Offensive &&
-        popup->spawnedCards.size() < 2)
-        return false;
+    // A player sees both cards before choosing: wait until every slot holds its card.
+    const int slots = popup->cardSpawnParent ? popup->cardSpawnParent->childCount() : 0;
+    const size_t shown = popup->spawnedCards.size();
+    if (shown != godCardsSeen_) {
+        godCardsSeen_ = shown;
+        godCardsStillFrames_ = 0;
+    }
+    ++godCardsStillFrames_;
+    if (static_cast<int>(shown) < std::min(2, slots) || godCardsStillFrames_ < kLookFrames) return false;
     if (pick == tappedGodCard_.get()) return false;
     auto* button = pick->GetComponent<engine::Button>();
     auto& events = engine::EventSystem::Of(engine_);

@@ -42,7 +42,7 @@ class AutoPlayer {
     // Whether nothing was there to tap for the softlock limit of game time.
     bool softlocked() const { return softlocked_; }
     // What the last tap went to: "start", "card N" (offer slot), "hand card N", "god card
-    // offensive|defensive", "go left|right" or "claim".
+    // offensive|defensive", "go left|right" or "claim victory|defeat".
     const std::string& lastTap() const { return lastTap_; }
     // Taps made so far.
     int tapCount() const { return tapCount_; }
@@ -85,6 +85,9 @@ class AutoPlayer {
     // Offer cards seen and the frame count they were last seen at, to wait for a full offer.
     size_t offerCardsSeen_ = 0;
     int offerStillFrames_ = 0;
+    // The same for the god card offer.
+    size_t godCardsSeen_ = 0;
+    int godCardsStillFrames_ = 0;
     // The fight being traced: when it began, the islands won before it and both armies then.
     bool inFight_ = false;
     float fightStart_ = 0;
