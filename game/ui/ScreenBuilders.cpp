@@ -13,6 +13,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/data/PlayerData.h"
 #include "game/ui/BottomBarUI.h"
 #include "game/ui/CombatStatusBar.h"
 #include "game/ui/ElementAnimations.h"
@@ -21,6 +22,7 @@
 #include "game/ui/MainUI.h"
 #include "game/ui/Preloader.h"
 #include "game/ui/ResultPopups.h"
+#include "game/ui/SettingToggle.h"
 #include "game/ui/SnapToIsland.h"
 #include "game/ui/TextDataDisplayer.h"
 
@@ -484,10 +486,38 @@ void BuildSettings(Engine& e, ScreenCanvas& s) {
     auto& popup = go.AddComponent<SettingsPopup>();
     popup.animCloseName = "PopupSlideClosed";
     s.settings = &popup;
-    auto& body = PopupFrame(e, go, "popup_frame_settings", "", "SETTINGS", {860, 900});
+    auto& body = PopupFrame(e, go, "popup_frame_settings", "popup_ribbon", "SETTINGS", {860, 720});
     Bind(MakeButton(e, "CloseButton", &body.transform(), "btn_round_red", {1, 1}, {-40, -40}, {120, 120}, "",
                     "icon_close"),
          popup, &SettingsPopup::CloseSettings);
+    // The two switches a desktop player has: sound effects and music.
+    struct Switch {
+        const char* name;
+        const char* caption;
+        BoolData& (*setting)();
+        const char* onIcon;
+        const char* offIcon;
+        float y;
+    };
+    for (const Switch& sw : {Switch{"SoundToggle", "SOUND", &PlayerData::Settings::SoundEnabled,
+                                    "icon_sound_on", "icon_sound_off", 0.58f},
+                             Switch{"MusicToggle", "MUSIC", &PlayerData::Settings::MusicEnabled,
+                                    "icon_music_on", "icon_music_off", 0.3f}}) {
+        auto& button =
+            MakeButton(e, sw.name, &body.transform(), "btn_green", {0.5f, sw.y}, {0, 0}, {620, 170});
+        auto& toggle = button.gameObject().AddComponent<SettingToggle>();
+        toggle.setting = sw.setting;
+        toggle.caption = sw.caption;
+        toggle.background = button.gameObject().GetComponent<engine::Image>();
+        toggle.onBackground = Art("btn_green");
+        toggle.offBackground = Art("btn_grey");
+        toggle.icon =
+            &PictureNode(e, "Icon", &button.transform(), sw.onIcon, {0, 0.5f}, {100, 0}, {100, 100});
+        toggle.onIcon = Art(sw.onIcon);
+        toggle.offIcon = Art(sw.offIcon);
+        toggle.label = &Label(e, "Text", &button.transform(), "", 56, {0.5f, 0.5f}, {50, 0}, {420, 100});
+        Bind(button, toggle, &SettingToggle::Toggle);
+    }
 }
 
 void BuildLevelStart(Engine& e, ScreenCanvas& s) {
