@@ -107,6 +107,15 @@ void IngameUI::UpdateIslandMarkersVisuals(int currentIndex) {
 void IngameUI::IncreaseIslandLevel() {
     GameData::set_CurrentIslandIndex(GameData::CurrentIslandIndex() + 1);
     _currentIslandIdx = ClampToTrack(GameData::CurrentIslandIndex(), _islandCount);
+    // The choice is made: the bar, still up while the army travels, says where it goes.
+    if (auto* text = waveBarText.get()) {
+        std::string words = travelText;
+        for (auto [tag, value] : {std::pair{std::string("{0}"), _currentIslandIdx},
+                                  std::pair{std::string("{1}"), screen_links::IslandSpawnCount()}})
+            if (auto at = words.find(tag); at != std::string::npos)
+                words.replace(at, tag.size(), std::to_string(value));
+        text->set_text(words);
+    }
     _islandSliderTween.Kill();
     if (islandSlider) {
         engine::Ref<engine::Slider> slider = islandSlider;
@@ -138,6 +147,7 @@ void IngameUI::FadeWaveBar(float alpha, engine::Ease ease, float duration) {
 }
 
 void IngameUI::ShowWaveBar() {
+    if (auto* text = waveBarText.get()) text->set_text(chooseIslandText);
     FadeWaveBar(1, engine::Ease::OutBack, 0.4f);
     FadeParticlesUnder(waveBarCanvas ? &waveBarCanvas->gameObject() : nullptr, true, 0.35f);
 }

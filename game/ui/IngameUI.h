@@ -9,9 +9,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "game/battle/Enums.h"
 #include "game/ui/UI_Panel.h"
 
+#include <string>
 #include <vector>
 
 // One island on the HUD's progress track.
@@ -45,6 +47,11 @@ class IngameUI : public UI_Panel {
     engine::SpritePtr fallbackGodIcon;
     engine::Color lockedRewardColor{118 / 255.0f, 118 / 255.0f, 118 / 255.0f, 1};
     engine::Color unlockedRewardColor = engine::Color::white();
+    // The wave bar's words: the prompt while the player chooses, the destination once the army
+    // has set off ({0} the island, {1} the islands of the level).
+    engine::Ref<engine::Text> waveBarText;
+    std::string chooseIslandText = "CHOOSE YOUR NEXT ISLAND";
+    std::string travelText = "ISLAND {0} OF {1}: TO BATTLE!";
 
     void OnEnable() override;
 

@@ -397,6 +397,7 @@ void BuildIngame(Engine& e, ScreenCanvas& s) {
     auto& banner =
         Label(e, "Text", &wave.transform(), "CHOOSE YOUR NEXT ISLAND", 34, {0.5f, 0.5f}, {0, 0}, {720, 56});
     banner.outline = true;
+    hud.waveBarText = &banner;
 }
 
 void BuildCombatStatusBar(Engine& e, ScreenCanvas& s) {

@@ -136,6 +136,21 @@ TEST(IngameUI, AdvancingSavesTheIslandAndSlidesThePlayerUp) {
     EXPECT_TRUE(h.Locked()[2]);
 }
 
+TEST(IngameUI, TheWaveBarPromptsForAChoiceAndNamesTheDestinationOnceTheArmySetsOff) {
+    HudRig h(6);
+    auto& text = h.waveBar->AddComponent<engine::Text>();
+    h.hud.waveBarText = &text;
+    GameData::set_CurrentIslandIndex(0);
+    h.Open();
+    h.hud.ShowWaveBar();
+    EXPECT_EQ(text.text(), "CHOOSE YOUR NEXT ISLAND");
+    h.hud.IncreaseIslandLevel();
+    EXPECT_EQ(text.text(), "ISLAND 1 OF 6: TO BATTLE!");
+    h.hud.ShowWaveBar();
+    h.hud.IncreaseIslandLevel();
+    EXPECT_EQ(text.text(), "ISLAND 2 OF 6: TO BATTLE!");
+}
+
 TEST(IngameUI, OpeningResetsTheSpeedAndHidesTheWaveBar) {
     HudRig h;
     h.hud.SetSpeed(2);
