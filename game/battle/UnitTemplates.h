@@ -121,7 +121,8 @@ struct BattleContent {
     const SoldierRecord* FindSoldier(Enums::UnitClassType type) const;
     const GodRecord* FindGod(Enums::GodType type) const;
     // The controller a soldier of this class plays.
-    const std::shared_ptr<const engine::AnimatorController>& SoldierAnimatorFor(Enums::UnitClassType type) const;
+    const std::shared_ptr<const engine::AnimatorController>&
+    SoldierAnimatorFor(Enums::UnitClassType type) const;
 };
 
 // Reads the battle records; a bad record is one log line naming file and field, and a safe
