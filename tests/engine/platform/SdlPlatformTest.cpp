@@ -52,6 +52,15 @@ struct Window {
     }
     explicit operator bool() const { return platform != nullptr; }
 
+    // A main camera over a black background, `orthographicSize` units from the centre to the top.
+    Camera& MainCamera(float orthographicSize) {
+        auto& go = engine->CreateGameObject("Main Camera");
+        go.set_tag("MainCamera");
+        Camera& cam = go.AddComponent<Camera>();
+        cam.orthographicSize = orthographicSize;
+        cam.backgroundColor = Color(0, 0, 0, 1);
+        return cam;
+    }
     RectTransform& Canvas() {
         auto& go = engine->CreateGameObjectWith<RectTransform>("Canvas");
         go.AddComponent<engine::Canvas>();
@@ -91,9 +100,7 @@ TEST(SdlPlatform, ScreenshotOfAFrameIsAColourfulPng) {
     Window w;
     REQUIRE_WINDOW(w);
     Engine& e = *w.engine;
-    auto& camGo = e.CreateGameObject("Main Camera");
-    camGo.set_tag("MainCamera");
-    camGo.AddComponent<Camera>().orthographicSize = 5;
+    w.MainCamera(5);
     auto& island = e.CreateGameObject("Island");
     island.AddComponent<SpriteRenderer>().sprite = MakeSprite("island_meadow");
     auto& soldier = e.CreateGameObject("Soldier");
@@ -213,8 +220,7 @@ TEST(SdlPlatform, GrowingSpriteReusesAFewRasters) {
     Window w;
     REQUIRE_WINDOW(w);
     Engine& e = *w.engine;
-    auto& camGo = e.CreateGameObject("Main Camera");
-    camGo.AddComponent<Camera>().orthographicSize = 5;
+    w.MainCamera(5);
     auto& go = e.CreateGameObject("Soldier");
     go.AddComponent<SpriteRenderer>().sprite = MakeSprite("unit_enemy_archer_body");
     e.RunFrames(1);
@@ -233,10 +239,7 @@ TEST(SdlPlatform, OpaquePictureStillFadesWhenItsColourIsSeeThrough) {
     Window w;
     REQUIRE_WINDOW(w);
     Engine& e = *w.engine;
-    auto& camGo = e.CreateGameObject("Main Camera");
-    Camera& cam = camGo.AddComponent<Camera>();
-    cam.orthographicSize = 5;
-    cam.backgroundColor = Color(0, 0, 0, 1);
+    w.MainCamera(5);
     auto& sea = e.CreateGameObject("Sea").AddComponent<SpriteRenderer>();
     sea.sprite = MakeSprite("sea_tile"); // covers every pixel it is drawn over
     const auto path = (std::filesystem::temp_directory_path() / "pantheon_sdl_fade.png").string();
@@ -261,10 +264,7 @@ TEST(SdlPlatform, FlippedAndTurnedOverSpritesShowTheMirrorImage) {
     Window w;
     REQUIRE_WINDOW(w);
     Engine& e = *w.engine;
-    auto& camGo = e.CreateGameObject("Main Camera");
-    Camera& cam = camGo.AddComponent<Camera>();
-    cam.orthographicSize = 2;
-    cam.backgroundColor = Color(0, 0, 0, 1);
+    w.MainCamera(2);
     auto& soldier = e.CreateGameObject("Soldier");
     auto& body = soldier.AddComponent<SpriteRenderer>();
     body.sprite = MakeSprite("unit_enemy_archer_body");
