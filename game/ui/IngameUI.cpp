@@ -5,6 +5,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "game/data/GameData.h"
 #include "game/foundation/EngineHelper.h"
+#include "game/foundation/FormatText.h"
 #include "game/ui/CanvasController.h"
 #include "game/ui/CombatStatusBar.h"
 #include "game/ui/ScreenLinks.h"
@@ -108,14 +109,9 @@ void IngameUI::IncreaseIslandLevel() {
     GameData::set_CurrentIslandIndex(GameData::CurrentIslandIndex() + 1);
     _currentIslandIdx = ClampToTrack(GameData::CurrentIslandIndex(), _islandCount);
     // The choice is made: the bar, still up while the army travels, says where it goes.
-    if (auto* text = waveBarText.get()) {
-        std::string words = travelText;
-        for (auto [tag, value] : {std::pair{std::string("{0}"), _currentIslandIdx},
-                                  std::pair{std::string("{1}"), screen_links::IslandSpawnCount()}})
-            if (auto at = words.find(tag); at != std::string::npos)
-                words.replace(at, tag.size(), std::to_string(value));
-        text->set_text(words);
-    }
+    if (auto* text = waveBarText.get())
+        text->set_text(FormatText(travelText, {std::to_string(_currentIslandIdx),
+                                               std::to_string(screen_links::IslandSpawnCount())}));
     _islandSliderTween.Kill();
     if (islandSlider) {
         engine::Ref<engine::Slider> slider = islandSlider;

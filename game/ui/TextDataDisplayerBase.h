@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
+#include "game/foundation/FormatText.h"
 
 #include <string>
 #include <vector>
@@ -36,7 +37,7 @@ template <class T> class TextDataDisplayerBase : public engine::Component {
             std::vector<std::string> args;
             for (const T& v : values)
                 args.push_back(GetValue(v));
-            shown = Format(formattingText, args);
+            shown = FormatText(formattingText, args);
         }
         SetText(shown);
     }
@@ -59,29 +60,6 @@ template <class T> class TextDataDisplayerBase : public engine::Component {
     virtual void UnsubscribeOnChangeEvent() = 0;
     virtual std::vector<std::string> GetTextIds() = 0;
     virtual std::string GetLocalizerText(const std::string& textId) = 0;
-
-    // Replaces each {i} by the i-th argument; a placeholder without an argument stays as it is.
-    static std::string Format(const std::string& format, const std::vector<std::string>& args) {
-        std::string out;
-        for (std::size_t i = 0; i < format.size(); ++i) {
-            if (format[i] == '{') {
-                std::size_t close = format.find('}', i);
-                if (close != std::string::npos && close > i + 1) {
-                    const std::string digits = format.substr(i + 1, close - i - 1);
-                    if (digits.find_first_not_of("0123456789") == std::string::npos && digits.size() < 4) {
-                        std::size_t n = std::stoul(digits);
-                        if (n < args.size()) {
-                            out += args[n];
-                            i = close;
-                            continue;
-                        }
-                    }
-                }
-            }
-            out += format[i];
-        }
-        return out;
-    }
 
   private:
     engine::Text* _textComponent = nullptr;

@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/data/PlayerData.h"
 #include "game/data/SaveStore.h"
+#include "game/foundation/FormatText.h"
 
 #include <gtest/gtest.h>
 
@@ -84,8 +85,8 @@ TEST(TextDataDisplayer, ALocalizerIdReplacesTheFormatByNothing) {
     EXPECT_EQ(d.formattingText, "");
 }
 
-TEST(TextDataDisplayer, FormatFillsKnownPlaceholdersAndLeavesTheRest) {
-    EXPECT_EQ(TextDataDisplayer::Format("{0} of {1}", {"a", "b"}), "a of b");
-    EXPECT_EQ(TextDataDisplayer::Format("{1}{0}{2}", {"a", "b"}), "ba{2}");
-    EXPECT_EQ(TextDataDisplayer::Format("{x} {} {", {"a"}), "{x} {} {");
+TEST(FormatText, FillsKnownPlaceholdersAndLeavesTheRest) {
+    EXPECT_EQ(FormatText("{0} of {1}", {"a", "b"}), "a of b");
+    EXPECT_EQ(FormatText("{1}{0}{2}", {"a", "b"}), "ba{2}");
+    EXPECT_EQ(FormatText("{x} {} {", {"a"}), "{x} {} {");
 }

@@ -206,28 +206,25 @@ TexturePtr PictureCache::Variant(const Key& key, bool white, bool mirror) {
 SDL_Texture* PictureCache::Get(const ArtEntry& art, float w, float h, bool mirrored) {
     Entry* e = Find(art, w, h);
     if (!e) return nullptr;
-    if (!mirrored) return e->texture.get();
-    if (!e->mirror && !e->mirrorFailed) {
-        // Made on first use only: a mirrored copy is plain to draw, a flipped one is not.
-        int tw = 0, th = 0;
-        SDL_QueryTexture(e->texture.get(), nullptr, nullptr, &tw, &th);
-        e->mirror = Variant({art.file, tw, th}, false, true);
-        e->mirrorFailed = !e->mirror;
-    }
-    return e->mirror.get();
+    // Made on first use only: a mirrored copy is plain to draw, a flipped one is not.
+    return mirrored ? VariantOf(*e, art, e->mirror, e->mirrorFailed, false, true) : e->texture.get();
 }
 
 SDL_Texture* PictureCache::GetWhite(const ArtEntry& art, float w, float h) {
     Entry* e = Find(art, w, h);
-    if (!e) return nullptr;
-    if (!e->white && !e->whiteFailed) {
-        // Made on first use only: most pictures never flash.
+    // Made on first use only: most pictures never flash.
+    return e ? VariantOf(*e, art, e->white, e->whiteFailed, true, false) : nullptr;
+}
+
+SDL_Texture* PictureCache::VariantOf(Entry& e, const ArtEntry& art, TexturePtr& slot, bool& failed,
+                                     bool white, bool mirror) {
+    if (!slot && !failed) {
         int tw = 0, th = 0;
-        SDL_QueryTexture(e->texture.get(), nullptr, nullptr, &tw, &th);
-        e->white = Variant({art.file, tw, th}, true, false);
-        e->whiteFailed = !e->white;
+        SDL_QueryTexture(e.texture.get(), nullptr, nullptr, &tw, &th);
+        slot = Variant({art.file, tw, th}, white, mirror);
+        failed = !slot;
     }
-    return e->white.get();
+    return slot.get();
 }
 
 const PictureCache::Turned* PictureCache::GetTurned(const ArtEntry& art, float w, float h, bool mirrored,

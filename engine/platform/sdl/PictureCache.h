@@ -74,6 +74,9 @@ class PictureCache {
     Entry* Load(const Key& key, std::map<Key, Entry>& into);
     // A texture of the picture at its entry's size, made white or mirrored.
     TexturePtr Variant(const Key& key, bool white, bool mirror);
+    // The entry's white or mirrored texture in `slot`, made the first time it is asked for.
+    SDL_Texture* VariantOf(Entry& e, const ArtEntry& art, TexturePtr& slot, bool& failed, bool white,
+                           bool mirror);
     void Drop(Entry& e);
 
     SDL_Renderer* renderer_;
