@@ -5,6 +5,7 @@
 #include "game/data/SaveSession.h"
 #include "game/data/SaveStore.h"
 #include "game/data/SavedValuesHelper.h"
+#include "game/ui/BottomBarUI.h"
 
 #include <cstdio>
 #include <memory>
@@ -61,7 +62,7 @@ int Check(const std::string& option) {
     auto store = OpenForCommand(option, missing);
     if (!store) return missing ? 0 : 1;
     SaveStore::Scope scope(*store);
-    auto unreadable = ReadEverySavedValue();
+    auto unreadable = ReadEverySavedValue([] { BottomBarUI::unlockedButtons().value(); });
     if (unreadable.empty())
         std::printf("Every saved value is readable\n");
     else

@@ -1,8 +1,8 @@
 #pragma once
 #include "engine/core/Engine.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/battle/Enums.h"
 #include "game/battle/UnitTemplates.h"
+#include "game/data/Enums.h"
 
 #include <cstdint>
 #include <optional>

@@ -2,8 +2,8 @@
 #include "engine/content/Resources.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "game/battle/Enums.h"
 #include "game/battle/UnitBase.h"
+#include "game/data/Enums.h"
 #include "game/foundation/Singleton.h"
 
 #include <vector>

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/battle/Enums.h"
+#include "game/data/Enums.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/content/Resources.h"
 #include "engine/math/Vector.h"
-#include "game/battle/Enums.h"
+#include "game/data/Enums.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Vector.h"
-#include "game/battle/Enums.h"
+#include "game/data/Enums.h"
 
 #include <string_view>
 

@@ -4,8 +4,8 @@
 #include "engine/core/Routine.h"
 #include "engine/math/Color.h"
 #include "engine/render/Sprite.h"
-#include "game/battle/Enums.h"
 #include "game/battle/UnitBase.h"
+#include "game/data/Enums.h"
 #include "game/foundation/Singleton.h"
 
 #include <functional>

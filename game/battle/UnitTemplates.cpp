@@ -383,11 +383,6 @@ BattleContent ParseBattleContent(const json& doc, std::string_view fileName) {
     return c;
 }
 
-std::string DefaultContentDir() {
-    if (const char* env = std::getenv("PANTHEON_CONTENT_DIR"); env && *env) return env;
-    return PANTHEON_SOURCE_CONTENT_DIR;
-}
-
 BattleContent LoadBattleContent(const std::string& contentDir) {
     std::string path = contentDir + "/units.json";
     std::ifstream in(path);

@@ -2,7 +2,8 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/content/Resources.h"
 #include "engine/math/Vector.h"
-#include "game/battle/Enums.h"
+#include "game/data/ContentFolder.h"
+#include "game/data/Enums.h"
 
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -130,8 +131,6 @@ struct BattleContent {
 BattleContent ParseBattleContent(const nlohmann::json& doc, std::string_view fileName);
 // Reads content/units.json from a content folder; a missing or unreadable file is logged.
 BattleContent LoadBattleContent(const std::string& contentDir);
-// The content folder: PANTHEON_CONTENT_DIR when set, else the source tree's.
-std::string DefaultContentDir();
 
 // The battle's templates in the engine's resource folder, built from the records: soldiers at
 // "Units/<class>", gods at "Gods/<god>", arrows, meteorites and effects at "Arrows/",

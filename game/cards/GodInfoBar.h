@@ -7,8 +7,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/battle/Enums.h"
 #include "game/cards/RewardElement.h"
+#include "game/data/Enums.h"
 
 #include <array>
 #include <functional>

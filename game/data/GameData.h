@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/content/Resources.h"
-#include "game/battle/Enums.h"
+#include "game/data/Enums.h"
 #include "game/data/Event.h"
 #include "game/foundation/Singleton.h"
 

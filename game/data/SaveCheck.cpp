@@ -3,7 +3,6 @@
 #include "game/data/GameData.h"
 #include "game/data/PlayerData.h"
 #include "game/data/SaveStore.h"
-#include "game/ui/BottomBarUI.h"
 
 #include <algorithm>
 
@@ -17,7 +16,7 @@ IntData& TalentCardsPulled() {
 
 } // namespace
 
-std::vector<std::string> ReadEverySavedValue() {
+std::vector<std::string> ReadEverySavedValue(const std::function<void()>& readScreenValues) {
     using P = PlayerData;
     for (BoolData* b :
          {&P::Settings::SoundEnabled(), &P::Settings::MusicEnabled(), &P::Settings::VibrateEnabled(),
@@ -33,7 +32,7 @@ std::vector<std::string> ReadEverySavedValue() {
     P::Levels::BestAttemptIslandsCompleted().value();
     P::Currency::CurrencyContainers().value();
     P::TalentCards::unlockedTalentCards().value();
-    BottomBarUI::unlockedButtons().value();
+    if (readScreenValues) readScreenValues();
     GameData::UnlockedGodsMask();
     GameData::CurrentSelectedGod();
     GameData::CurrentKilledGod();

@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
-#include "game/battle/UnitTemplates.h"
+#include "game/data/ContentFolder.h"
 #include "game/data/PlayerData.h"
 
 #include <algorithm>

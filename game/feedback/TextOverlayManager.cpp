@@ -2,7 +2,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Camera.h"
-#include "game/battle/GameManager.h"
 #include "game/feedback/FloatingTextLabel.h"
 
 namespace {
@@ -22,10 +21,8 @@ void TextOverlayManager::ShowOverlayText(engine::GameObject* target, std::string
                       fontSize, rotatetext, isCrit});
     if (!m->overlayTextBlueprint || !target) return;
     engine::Engine& e = m->engine();
-    GameManager* gm = GameManager::HasInstance() ? GameManager::Instance() : nullptr;
-    engine::Transform* container = gm ? gm->Container.get() : nullptr;
     engine::Vector3 at = target->transform().position() + engine::Vector3{0, 1, 0};
-    auto& go = e.Instantiate(*m->overlayTextBlueprint, at, {}, container);
+    auto& go = e.Instantiate(*m->overlayTextBlueprint, at, {}, m->container.get());
     // Facing the same way as the main camera.
     if (engine::Camera* cam = engine::Camera::Main(e))
         go.transform().set_rotation(cam->transform().rotation());

@@ -25,6 +25,8 @@ class TextOverlayManager : public engine::Component {
 
     // The floating text template (carries a FloatingTextLabel); none: requests are only recorded.
     const engine::Template* overlayTextBlueprint = nullptr;
+    // Where the floating texts are parented; none: at the scene root. The scene sets it.
+    engine::Ref<engine::Transform> container;
 
     // The scene's overlay manager, made on first use.
     static TextOverlayManager* Instance();

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/data/CustomComponent.h"
+#include "game/foundation/CustomComponent.h"
 #include "game/foundation/SingletonSupport.h"
 
 // A scene-wide manager that may sit on an inactive object: lookup searches inactive objects too

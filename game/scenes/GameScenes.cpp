@@ -274,8 +274,9 @@ void BuildMainScene(Engine& engine, const std::string& contentDir) {
     auto& rewardSequence =
         engine.CreateGameObject("RewardSequenceManager").AddComponent<RewardSequenceManager>();
     rewardSequence.islandRewardBlueprint = &reward_presentation::IslandRewardTemplate(engine);
-    engine.CreateGameObject("TextOverlayManager").AddComponent<TextOverlayManager>().overlayTextBlueprint =
-        &FloatingTextLabel::FloatingTextTemplate(engine);
+    auto& overlayTexts = engine.CreateGameObject("TextOverlayManager").AddComponent<TextOverlayManager>();
+    overlayTexts.overlayTextBlueprint = &FloatingTextLabel::FloatingTextTemplate(engine);
+    overlayTexts.container = world.gameManager->Container;
 
     auto& cameraGo = engine.CreateGameObject("Main Camera");
     cameraGo.set_tag("MainCamera");

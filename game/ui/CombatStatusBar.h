@@ -4,7 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/battle/Enums.h"
+#include "game/data/Enums.h"
 #include "game/foundation/Singleton.h"
 #include "game/ui/ScreenLinks.h"
 

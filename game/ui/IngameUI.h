@@ -10,7 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "game/battle/Enums.h"
+#include "game/data/Enums.h"
 #include "game/ui/UI_Panel.h"
 
 #include <string>

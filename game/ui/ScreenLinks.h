@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Engine.h"
-#include "game/battle/Enums.h"
+#include "game/data/Enums.h"
 
 #include <optional>
 #include <string_view>

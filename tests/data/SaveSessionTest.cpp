@@ -7,6 +7,7 @@
 #include "game/data/PlayerData.h"
 #include "game/data/SaveCheck.h"
 #include "game/data/SavedValuesHelper.h"
+#include "game/ui/BottomBarUI.h"
 #include "store/TempDir.h"
 
 #include <cstdlib>
@@ -141,7 +142,8 @@ TEST(SaveCheck, GarbageUnderListKeysIsReportedKeptAndReplacedByDefaults) {
     store->SetInt("PlayerData:selectedLevelIdx", 3);
     SaveStore::Scope scope(*store);
     LogCapture log;
-    auto unreadable = ReadEverySavedValue();
+    auto readBottomBar = [] { BottomBarUI::unlockedButtons().value(); };
+    auto unreadable = ReadEverySavedValue(readBottomBar);
     EXPECT_EQ(unreadable, (std::vector<std::string>{"PlayerData:BottomBar:UnlockedButtons",
                                                     "PlayerData:UnlockedUnlockedTalentCardData",
                                                     "PlayerData:currencyContainers"}));
@@ -152,10 +154,10 @@ TEST(SaveCheck, GarbageUnderListKeysIsReportedKeptAndReplacedByDefaults) {
     EXPECT_EQ(PlayerData::Currency::GetCurrencyAmount(CurrencyType::Coins), 750);
     EXPECT_EQ(PlayerData::Levels::SelectedLevelIdx().value(), 3);
     // Until the game writes them, the keys stay unreadable; values already read warn no more.
-    EXPECT_EQ(ReadEverySavedValue(), unreadable);
+    EXPECT_EQ(ReadEverySavedValue(readBottomBar), unreadable);
     EXPECT_EQ(log.Count(LogLevel::Warning), 3);
     PlayerData::Currency::ModifyCurrencyAmount(CurrencyType::Coins, 1);
-    EXPECT_EQ(ReadEverySavedValue().size(), 2u);
+    EXPECT_EQ(ReadEverySavedValue(readBottomBar).size(), 2u);
     EXPECT_EQ(store->GetString("PlayerData:currencyContainers.corrupt"), "{\"list\":[{\"currencyType\":0}]}");
 }
 

@@ -15,6 +15,7 @@ class FloatingText : public BattleTest {
         auto& go = E().CreateGameObject("TextOverlayManager");
         manager_ = &go.AddComponent<TextOverlayManager>();
         manager_->overlayTextBlueprint = &FloatingTextLabel::FloatingTextTemplate(E());
+        manager_->container = gm().Container;
     }
     std::vector<FloatingTextLabel*> Labels() { return E().FindObjectsOfType<FloatingTextLabel>(); }
     TextOverlayManager* manager_ = nullptr;

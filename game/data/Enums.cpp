@@ -1,4 +1,4 @@
-#include "game/battle/Enums.h"
+#include "game/data/Enums.h"
 
 const char* GodTypeName(Enums::GodType type) {
     switch (type) {
