@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "engine/ui/Rect.h"
+#include "engine/math/Rect.h"
 
 #include <optional>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Transform.h"
-#include "engine/ui/Rect.h"
+#include "engine/math/Rect.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/math/Rect.h"
 #include "engine/ui/EventInterfaces.h"
-#include "engine/ui/Rect.h"
 #include "engine/ui/UiEvent.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/math/Color.h"
-#include "engine/ui/Rect.h"
+#include "engine/math/Rect.h"
 
 #include <array>
 #include <optional>

@@ -6,12 +6,11 @@
 
 namespace engine {
 
-class Camera;
 class Canvas;
 class ContentSizeFitter;
 class LayoutGroup;
 
-// The active cameras, canvases and layouts of an engine, kept by the components themselves
+// The active canvases and layouts of an engine, kept by the components themselves
 // as they are enabled and disabled, so the per-frame passes need not search every object.
 class UiRegistry : public EngineSystem {
   public:
@@ -22,7 +21,6 @@ class UiRegistry : public EngineSystem {
     template <class T> void Remove(T* item) { std::erase(ListOf(item), item); }
 
     // In the order they were enabled.
-    const std::vector<Camera*>& cameras() const { return cameras_; }
     const std::vector<Canvas*>& canvases() const { return canvases_; }
     const std::vector<LayoutGroup*>& layoutGroups() const { return layoutGroups_; }
     const std::vector<ContentSizeFitter*>& fitters() const { return fitters_; }
@@ -30,12 +28,10 @@ class UiRegistry : public EngineSystem {
     unsigned NextSerial() { return ++serial_; }
 
   private:
-    std::vector<Camera*>& ListOf(Camera*) { return cameras_; }
     std::vector<Canvas*>& ListOf(Canvas*) { return canvases_; }
     std::vector<LayoutGroup*>& ListOf(LayoutGroup*) { return layoutGroups_; }
     std::vector<ContentSizeFitter*>& ListOf(ContentSizeFitter*) { return fitters_; }
 
-    std::vector<Camera*> cameras_;
     std::vector<Canvas*> canvases_;
     std::vector<LayoutGroup*> layoutGroups_;
     std::vector<ContentSizeFitter*> fitters_;

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Object.h"
 #include "engine/math/Vector.h"
-#include "engine/ui/Camera.h"
+#include "engine/render/Camera.h"
 #include "game/foundation/Singleton.h"
 
 #include <vector>

@@ -1,7 +1,7 @@
 #include "game/feedback/TextOverlayManager.h"
 
 #include "engine/core/Engine.h"
-#include "engine/ui/Camera.h"
+#include "engine/render/Camera.h"
 #include "game/feedback/FloatingTextLabel.h"
 
 namespace {

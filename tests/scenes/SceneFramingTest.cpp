@@ -2,8 +2,8 @@
 // screen, and the fight under the HUD.
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/store/MemoryStore.h"
-#include "engine/ui/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "game/battle/CameraManager.h"
 #include "game/battle/GameManager.h"

@@ -2,15 +2,15 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraRegistry.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDrawList.h"
-#include "engine/ui/UiRegistry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -168,7 +168,7 @@ void FrameDrawer::Draw(Engine& engine, const PixelBox& box) {
 }
 
 void FrameDrawer::DrawWorld(Engine& engine) {
-    auto* registry = engine.FindSystem<UiRegistry>();
+    auto* registry = engine.FindSystem<CameraRegistry>();
     if (!registry) return;
     std::vector<Camera*> cameras(registry->cameras().begin(), registry->cameras().end());
     std::stable_sort(cameras.begin(), cameras.end(),

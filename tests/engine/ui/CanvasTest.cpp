@@ -1,6 +1,6 @@
 #include "UiFixture.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Camera.h"
 
 using namespace engine;
 using uitest::ExpectNear;

@@ -1,8 +1,8 @@
-#include "engine/ui/Camera.h"
+#include "engine/render/Camera.h"
 
 #include "engine/core/Engine.h"
 #include "engine/input/Screen.h"
-#include "engine/ui/UiRegistry.h"
+#include "engine/render/CameraRegistry.h"
 
 #include <cmath>
 
@@ -76,15 +76,15 @@ Camera* Camera::main() {
 }
 
 void Camera::OnEnable() {
-    engine().GetSystem<UiRegistry>().Add(this);
+    engine().GetSystem<CameraRegistry>().Add(this);
 }
 
 void Camera::OnDisable() {
-    if (auto* r = engine().FindSystem<UiRegistry>()) r->Remove(this);
+    if (auto* r = engine().FindSystem<CameraRegistry>()) r->Remove(this);
 }
 
 Camera* Camera::Main(const Engine& engine) {
-    auto* registry = engine.FindSystem<UiRegistry>();
+    auto* registry = engine.FindSystem<CameraRegistry>();
     if (!registry) return nullptr;
     Camera* first = nullptr;
     for (Camera* c : registry->cameras()) {
