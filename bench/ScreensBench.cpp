@@ -2,7 +2,7 @@
 #include "engine/input/Screen.h"
 #include "engine/store/MemoryStore.h"
 #include "game/data/SaveStore.h"
-#include "game/ui/ScreenBuilders.h"
+#include "game/scenes/ScreenBuilders.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>

@@ -26,7 +26,8 @@
 #include "game/feedback/FloatingTextLabel.h"
 #include "game/feedback/SoundManager.h"
 #include "game/feedback/TextOverlayManager.h"
-#include "game/ui/ScreenBuilders.h"
+#include "game/scenes/BuilderHelpers.h"
+#include "game/scenes/ScreenBuilders.h"
 
 #include <cmath>
 #include <memory>
@@ -53,28 +54,11 @@ class StartupLoader : public engine::Component {
     void Start() override { engine().LoadScene(kMainSceneIndex); }
 };
 
-RectTransform& RectOf(GameObject& go) {
-    return static_cast<RectTransform&>(go.transform());
-}
-
-GameObject& Node(Engine& e, const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos,
-                 Vector2 size) {
-    auto& go = e.CreateGameObjectWith<RectTransform>(name, parent);
-    auto& rt = RectOf(go);
-    rt.SetAnchors(anchor, anchor);
-    rt.set_pivot({0.5f, 0.5f});
-    rt.set_sizeDelta(size);
-    rt.set_anchoredPosition(pos);
-    return go;
-}
-
-engine::Text& Label(Engine& e, const std::string& name, Transform* parent, float fontSize, Vector2 pos,
-                    Vector2 size) {
-    auto& t = Node(e, name, parent, {0.5f, 0.5f}, pos, size).AddComponent<engine::Text>();
-    t.fontSize = fontSize;
-    t.raycastTarget = false;
-    return t;
-}
+using builders::kCentre;
+using builders::Label;
+using builders::Node;
+using builders::PictureNode;
+using builders::RectOf;
 
 // A dimmed full-screen backdrop that swallows taps on what lies behind a popup.
 void Backdrop(Engine& e, GameObject& popup) {
@@ -96,14 +80,6 @@ GameObject& Slots(Engine& e, GameObject& popup, int count, float spacing) {
 constexpr engine::Color kInk = engine::Color::FromHex(0x1C1A2B);
 constexpr engine::Color kGold = engine::Color::FromHex(0xF2C14E);
 
-engine::Image& Picture(Engine& e, const std::string& name, Transform* parent, engine::SpritePtr sprite,
-                       Vector2 pos, Vector2 size) {
-    auto& img = Node(e, name, parent, {0.5f, 0.5f}, pos, size).AddComponent<engine::Image>();
-    img.sprite = std::move(sprite);
-    img.raycastTarget = false;
-    return img;
-}
-
 // A clear tap area the size of the card; the pictures are its children so the glow lies behind
 // the background.
 engine::Button& TapArea(GameObject& go) {
@@ -122,23 +98,25 @@ GameObject& BuildCard(Engine& e, Transform* parent, const CardLooks& looks) {
     auto& go = Node(e, "Card", parent, {0.5f, 0.5f}, {0, 0}, kSize);
     auto& button = TapArea(go);
     auto& effects = Node(e, "Effects", &go.transform(), {0.5f, 0.5f}, {0, 0}, {380, 510});
-    Picture(e, "Glow", &effects.transform(), engine::MakeSprite("card_glow"), {0, 0}, {380, 510});
-    auto& bg = Picture(e, "Background", &go.transform(), looks.godBackgrounds.front(), {0, 0}, kSize);
+    PictureNode(e, "Glow", &effects.transform(), engine::MakeSprite("card_glow"), kCentre, {0, 0},
+                {380, 510});
+    auto& bg =
+        PictureNode(e, "Background", &go.transform(), looks.godBackgrounds.front(), kCentre, {0, 0}, kSize);
     card_animations::AddTo(go, card_animations::NormalCard());
     auto& card = go.AddComponent<Card>();
     card.cardBG = &bg;
     card.godBackgrounds = looks.godBackgrounds;
     card.godColors = looks.godColors;
     card.effects = effects;
-    card.icon = &Picture(e, "Icon", &go.transform(), nullptr, {0, 92}, {150, 150});
+    card.icon = &PictureNode(e, "Icon", &go.transform(), nullptr, kCentre, {0, 92}, {150, 150});
     card.icon->preserveAspect = true;
-    card.title = &Label(e, "Title", &go.transform(), 29, {0, -30}, {270, 40});
+    card.title = &Label(e, "Title", &go.transform(), "", 29, kCentre, {0, -30}, {270, 40});
     card.title->outline = true;
     card.title->shrinkToFit = 0.6f;
-    card.description = &Label(e, "Description", &go.transform(), 28, {0, -128}, {250, 120});
+    card.description = &Label(e, "Description", &go.transform(), "", 28, kCentre, {0, -128}, {250, 120});
     card.description->color = kInk;
     card.description->shrinkToFit = 0.6f;
-    card.recommendText = &Label(e, "Recommend", &go.transform(), 34, {0, 250}, {300, 56});
+    card.recommendText = &Label(e, "Recommend", &go.transform(), "", 34, kCentre, {0, 250}, {300, 56});
     card.recommendText->set_text("RECOMMENDED");
     card.recommendText->color = kGold;
     card.recommendText->outline = true;
@@ -157,16 +135,16 @@ GameObject& BuildGodCard(Engine& e, Transform* parent, engine::SpritePtr backgro
     constexpr Vector2 kSize{360, 510};
     auto& go = Node(e, "GodCard", parent, {0.5f, 0.5f}, {0, 0}, kSize);
     auto& button = TapArea(go);
-    auto& bg = Picture(e, "Background", &go.transform(), std::move(background), {0, 0}, kSize);
+    auto& bg = PictureNode(e, "Background", &go.transform(), std::move(background), kCentre, {0, 0}, kSize);
     card_animations::AddTo(go, card_animations::GodCard());
     auto& element = go.AddComponent<CardElement>();
     element.cardBG = &bg;
-    element.iconSprite = &Picture(e, "Icon", &go.transform(), nullptr, {0, 122}, {130, 130});
+    element.iconSprite = &PictureNode(e, "Icon", &go.transform(), nullptr, kCentre, {0, 122}, {130, 130});
     element.iconSprite->preserveAspect = true;
-    element.title = &Label(e, "Title", &go.transform(), 34, {0, -55}, {300, 48});
+    element.title = &Label(e, "Title", &go.transform(), "", 34, kCentre, {0, -55}, {300, 48});
     element.title->outline = true;
     element.title->shrinkToFit = 0.6f;
-    element.description = &Label(e, "Description", &go.transform(), 26, {0, -170}, {300, 130});
+    element.description = &Label(e, "Description", &go.transform(), "", 26, kCentre, {0, -170}, {300, 130});
     element.description->shrinkToFit = 0.6f;
     button.targetGraphic = &bg;
     engine::Ref<CardElement> ref(element);
@@ -198,7 +176,7 @@ void BuildCardPopups(Engine& e, ScreenCanvas& screens) {
     auto& spawn = spawnGo.AddComponent<UnitSpawnPopup>();
     spawn.cardBlueprint = e.resources().FindTemplate(kCardTemplate);
     spawn.cardSpawnParent = &Slots(e, spawnGo, 3, 340).transform();
-    auto& info = Label(e, "InfoText", &spawnGo.transform(), 52, {0, 380}, {900, 90});
+    auto& info = Label(e, "InfoText", &spawnGo.transform(), "", 52, kCentre, {0, 380}, {900, 90});
     info.outline = true;
     info.set_text("Pick a card");
     spawn.infoText = info.gameObject();
@@ -241,7 +219,7 @@ std::vector<engine::Ref<GameObject>> BuildGoButtons(Engine& e, ScreenCanvas& scr
                         {0.5f, 0.5f}, {dir == 0 ? -330.0f : 330.0f, -40}, {190, 195});
         auto& img = go.AddComponent<engine::Image>();
         img.sprite = engine::MakeSprite(dir == 0 ? "btn_go_left" : "btn_go_right");
-        auto& caption = Label(e, "Text", &go.transform(), 44, {0, -125}, {220, 60});
+        auto& caption = Label(e, "Text", &go.transform(), "", 44, kCentre, {0, -125}, {220, 60});
         caption.set_text("GO");
         caption.outline = true;
         auto& button = go.AddComponent<engine::Button>();

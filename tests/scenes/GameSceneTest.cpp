@@ -15,7 +15,7 @@
 #include "game/devtools/AutoPlayer.h"
 #include "game/scenes/GameScenes.h"
 #include "game/ui/CanvasController.h"
-#include "game/ui/ScreenBuilders.h"
+#include "game/scenes/ScreenBuilders.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

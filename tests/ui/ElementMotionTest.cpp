@@ -5,7 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/data/SaveStore.h"
 #include "game/ui/BottomBarUI.h"
-#include "game/ui/ScreenBuilders.h"
+#include "game/scenes/ScreenBuilders.h"
 #include "game/ui/UIQueue.h"
 
 using screentest::Kind;

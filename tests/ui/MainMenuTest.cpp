@@ -7,7 +7,7 @@
 #include "game/ui/BottomBarUI.h"
 #include "game/ui/IngameUI.h"
 #include "game/ui/MainUI.h"
-#include "game/ui/ScreenBuilders.h"
+#include "game/scenes/ScreenBuilders.h"
 #include "game/ui/SnapToIsland.h"
 #include "game/ui/UIQueue.h"
 

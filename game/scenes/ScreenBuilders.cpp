@@ -1,4 +1,4 @@
-#include "game/ui/ScreenBuilders.h"
+#include "game/scenes/ScreenBuilders.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -14,6 +14,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/data/PlayerData.h"
+#include "game/scenes/BuilderHelpers.h"
 #include "game/ui/BottomBarUI.h"
 #include "game/ui/CombatStatusBar.h"
 #include "game/ui/ElementAnimations.h"
@@ -41,58 +42,13 @@ using engine::RectTransform;
 using engine::Transform;
 using engine::Vector2;
 
-engine::SpritePtr Art(const std::string& name) {
-    return std::make_shared<const engine::Sprite>(engine::Sprite{name, {1, 1}, {0.5f, 0.5f}});
-}
-
-RectTransform& RectOf(GameObject& go) {
-    return static_cast<RectTransform&>(go.transform());
-}
-
-// A rectangle anchored at one point of its parent (pivot in its middle).
-GameObject& Node(Engine& e, const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos,
-                 Vector2 size) {
-    auto& go = e.CreateGameObjectWith<RectTransform>(name, parent);
-    auto& rt = RectOf(go);
-    rt.SetAnchors(anchor, anchor);
-    rt.set_pivot({0.5f, 0.5f});
-    rt.set_sizeDelta(size);
-    rt.set_anchoredPosition(pos);
-    return go;
-}
-
-// A rectangle stretched over its parent.
-GameObject& Fill(Engine& e, const std::string& name, Transform* parent) {
-    auto& go = e.CreateGameObjectWith<RectTransform>(name, parent);
-    auto& rt = RectOf(go);
-    rt.SetAnchors({0, 0}, {1, 1});
-    rt.set_sizeDelta({0, 0});
-    rt.set_anchoredPosition({0, 0});
-    return go;
-}
-
-engine::Image& Picture(GameObject& go, const std::string& sprite, Color color = Color::white()) {
-    auto& img = go.AddComponent<engine::Image>();
-    if (!sprite.empty()) img.sprite = Art(sprite);
-    img.color = color;
-    return img;
-}
-
-engine::Image& PictureNode(Engine& e, const std::string& name, Transform* parent, const std::string& sprite,
-                           Vector2 anchor, Vector2 pos, Vector2 size) {
-    auto& img = Picture(Node(e, name, parent, anchor, pos, size), sprite);
-    img.raycastTarget = false;
-    return img;
-}
-
-engine::Text& Label(Engine& e, const std::string& name, Transform* parent, const std::string& text,
-                    float fontSize, Vector2 anchor, Vector2 pos, Vector2 size) {
-    auto& t = Node(e, name, parent, anchor, pos, size).AddComponent<engine::Text>();
-    t.set_text(text);
-    t.fontSize = fontSize;
-    t.raycastTarget = false;
-    return t;
-}
+using builders::Art;
+using builders::Fill;
+using builders::Label;
+using builders::Node;
+using builders::Picture;
+using builders::PictureNode;
+using builders::RectOf;
 
 // A tappable button with a picture and an optional caption or icon.
 engine::Button& MakeButton(Engine& e, const std::string& name, Transform* parent, const std::string& sprite,

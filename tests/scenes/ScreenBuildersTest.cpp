@@ -1,4 +1,4 @@
-#include "game/ui/ScreenBuilders.h"
+#include "game/scenes/ScreenBuilders.h"
 
 #include "engine/input/Screen.h"
 #include "engine/store/MemoryStore.h"
