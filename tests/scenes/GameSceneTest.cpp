@@ -13,9 +13,11 @@
 #include "game/data/PlayerData.h"
 #include "game/data/SaveStore.h"
 #include "game/devtools/AutoPlayer.h"
+#include "game/feedback/FloatingTextLabel.h"
+#include "game/feedback/TextOverlayManager.h"
 #include "game/scenes/GameScenes.h"
-#include "game/ui/CanvasController.h"
 #include "game/scenes/ScreenBuilders.h"
+#include "game/ui/CanvasController.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -67,6 +69,13 @@ TEST(GameScene, TheSceneHoldsTheLevelItsCameraAndCardPopupsAndTheIslandsKeepApar
     EXPECT_TRUE(gm.camera()->gameObject().CompareTag("MainCamera"));
     EXPECT_NE(CanvasController::GetPopup<UnitSpawnPopup>(), nullptr);
     EXPECT_NE(CanvasController::GetPopup<GodCardsPopup>(), nullptr);
+    // Floating texts sit with the battle's other passing objects, not at the scene root.
+    TextOverlayManager::ShowOverlayText(&gm.AllIslands.front()->gameObject(), "MISS", engine::Color::white(),
+                                        1);
+    auto labels = run.engine.FindObjectsOfType<FloatingTextLabel>();
+    ASSERT_EQ(labels.size(), 1u);
+    ASSERT_TRUE(gm.Container);
+    EXPECT_EQ(labels.front()->transform().parent(), gm.Container.get());
 
     // The start island and six generated rows of 2..7 islands.
     ASSERT_EQ(gm.AllIslands.size(), 1u + 2 + 3 + 4 + 5 + 6 + 7);

@@ -4,8 +4,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "game/data/SaveStore.h"
-#include "game/ui/BottomBarUI.h"
 #include "game/scenes/ScreenBuilders.h"
+#include "game/ui/BottomBarUI.h"
 #include "game/ui/UIQueue.h"
 
 using screentest::Kind;

@@ -4,10 +4,10 @@
 #include "engine/ui/EventSystem.h"
 #include "game/data/PlayerData.h"
 #include "game/data/SaveStore.h"
+#include "game/scenes/ScreenBuilders.h"
 #include "game/ui/BottomBarUI.h"
 #include "game/ui/IngameUI.h"
 #include "game/ui/MainUI.h"
-#include "game/scenes/ScreenBuilders.h"
 #include "game/ui/SnapToIsland.h"
 #include "game/ui/UIQueue.h"
 

@@ -7,8 +7,8 @@
 #include "game/battle/UnitTemplates.h"
 #include "game/data/GameData.h"
 #include "game/data/SaveStore.h"
-#include "game/ui/MainUI.h"
 #include "game/scenes/ScreenBuilders.h"
+#include "game/ui/MainUI.h"
 #include "game/ui/UIQueue.h"
 
 #include <gtest/gtest.h>
