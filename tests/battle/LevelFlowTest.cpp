@@ -1,7 +1,6 @@
 #include "BattleFixture.h"
 #include "engine/store/MemoryStore.h"
 #include "game/battle/CameraManager.h"
-#include "game/battle/FlowHooks.h"
 #include "game/cards/Card.h"
 #include "game/cards/CardHandOverlay.h"
 #include "game/cards/RewardElement.h"
@@ -10,6 +9,7 @@
 #include "game/data/PlayerData.h"
 #include "game/data/SaveStore.h"
 #include "game/ui/CanvasController.h"
+#include "game/ui/SceneLevelScreens.h"
 #include "game/ui/UI_Popup.h"
 
 using engine::Vector2;
@@ -45,6 +45,7 @@ class LevelFlow : public BattleTest {
             }
         }
         sequence = &E().CreateGameObject("Rewards").AddComponent<RewardSequenceManager>();
+        gm().screens = std::make_shared<SceneLevelScreens>();
         left = &BuildIsland(E(), content_.island, {-7, 12, 0});
         right = &BuildIsland(E(), content_.island, {7, 12, 0});
         island().ConnectedIslands = {left, right};
@@ -398,21 +399,31 @@ TEST_F(LevelFlow, IslandRewardsWithoutAListWarn) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "No rewards found on infoBar for this island."));
 }
 
+// Screens whose info bars list one reward on the island the army stands on.
+struct OneRewardScreens : SceneLevelScreens {
+    Island* on = nullptr;
+    engine::Ref<RewardElement> shown;
+    std::size_t PlayIslandRewards(Island& island, Callback onComplete) override {
+        if (&island != on) return 0;
+        RewardSequenceManager::Instance()->PlayRewardsSequentially({shown}, std::move(onComplete));
+        return 1;
+    }
+};
+
 TEST_F(LevelFlow, IslandRewardsFromTheInfoBarArePlayedInTurn) {
-    auto& shown = E().CreateGameObject("Reward").AddComponent<RewardElement>();
-    FlowHooks::islandRewards = [&](Island& of) {
-        return &of == &island() ? std::vector<engine::Ref<RewardElement>>{&shown}
-                                : std::vector<engine::Ref<RewardElement>>{};
-    };
+    auto screens = std::make_shared<OneRewardScreens>();
+    screens->on = &island();
+    screens->shown = &E().CreateGameObject("Reward").AddComponent<RewardElement>();
+    gm().screens = screens;
     engine::LogCapture log;
     island().GiveIslandRewards();
-    FlowHooks::Clear();
-    ASSERT_EQ(island().islandRewards.size(), 1u);
     E().RunSeconds(1.9f);
     EXPECT_FALSE(log.Contains(engine::LogLevel::Info, "✅ All island rewards granted!"));
     E().RunSeconds(0.2f);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "✅ All island rewards granted!"));
     EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "No rewards found on infoBar for this island."));
+    left->GiveIslandRewards();
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "No rewards found on infoBar for this island."));
 }
 
 } // namespace

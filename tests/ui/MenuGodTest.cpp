@@ -8,6 +8,7 @@
 #include "game/data/GameData.h"
 #include "game/data/SaveStore.h"
 #include "game/ui/MainUI.h"
+#include "game/ui/SceneLevelScreens.h"
 #include "game/ui/ScreenBuilders.h"
 #include "game/ui/UIQueue.h"
 
@@ -32,6 +33,8 @@ struct MenuGodRig {
         for (auto god : {Enums::GodType::GodOfWar, Enums::GodType::GodOfMagic})
             data.AllGods.push_back({UnitTemplates::God(e, god), god});
         s = screen_builders::BuildScreenCanvas(e);
+        // As the game scene does: the flow reaches the screens through them.
+        world.gameManager->screens = std::make_shared<SceneLevelScreens>();
     }
     ~MenuGodRig() { UIQueue::ClearQueue(); }
 
