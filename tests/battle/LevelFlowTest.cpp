@@ -385,6 +385,44 @@ TEST_F(Travel, ACardOfferGrantedWhileTheGodCardsAreOpenWaitsForThem) {
     EXPECT_EQ(gm().CurrentStatus, Status::Transitioning);
 }
 
+// The sequence runs on the flow controller; an island it needs that is gone by the next step
+// ends it there, and nothing of it runs on.
+TEST_F(Travel, AnIslandDestroyedOnTheWayEndsTheTravel) {
+    struct Case {
+        const char* name;
+        float after;  // seconds after the tap
+        bool leftOne; // the island left behind, else the chosen one
+        bool paused;  // the flow had paused the level by then
+    };
+    for (Case c : {Case{"left behind", 0.3f, true, false}, Case{"chosen", 0.7f, false, true}}) {
+        SCOPED_TRACE(c.name);
+        Island* gone = c.leftOne ? &island() : left;
+        island().ClickGo(0);
+        E().RunSeconds(c.after);
+        E().DestroyImmediate(gone->gameObject());
+        E().RunSeconds(3);
+        EXPECT_EQ(gm().isPause, c.paused);
+        EXPECT_EQ(gm().CurrentStatus, Status::Idle) << "the army never leaves";
+        for (auto* u : army)
+            EXPECT_NE(u->_state, Enums::UnitState::MovingToIsland);
+        if (c.leftOne) break; // the fixture's start island is gone: no second round
+        gm().isPause = false;
+    }
+}
+
+TEST_F(LevelFlow, TheOpeningDiesWithTheFlowController) {
+    gm().Init();
+    E().RunSeconds(0.25f);
+    ASSERT_TRUE(IsOpen(Popups::UnitSpawnPopup));
+    E().DestroyImmediate(gm().gameObject());
+    // The first pick closes and hands the queue on to the second one, whose routine is gone.
+    PickCard();
+    E().RunSeconds(2);
+    EXPECT_FALSE(IsOpen(Popups::UnitSpawnPopup));
+    EXPECT_FALSE(left->gameObject().activeSelf()) << "the end of the opening never came";
+    EXPECT_TRUE(sequence->isProcessing) << "the step whose routine died never reports back";
+}
+
 TEST_F(Travel, ADirectionWithoutAnIslandIsRefused) {
     engine::LogCapture log;
     island().ClickGo(2);
@@ -411,10 +449,10 @@ struct OneRewardScreens : SceneLevelScreens {
 };
 
 TEST_F(LevelFlow, IslandRewardsFromTheInfoBarArePlayedInTurn) {
-    auto screens = std::make_shared<OneRewardScreens>();
-    screens->on = &island();
-    screens->shown = &E().CreateGameObject("Reward").AddComponent<RewardElement>();
-    gm().screens = screens;
+    auto listing = std::make_shared<OneRewardScreens>();
+    listing->on = &island();
+    listing->shown = &E().CreateGameObject("Reward").AddComponent<RewardElement>();
+    gm().screens = listing;
     engine::LogCapture log;
     island().GiveIslandRewards();
     E().RunSeconds(1.9f);
