@@ -224,13 +224,13 @@ engine::Routine GameManager::TravelSequence(engine::Ref<Island> from, engine::Re
     // The god card offer is a step like any card offer: one still open (an island reward
     // granted late) would otherwise be replaced without ever closing, and the step queue would
     // wait for it for good.
-    if (auto* s = Screens(); HeroSkillUnlocked && s && s->HasScreens()) {
+    if (auto s = screens; HeroSkillUnlocked && s && s->HasScreens()) {
         auto turn = QueueTurn();
         co_await *turn;
         auto closed = std::make_shared<engine::Signal>();
-        Screens()->OpenPopup(Popup::GodCardsPopup, [closed, keep = screens] {
+        s->OpenPopup(Popup::GodCardsPopup, [closed, s] {
             closed->Fire();
-            keep->ReleaseQueue();
+            s->ReleaseQueue();
         });
         co_await *closed;
         if (!from) co_return;
