@@ -72,10 +72,10 @@ class RoutineScheduler {
     // The outermost caller still waiting on this routine (itself when none).
     static std::shared_ptr<RoutineState> Outermost(const std::shared_ptr<RoutineState>& s);
 
-    const Time& time_;
     // Drops signal waits that were stopped, and stops those whose owner is gone.
     void SweepSignalWaits();
 
+    const Time& time_;
     std::vector<std::shared_ptr<RoutineState>> frame_, fixed_, endOfFrame_;
     // Routines waiting on a signal: kept here, resumed only by the signal.
     std::vector<std::shared_ptr<RoutineState>> onSignal_;

@@ -397,14 +397,17 @@ TEST_F(Travel, AnIslandDestroyedOnTheWayEndsTheTravel) {
     for (Case c : {Case{"left behind", 0.3f, true, false}, Case{"chosen", 0.7f, false, true}}) {
         SCOPED_TRACE(c.name);
         Island* gone = c.leftOne ? &island() : left;
+        std::vector<engine::Ref<Unit>> soldiers(army.begin(), army.end());
         island().ClickGo(0);
         E().RunSeconds(c.after);
         E().DestroyImmediate(gone->gameObject());
         E().RunSeconds(3);
         EXPECT_EQ(gm().isPause, c.paused);
         EXPECT_EQ(gm().CurrentStatus, Status::Idle) << "the army never leaves";
-        for (auto* u : army)
-            EXPECT_NE(u->_state, Enums::UnitState::MovingToIsland);
+        for (auto& u : soldiers)
+            if (u) {
+                EXPECT_NE(u->_state, Enums::UnitState::MovingToIsland);
+            }
         if (c.leftOne) break; // the fixture's start island is gone: no second round
         gm().isPause = false;
     }
