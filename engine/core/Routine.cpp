@@ -1,6 +1,7 @@
 #include "engine/core/Routine.h"
 
 #include "engine/core/RoutineScheduler.h"
+#include "engine/core/Signal.h"
 
 namespace engine {
 
@@ -38,6 +39,15 @@ void Routine::HandleAwaiter::await_suspend(Handle) noexcept {
     self->scheduler->Park(self, RoutineWait::Handle, 0, {});
 }
 
+bool Routine::SignalAwaiter::await_ready() const noexcept {
+    return signal->Fired();
+}
+
+void Routine::SignalAwaiter::await_suspend(Handle) noexcept {
+    signal->AddWaiter(self->self);
+    self->scheduler->Park(self, RoutineWait::Signal, 0, {});
+}
+
 Routine::Awaiter Routine::promise_type::await_transform(NextFrame) noexcept {
     return {state, static_cast<int>(RoutineWait::Frame), 0, {}};
 }
@@ -61,6 +71,9 @@ Routine::ChildAwaiter Routine::promise_type::await_transform(Routine&& child) no
 }
 Routine::HandleAwaiter Routine::promise_type::await_transform(const RoutineHandle& other) noexcept {
     return {state, other.state()};
+}
+Routine::SignalAwaiter Routine::promise_type::await_transform(Signal& signal) noexcept {
+    return {state, &signal};
 }
 
 bool RoutineHandle::IsRunning() const {

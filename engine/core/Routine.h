@@ -7,6 +7,7 @@
 namespace engine {
 
 class RoutineScheduler;
+class Signal;
 struct RoutineState;
 
 // Resume in the next frame, after the frame's updates.
@@ -31,7 +32,7 @@ struct WaitUntil {
 class RoutineHandle;
 
 // A C++20 coroutine the engine resumes across frames. Write a function returning `Routine`
-// and `co_await` one of the waits above, another `Routine`, or a `RoutineHandle`.
+// and `co_await` one of the waits above, another `Routine`, a `RoutineHandle` or a `Signal`.
 class Routine {
   public:
     struct promise_type;
@@ -52,6 +53,13 @@ class Routine {
         std::shared_ptr<RoutineState> started;
         bool await_ready() const noexcept { return !child; }
         bool await_suspend(Handle) noexcept;
+        void await_resume() const noexcept {}
+    };
+    struct SignalAwaiter {
+        RoutineState* self;
+        Signal* signal;
+        bool await_ready() const noexcept;
+        void await_suspend(Handle) noexcept;
         void await_resume() const noexcept {}
     };
     struct HandleAwaiter {
@@ -79,6 +87,7 @@ class Routine {
         Awaiter await_transform(WaitUntil w) noexcept;
         ChildAwaiter await_transform(Routine&& child) noexcept;
         HandleAwaiter await_transform(const RoutineHandle& other) noexcept;
+        SignalAwaiter await_transform(Signal& signal) noexcept;
     };
 
     Routine() = default;

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/time/Time.h"
 
+#include <algorithm>
 #include <string>
 
 namespace engine {
@@ -12,7 +13,7 @@ constexpr double kTimeTolerance = 1e-6;
 
 RoutineScheduler::~RoutineScheduler() {
     // Callers waiting on a queued routine sit in no queue: free them along with it.
-    for (auto* q : {&frame_, &fixed_, &endOfFrame_})
+    for (auto* q : {&frame_, &fixed_, &endOfFrame_, &onSignal_})
         for (auto& s : *q) {
             std::shared_ptr<RoutineState> p = s;
             while (p) {
@@ -137,7 +138,9 @@ void RoutineScheduler::Park(RoutineState* state, RoutineWait wait, double amount
     default:
         break;
     }
-    if (wait == RoutineWait::Fixed)
+    if (wait == RoutineWait::Signal)
+        onSignal_.push_back(std::move(s));
+    else if (wait == RoutineWait::Fixed)
         fixed_.push_back(std::move(s));
     else if (wait == RoutineWait::EndOfFrame)
         endOfFrame_.push_back(std::move(s));
@@ -181,7 +184,31 @@ void RoutineScheduler::Drain(std::vector<std::shared_ptr<RoutineState>>& queue) 
     scratch_.clear();
 }
 
+void RoutineScheduler::Wake(const std::shared_ptr<RoutineState>& s) {
+    if (s->wait != RoutineWait::Signal) return;
+    auto it = std::find(onSignal_.begin(), onSignal_.end(), s);
+    if (it == onSignal_.end()) return;
+    onSignal_.erase(it);
+    Resume(s);
+}
+
+void RoutineScheduler::SweepSignalWaits() {
+    if (onSignal_.empty()) return;
+    auto waiting = std::move(onSignal_);
+    onSignal_.clear();
+    for (auto& s : waiting) {
+        if (s->Finished()) continue;
+        if (s->OwnerGone())
+            Stop(Outermost(s));
+        else
+            onSignal_.push_back(s);
+    }
+    // Stopping a caller may have stopped routines that were already kept again.
+    std::erase_if(onSignal_, [](const std::shared_ptr<RoutineState>& s) { return s->Finished(); });
+}
+
 void RoutineScheduler::RunFrame() {
+    SweepSignalWaits();
     Drain(frame_);
 }
 void RoutineScheduler::RunFixedStep() {

@@ -9,7 +9,7 @@ namespace engine {
 class Time;
 
 // What a routine is waiting for.
-enum class RoutineWait { None, Frame, Seconds, RealSeconds, EndOfFrame, Fixed, Until, Child, Handle };
+enum class RoutineWait { None, Frame, Seconds, RealSeconds, EndOfFrame, Fixed, Until, Child, Handle, Signal };
 
 // One running routine: its coroutine frame, its owner, and what it waits for.
 struct RoutineState {
@@ -53,8 +53,12 @@ class RoutineScheduler {
     void RunFrame();
     void RunFixedStep();
     void RunEndOfFrame();
-    // Routines waiting in any queue.
-    size_t WaitingCount() const { return frame_.size() + fixed_.size() + endOfFrame_.size(); }
+    // Routines waiting in any queue or on a signal.
+    size_t WaitingCount() const {
+        return frame_.size() + fixed_.size() + endOfFrame_.size() + onSignal_.size();
+    }
+    // Resumes a routine waiting on a signal that fired, inside this call.
+    void Wake(const std::shared_ptr<RoutineState>& state);
 
     // Used by the awaiters.
     void Park(RoutineState* state, RoutineWait wait, double amount, std::function<bool()> condition);
@@ -68,8 +72,13 @@ class RoutineScheduler {
     // The outermost caller still waiting on this routine (itself when none).
     static std::shared_ptr<RoutineState> Outermost(const std::shared_ptr<RoutineState>& s);
 
+    // Drops signal waits that were stopped, and stops those whose owner is gone.
+    void SweepSignalWaits();
+
     const Time& time_;
     std::vector<std::shared_ptr<RoutineState>> frame_, fixed_, endOfFrame_;
+    // Routines waiting on a signal: kept here, resumed only by the signal.
+    std::vector<std::shared_ptr<RoutineState>> onSignal_;
     std::vector<std::shared_ptr<RoutineState>> scratch_;
 };
 

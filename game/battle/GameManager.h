@@ -2,10 +2,14 @@
 #include "engine/content/Resources.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Signal.h"
+#include "game/battle/LevelScreens.h"
 #include "game/battle/UnitBase.h"
 #include "game/data/Enums.h"
 #include "game/foundation/Singleton.h"
 
+#include <memory>
 #include <vector>
 
 class Island;
@@ -13,11 +17,16 @@ class God;
 class UnitManager;
 class CameraManager;
 
-// The level's controller: runs the level's opening, watches the island the player's army
-// stands on and declares it won or lost, and holds the pause flag and status every combatant
-// reads, the effect container, the fallen player combatants and the shared effect templates.
+// The level's controller: runs the level's sequence (the opening, the travel to the next island,
+// the rewards and card pick after a win, the result) as routines it owns, watches the island the
+// player's army stands on and declares it won or lost, and holds the pause flag and status every
+// combatant reads, the effect container, the fallen player combatants and the shared effect
+// templates.
 class GameManager : public Singleton<GameManager> {
   public:
+    // The screens, card hand, info bars and step queue the scene built; none in a level without
+    // screens (the fight lab, tests of the battle alone).
+    std::shared_ptr<LevelScreens> screens;
     engine::Ref<UnitManager> unitManager;
     // The battle camera; the scene's camera manager when not set.
     engine::Ref<CameraManager> cameraManager;
@@ -57,6 +66,10 @@ class GameManager : public Singleton<GameManager> {
     void WinIsland();
     // The army is wiped out: the game-over popup.
     void LoseIsland();
+    // The player chose `to`, reachable from `from` in direction `dir` (0 left, 1 right): the
+    // other island slides away, a god card may be picked, then the army travels, lines up and
+    // the fight starts.
+    void Travel(Island& from, Island& to, int dir);
 
     // Brings up the hand of kept cards while the player chooses the next island; a card played
     // from it brings the rest up again.
@@ -66,10 +79,31 @@ class GameManager : public Singleton<GameManager> {
 
     // The camera manager in use, or none.
     CameraManager* camera() const;
+    LevelScreens* Screens() const { return screens.get(); }
 
   private:
-    void IntroCardPick(bool first);
-    void EndOfOpening();
+    // The level's sequence. Each routine runs on this controller and dies with it; the waits
+    // keep the clock of the call they replace: WaitFrames (RunAfterDelay's summed frame times)
+    // or engine::WaitSeconds (DelayedCall's scaled game time).
+    engine::Routine Opening();
+    engine::Routine IntroCardPick(bool first);
+    engine::Routine OfferNextIsland(bool tutorial);
+    engine::Routine RevealAfterWin();
+    engine::Routine RewardsAfterWin();
+    engine::Routine CardPickAfterWin();
+    engine::Routine TravelSequence(engine::Ref<Island> from, engine::Ref<Island> to, int dir);
+    static engine::Routine WaitFrames(float seconds);
+    // The army has reached `to`: formation, then the fight.
+    void Arrive(engine::Ref<Island> to);
+
+    // Queues a step on the step queue; the signal fires when the step's turn comes (at once on
+    // an idle queue, or without a queue). The step reports back through ReleaseQueue.
+    std::shared_ptr<engine::Signal> QueueTurn();
+    void ReleaseQueue();
+    // Opens a popup; the signal fires when it closes.
+    std::shared_ptr<engine::Signal> OpenPopup(LevelScreens::Popup popup);
+    // Opens a result popup a second of game time from now, even if this controller is gone by then.
+    void OpenResultLater(LevelScreens::Popup popup);
     // Shows the two islands reachable from the current one, the second a moment later.
     void RevealConnectedIslands();
     void ShowConnectedInfoBars(bool show);

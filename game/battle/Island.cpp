@@ -3,25 +3,13 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/tween/Tween.h"
-#include "game/battle/CameraManager.h"
-#include "game/battle/FlowHooks.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/God.h"
 #include "game/battle/Unit.h"
-#include "game/battle/UnitManager.h"
-#include "game/cards/CardHandOverlay.h"
-#include "game/cards/RewardSequenceManager.h"
 #include "game/data/PlayerData.h"
 #include "game/feedback/FeedbackManager.h"
 #include "game/feedback/Haptics.h"
 #include "game/feedback/SoundManager.h"
-#include "game/foundation/EngineHelper.h"
-#include "game/foundation/RoutineHelper.h"
-#include "game/ui/CanvasController.h"
-#include "game/ui/CombatStatusBar.h"
-#include "game/ui/IngameUI.h"
-#include "game/ui/MainUI.h"
-#include "game/ui/ScreenLinks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,10 +41,18 @@ void Island::Start() {
         }
 }
 
+namespace {
+
+// The level's screens, when the level has a flow controller that was handed them.
+LevelScreens* Screens() {
+    return GameManager::HasInstance() ? GameManager::Instance()->Screens() : nullptr;
+}
+
+} // namespace
+
 bool Island::MainMenuShown() {
-    if (!CanvasController::HasInstance()) return false;
-    auto* menu = CanvasController::GetPanel<MainUI>();
-    return menu && menu->gameObject().activeInHierarchy();
+    auto* s = Screens();
+    return s && s->MainMenuShown();
 }
 
 void Island::Appear() {
@@ -260,146 +256,31 @@ void Island::ComabatStart() {
             s->_healsGiven = 0;
         }
     }
-    // The HUD's balance bar; a fight without a HUD (the lab, tests) goes on without it.
-    if (CombatStatusBar::HasInstance()) CombatStatusBar::Instance()->Show();
+    // The HUD's balance bar; a fight without screens (the lab, tests) goes on without it.
+    if (auto* s = Screens()) s->ShowCombatStatusBar();
 }
 
 // ---- travel ---------------------------------------------------------------------------------
-
-namespace {
-
-IngameUI* Hud() {
-    return CanvasController::HasInstance() ? CanvasController::GetPanel<IngameUI>() : nullptr;
-}
-
-GameManager* Flow() {
-    return GameManager::HasInstance() ? GameManager::Instance() : nullptr;
-}
-
-// The last steps of a travel, once the army has left: arrival, formation, fight.
-void Arrive(engine::Ref<Island> target) {
-    GameManager* gm = Flow();
-    Island* to = target.get();
-    if (!gm || !to) return;
-    gm->_currentIsland = to;
-    gm->CurrentStatus = Enums::GameStatus::Combat;
-    to->SetStartPositionPlayerUnits();
-    if (UnitManager* um = gm->unitManager.get())
-        um->StartRoutine(um->WaitForFormation(target, UnitBase::Team::Player, [target] {
-            if (target) target->ComabatStart();
-        }));
-    if (auto* hud = Hud()) hud->HideWaveBar();
-}
-
-} // namespace
 
 void Island::ClickGo(int dir) {
     if (dir < 0 || static_cast<size_t>(dir) >= ConnectedIslands.size() || !ConnectedIslands[dir]) {
         engine::Log::Warning("No island to go to in direction " + std::to_string(dir));
         return;
     }
+    auto* s = Screens();
     auto& tutorial = PlayerData::Tutorials::ShouldSelectEnemy();
     if (tutorial.value()) {
         tutorial.set_value(false);
-        screen_links::HideTutorialStep("SelectFirstEnemy");
+        if (s) s->HideTutorialStep("SelectFirstEnemy");
     }
     SoundManager::PlaySound("ButtonClick_pop");
-    // The kept cards make way for the journey (without coming back up); they can still be
-    // played on the way.
-    if (auto* hand = CardHandOverlay::Find()) {
-        hand->onComplete = nullptr;
-        hand->Hide();
-    }
-    engine::Ref<Island> self(this);
-    engine::Ref<Island> target = ConnectedIslands[dir];
-    RoutineHelper::DelayedCall(0.6f, [self, target, dir] {
-        Island* me = self.get();
-        GameManager* gm = Flow();
-        if (!me || !gm) return;
-        gm->isPause = true;
-
-        // The island not chosen slides off sideways and goes.
-        size_t other = dir == 1 ? 0 : 1;
-        if (other < me->ConnectedIslands.size())
-            if (Island* away = me->ConnectedIslands[other].get()) {
-                engine::Ref<engine::GameObject> go(&away->gameObject());
-                Vector3 to = away->transform().position() + Vector3{dir == 1 ? -25.0f : 25.0f, 0, 0};
-                engine::Tween::Move(away->transform(), to, 4).SetEase(engine::Ease::OutQuad).OnComplete([go] {
-                    if (go) go->SetActive(false);
-                });
-            }
-        RoutineHelper::DelayedCall(0.1f, [] {
-            if (GameManager* m = Flow()) m->ShowIslandInfo(false);
-        });
-
-        auto depart = [self, target] {
-            Island* from = self.get();
-            GameManager* m = Flow();
-            Island* to = target.get();
-            if (!from || !m || !to) return;
-            if (auto* hud = Hud()) hud->IncreaseIslandLevel();
-            to->SetStartPosition();
-            if (UnitManager* um = m->unitManager.get()) {
-                um->SendAllToIsland(to, UnitBase::Team::Player, [target] { Arrive(target); });
-                if (CameraManager* cam = m->camera()) {
-                    std::vector<engine::Ref<UnitBase>> units;
-                    for (UnitBase* u : um->GetTeamUnits(UnitBase::Team::Player))
-                        units.emplace_back(u);
-                    cam->FollowUnits(std::move(units));
-                }
-            }
-            m->CurrentStatus = Enums::GameStatus::Transitioning;
-            m->isPause = false;
-            RoutineHelper::DelayedCall(0.5f, [self] {
-                if (Island* f = self.get())
-                    for (auto& ref : f->ConnectedIslands)
-                        if (ref) ref->ShowInfoBar(false);
-            });
-        };
-        // With a god card to pick first, the win chances are shown again before leaving.
-        auto afterGodCard = [self, depart] {
-            Island* from = self.get();
-            GameManager* m = Flow();
-            if (!from || !m) return;
-            float wait = 0;
-            if (m->HeroSkillUnlocked) {
-                for (auto& ref : from->ConnectedIslands)
-                    if (ref) FlowHooks::ChangeWinChance(*ref);
-                wait = 1.2f;
-            }
-            EngineHelper::RunAfterDelay(*from, wait, depart);
-        };
-        EngineHelper::RunAfterDelay(*me, 0.25f, [afterGodCard] {
-            GameManager* m = Flow();
-            if (!m || !m->HeroSkillUnlocked || !CanvasController::HasInstance()) {
-                afterGodCard();
-                return;
-            }
-            // The god card offer is a step like any card offer: one still open (an island
-            // reward granted late) would otherwise be replaced without ever closing, and the
-            // step queue would wait for it for good.
-            auto offer = [afterGodCard] {
-                CanvasController::Open(CanvasController::Popups::GodCardsPopup, [afterGodCard] {
-                    afterGodCard();
-                    if (RewardSequenceManager::HasInstance())
-                        RewardSequenceManager::Instance()->OnRewardFinished();
-                });
-            };
-            if (RewardSequenceManager::HasInstance())
-                RewardSequenceManager::Instance()->EnqueueReward(std::move(offer));
-            else
-                offer();
-        });
-    });
+    // The kept cards make way for the journey; they can still be played on the way.
+    if (s) s->PutCardHandAway();
+    if (GameManager::HasInstance()) GameManager::Instance()->Travel(*this, *ConnectedIslands[dir], dir);
 }
 
 void Island::GiveIslandRewards() {
-    islandRewards = FlowHooks::IslandRewards(*this);
-    if (islandRewards.empty()) {
+    auto* s = Screens();
+    if (!s || s->PlayIslandRewards(*this, [] { engine::Log::Info("✅ All island rewards granted!"); }) == 0)
         engine::Log::Warning("No rewards found on infoBar for this island.");
-        return;
-    }
-    if (!RewardSequenceManager::HasInstance()) return;
-    RewardSequenceManager::Instance()->PlayRewardsSequentially(
-        islandRewards, [] { engine::Log::Info("✅ All island rewards granted!"); });
 }

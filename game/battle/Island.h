@@ -7,7 +7,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/battle/UnitBase.h"
-#include "game/cards/RewardElement.h"
 
 #include <vector>
 
@@ -33,8 +32,6 @@ class Island : public engine::Component, public engine::AnimationEventReceiver {
     engine::Ref<engine::Animator> anim;
     engine::Ref<engine::Transform> rewardParent;
     engine::Ref<God> islandGod;
-    // The rewards taken from the info bar when the island is won.
-    std::vector<engine::Ref<RewardElement>> islandRewards;
 
     // The start step: hides the info bar and marker, picks a ground picture, finds the god.
     void Start() override;
@@ -49,7 +46,8 @@ class Island : public engine::Component, public engine::AnimationEventReceiver {
     // The player taps the go button towards ConnectedIslands[dir] (0 left, 1 right): the army
     // travels there, lines up and the fight starts.
     void ClickGo(int dir);
-    // Plays the rewards shown on this island's info bar, one after another.
+    // Plays the rewards shown on this island's info bar, one after another (the level's screens
+    // hold them); warns when there are none.
     void GiveIslandRewards();
 
     // Starts the fight on this island.

@@ -7,7 +7,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
-#include "game/battle/FlowHooks.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/God.h"
 #include "game/battle/Island.h"
@@ -376,14 +375,4 @@ GodInfoBar& BuildGodInfoBar(engine::Engine& engine, Island& island, const InfoBa
         island.infoBar = &root;
     }
     return *bar;
-}
-
-void InstallInfoBarHooks() {
-    FlowHooks::changeWinChance = [](Island& island) {
-        if (auto* bar = GodInfoBar::Of(island)) bar->ChangeWinChance(0);
-    };
-    FlowHooks::islandRewards = [](Island& island) {
-        auto* bar = GodInfoBar::Of(island);
-        return bar ? bar->myRewards : std::vector<engine::Ref<RewardElement>>{};
-    };
 }

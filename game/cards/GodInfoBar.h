@@ -108,6 +108,3 @@ class GodInfoBar : public engine::Component {
 // Builds an island's info bar (a world-space canvas child of the island, hidden until shown)
 // and hooks it up as the island's infoBar.
 GodInfoBar& BuildGodInfoBar(engine::Engine& engine, Island& island, const InfoBarNames& names);
-
-// Points the level flow's info bar hooks at the real info bars.
-void InstallInfoBarHooks();

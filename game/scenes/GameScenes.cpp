@@ -27,6 +27,7 @@
 #include "game/feedback/SoundManager.h"
 #include "game/feedback/TextOverlayManager.h"
 #include "game/scenes/BuilderHelpers.h"
+#include "game/scenes/SceneLevelScreens.h"
 #include "game/scenes/ScreenBuilders.h"
 
 #include <cmath>
@@ -278,10 +279,10 @@ void BuildMainScene(Engine& engine, const std::string& contentDir) {
     BuildCardHand(engine, screens);
     auto goButtons = BuildGoButtons(engine, screens);
     world.island->UI = goButtons;
-    // Every generated island gets its info bar (win chance and rewards); the flow asks them
-    // through its hooks.
+    // Every generated island gets its info bar (win chance and rewards); the flow reaches them,
+    // and every other screen it drives, through the level screens.
     auto names = InfoBarNames::Register(engine.resources(), contentDir);
-    InstallInfoBarHooks();
+    world.gameManager->screens = std::make_shared<SceneLevelScreens>();
 
     auto& islands = engine.CreateGameObject("Islands");
     auto& generator = engine.CreateGameObject("LevelGenerator").AddComponent<LevelGenerator>();

@@ -1,7 +1,6 @@
 #include "BattleFixture.h"
 #include "engine/store/MemoryStore.h"
 #include "game/battle/CameraManager.h"
-#include "game/battle/FlowHooks.h"
 #include "game/cards/Card.h"
 #include "game/cards/CardHandOverlay.h"
 #include "game/cards/RewardElement.h"
@@ -10,6 +9,7 @@
 #include "game/data/PlayerData.h"
 #include "game/data/SaveStore.h"
 #include "game/ui/CanvasController.h"
+#include "game/scenes/SceneLevelScreens.h"
 #include "game/ui/UI_Popup.h"
 
 using engine::Vector2;
@@ -45,6 +45,7 @@ class LevelFlow : public BattleTest {
             }
         }
         sequence = &E().CreateGameObject("Rewards").AddComponent<RewardSequenceManager>();
+        gm().screens = std::make_shared<SceneLevelScreens>();
         left = &BuildIsland(E(), content_.island, {-7, 12, 0});
         right = &BuildIsland(E(), content_.island, {7, 12, 0});
         island().ConnectedIslands = {left, right};
@@ -384,6 +385,47 @@ TEST_F(Travel, ACardOfferGrantedWhileTheGodCardsAreOpenWaitsForThem) {
     EXPECT_EQ(gm().CurrentStatus, Status::Transitioning);
 }
 
+// The sequence runs on the flow controller; an island it needs that is gone by the next step
+// ends it there, and nothing of it runs on.
+TEST_F(Travel, AnIslandDestroyedOnTheWayEndsTheTravel) {
+    struct Case {
+        const char* name;
+        float after;  // seconds after the tap
+        bool leftOne; // the island left behind, else the chosen one
+        bool paused;  // the flow had paused the level by then
+    };
+    for (Case c : {Case{"left behind", 0.3f, true, false}, Case{"chosen", 0.7f, false, true}}) {
+        SCOPED_TRACE(c.name);
+        Island* gone = c.leftOne ? &island() : left;
+        std::vector<engine::Ref<Unit>> soldiers(army.begin(), army.end());
+        island().ClickGo(0);
+        E().RunSeconds(c.after);
+        E().DestroyImmediate(gone->gameObject());
+        E().RunSeconds(3);
+        EXPECT_EQ(gm().isPause, c.paused);
+        EXPECT_EQ(gm().CurrentStatus, Status::Idle) << "the army never leaves";
+        for (auto& u : soldiers)
+            if (u) {
+                EXPECT_NE(u->_state, Enums::UnitState::MovingToIsland);
+            }
+        if (c.leftOne) break; // the fixture's start island is gone: no second round
+        gm().isPause = false;
+    }
+}
+
+TEST_F(LevelFlow, TheOpeningDiesWithTheFlowController) {
+    gm().Init();
+    E().RunSeconds(0.25f);
+    ASSERT_TRUE(IsOpen(Popups::UnitSpawnPopup));
+    E().DestroyImmediate(gm().gameObject());
+    // The first pick closes and hands the queue on to the second one, whose routine is gone.
+    PickCard();
+    E().RunSeconds(2);
+    EXPECT_FALSE(IsOpen(Popups::UnitSpawnPopup));
+    EXPECT_FALSE(left->gameObject().activeSelf()) << "the end of the opening never came";
+    EXPECT_TRUE(sequence->isProcessing) << "the step whose routine died never reports back";
+}
+
 TEST_F(Travel, ADirectionWithoutAnIslandIsRefused) {
     engine::LogCapture log;
     island().ClickGo(2);
@@ -398,21 +440,31 @@ TEST_F(LevelFlow, IslandRewardsWithoutAListWarn) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "No rewards found on infoBar for this island."));
 }
 
+// Screens whose info bars list one reward on the island the army stands on.
+struct OneRewardScreens : SceneLevelScreens {
+    Island* on = nullptr;
+    engine::Ref<RewardElement> shown;
+    std::size_t PlayIslandRewards(Island& island, Callback onComplete) override {
+        if (&island != on) return 0;
+        RewardSequenceManager::Instance()->PlayRewardsSequentially({shown}, std::move(onComplete));
+        return 1;
+    }
+};
+
 TEST_F(LevelFlow, IslandRewardsFromTheInfoBarArePlayedInTurn) {
-    auto& shown = E().CreateGameObject("Reward").AddComponent<RewardElement>();
-    FlowHooks::islandRewards = [&](Island& of) {
-        return &of == &island() ? std::vector<engine::Ref<RewardElement>>{&shown}
-                                : std::vector<engine::Ref<RewardElement>>{};
-    };
+    auto listing = std::make_shared<OneRewardScreens>();
+    listing->on = &island();
+    listing->shown = &E().CreateGameObject("Reward").AddComponent<RewardElement>();
+    gm().screens = listing;
     engine::LogCapture log;
     island().GiveIslandRewards();
-    FlowHooks::Clear();
-    ASSERT_EQ(island().islandRewards.size(), 1u);
     E().RunSeconds(1.9f);
     EXPECT_FALSE(log.Contains(engine::LogLevel::Info, "✅ All island rewards granted!"));
     E().RunSeconds(0.2f);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "✅ All island rewards granted!"));
     EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "No rewards found on infoBar for this island."));
+    left->GiveIslandRewards();
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "No rewards found on infoBar for this island."));
 }
 
 } // namespace

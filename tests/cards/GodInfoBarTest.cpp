@@ -2,11 +2,12 @@
 
 #include "CardSceneFixture.h"
 #include "engine/core/Log.h"
-#include "game/battle/FlowHooks.h"
+#include "game/battle/GameManager.h"
 #include "game/battle/God.h"
 #include "game/battle/WinChanceCalculator.h"
 #include "game/cards/CardWorld.h"
 #include "game/data/PlayerData.h"
+#include "game/scenes/SceneLevelScreens.h"
 
 #include <filesystem>
 #include <fstream>
@@ -28,7 +29,6 @@ class GodInfoBarTest : public CardSceneTest {
         // Islands hide their bar when they start; the tests show it afterwards, as the flow does.
         engine_.Step();
     }
-    void TearDown() override { FlowHooks::Clear(); }
 
     void GiveEnemyGod(GodType type) {
         world_.unitManager->SpawnGod(UnitTemplates::God(engine_, type), nullptr, enemy_,
@@ -249,28 +249,44 @@ TEST_F(GodInfoBarTest, HiddenBarTakesTheNewChanceWithoutCounting) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
 }
 
-TEST_F(GodInfoBarTest, HooksHandTheFlowTheRealBar) {
+TEST_F(GodInfoBarTest, TheLevelScreensHandTheFlowTheRealBar) {
     GiveEnemyGod(GodType::GodOfWar);
     Show();
-    // Unset hooks hand back nothing.
-    EXPECT_TRUE(FlowHooks::IslandRewards(*enemy_).empty());
-    InstallInfoBarHooks();
-    auto listed = FlowHooks::IslandRewards(*enemy_);
-    ASSERT_EQ(listed.size(), bar_->myRewards.size());
-    for (size_t i = 0; i < listed.size(); ++i)
-        EXPECT_EQ(listed[i].get(), bar_->myRewards[i].get());
-    // The island takes the same list when it is won.
+    bar_->myRewards.clear();
+    for (float coins : {30.0f, 40.0f}) {
+        auto& element = engine_.CreateGameObject("Listed").AddComponent<RewardElement>();
+        element.reward = RewardType::CoinsSmall;
+        element.myValue = coins;
+        bar_->myRewards.emplace_back(&element);
+    }
+    engine::LogCapture log;
+    // A level without screens has no info bars to take rewards from.
     enemy_->GiveIslandRewards();
-    EXPECT_EQ(enemy_->islandRewards.size(), bar_->myRewards.size());
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "No rewards found on infoBar for this island."), 1);
+
+    // Handed the scene's screens, the won island plays its bar's rewards, two seconds apart.
+    auto screens = std::make_shared<SceneLevelScreens>();
+    world_.gameManager->screens = screens;
+    const int start = PlayerData::Currency::GetCurrencyAmount(CurrencyType::Coins);
+    enemy_->GiveIslandRewards();
+    engine_.RunSeconds(2.2f);
+    EXPECT_EQ(PlayerData::Currency::GetCurrencyAmount(CurrencyType::Coins) - start, 30);
+    engine_.RunSeconds(2.0f);
+    EXPECT_EQ(PlayerData::Currency::GetCurrencyAmount(CurrencyType::Coins) - start, 70);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "✅ All island rewards granted!"));
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "No rewards found on infoBar for this island."), 1);
 
     Spawn(UnitClassType::Tank, 6);
-    FlowHooks::ChangeWinChance(*enemy_);
+    ASSERT_NE(bar_->currentWinChance, Expected());
+    screens->ChangeWinChance(*enemy_);
     EXPECT_EQ(bar_->currentWinChance, Expected());
 
     // An island without a bar is left alone.
     Island& bare = BuildIsland(engine_, content_.island, {-40, 0, 0});
-    EXPECT_TRUE(FlowHooks::IslandRewards(bare).empty());
-    FlowHooks::ChangeWinChance(bare);
+    EXPECT_EQ(screens->PlayIslandRewards(bare, [] {}), 0u);
+    screens->ChangeWinChance(bare);
+    bare.GiveIslandRewards();
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "No rewards found on infoBar for this island."), 2);
 }
 
 TEST_F(GodInfoBarTest, CardRewardRefreshesTheConnectedIslandsBars) {

@@ -9,6 +9,7 @@
 #include "game/data/SaveStore.h"
 #include "game/scenes/ScreenBuilders.h"
 #include "game/ui/MainUI.h"
+#include "game/scenes/SceneLevelScreens.h"
 #include "game/ui/UIQueue.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,8 @@ struct MenuGodRig {
         for (auto god : {Enums::GodType::GodOfWar, Enums::GodType::GodOfMagic})
             data.AllGods.push_back({UnitTemplates::God(e, god), god});
         s = screen_builders::BuildScreenCanvas(e);
+        // As the game scene does: the flow reaches the screens through them.
+        world.gameManager->screens = std::make_shared<SceneLevelScreens>();
     }
     ~MenuGodRig() { UIQueue::ClearQueue(); }
 
