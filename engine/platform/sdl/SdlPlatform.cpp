@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
-#include "engine/platform/sdl/ArtCatalog.h"
+#include "engine/content/ArtCatalog.h"
 #include "engine/platform/sdl/FrameDrawer.h"
 #include "engine/platform/sdl/PictureCache.h"
 #include "engine/platform/sdl/SdlHandles.h"
