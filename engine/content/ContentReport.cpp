@@ -19,4 +19,8 @@ void ContentReport::Fail(std::string_view file, std::string_view problem, std::s
     warnings_.push_back(std::move(line));
 }
 
+void ContentReport::Append(const ContentReport& other) {
+    warnings_.insert(warnings_.end(), other.warnings_.begin(), other.warnings_.end());
+}
+
 } // namespace engine::content

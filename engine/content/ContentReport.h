@@ -16,6 +16,9 @@ class ContentReport {
     // A file that cannot be used at all: "file: problem; using fallback", logged as an error.
     void Fail(std::string_view file, std::string_view problem, std::string_view fallback);
 
+    // Takes in the lines of another report, which were logged already.
+    void Append(const ContentReport& other);
+
     const std::vector<std::string>& warnings() const { return warnings_; }
     int count() const { return static_cast<int>(warnings_.size()); }
     bool clean() const { return warnings_.empty(); }

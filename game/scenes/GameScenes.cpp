@@ -26,6 +26,7 @@
 #include "game/feedback/FloatingTextLabel.h"
 #include "game/feedback/SoundManager.h"
 #include "game/feedback/TextOverlayManager.h"
+#include "game/scenes/GameContent.h"
 #include "game/ui/ScreenBuilders.h"
 
 #include <cmath>
@@ -264,13 +265,13 @@ void BuildLoaderScene(Engine& engine, engine::Scene&) {
     engine.CreateGameObject("Loader").AddComponent<StartupLoader>();
 }
 
-void BuildMainScene(Engine& engine, const std::string& contentDir) {
+void BuildMainScene(Engine& engine, const GameContent& game) {
     Engine::BuildScope scope(engine);
-    auto content = std::make_shared<BattleContent>(LoadBattleContent(contentDir));
+    std::shared_ptr<const BattleContent> content = game.battle;
     BattleWorld world = BuildBattleWorld(engine, *content);
-    CardCatalogue::Register(engine.resources(), contentDir);
-    RegisterCardTemplates(engine.resources(), CardLooks::Load(contentDir));
-    SoundManager::Register(engine.resources(), contentDir);
+    CardCatalogue::Register(engine.resources(), *game.cards);
+    RegisterCardTemplates(engine.resources(), game.cardLooks);
+    SoundManager::Register(engine.resources(), *game.sounds);
     auto& rewardSequence =
         engine.CreateGameObject("RewardSequenceManager").AddComponent<RewardSequenceManager>();
     rewardSequence.islandRewardBlueprint = &reward_presentation::IslandRewardTemplate(engine);
@@ -301,7 +302,7 @@ void BuildMainScene(Engine& engine, const std::string& contentDir) {
     world.island->UI = goButtons;
     // Every generated island gets its info bar (win chance and rewards); the flow asks them
     // through its hooks.
-    auto names = InfoBarNames::Register(engine.resources(), contentDir);
+    auto names = InfoBarNames::Register(engine.resources(), game.infoBarNames);
     InstallInfoBarHooks();
 
     auto& islands = engine.CreateGameObject("Islands");
@@ -323,8 +324,10 @@ void BuildMainScene(Engine& engine, const std::string& contentDir) {
 } // namespace
 
 void RegisterGameScenes(engine::Engine& engine, std::string contentDir) {
-    if (contentDir.empty()) contentDir = DefaultContentDir();
+    RegisterGameScenes(engine, GameContent::Load(std::move(contentDir)));
+}
+
+void RegisterGameScenes(engine::Engine& engine, std::shared_ptr<const GameContent> content) {
     engine.AddScene("Loader", BuildLoaderScene);
-    engine.AddScene(kMainSceneName,
-                    [contentDir](Engine& e, engine::Scene&) { BuildMainScene(e, contentDir); });
+    engine.AddScene(kMainSceneName, [content](Engine& e, engine::Scene&) { BuildMainScene(e, *content); });
 }
