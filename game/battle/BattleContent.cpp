@@ -182,10 +182,9 @@ std::optional<json> MergeExtends(const ContentNode& animators, const char* key, 
 void ReadAnimators(const ContentNode& doc, BattleContent& c) {
     auto animators = doc.Object("animators", true, "no animations");
     if (!animators) return;
-    const std::string source = animators->file() + ": animators.";
     for (auto [key, slot] : {std::pair{"Soldier", &c.soldierAnimator}, std::pair{"God", &c.godAnimator}}) {
         if (auto a = animators->Child(key))
-            *slot = engine::AnimatorController::FromJson(a->value(), source + key);
+            *slot = engine::AnimatorController::FromJson(*a);
         else
             animators->Warn(key, "missing controller", "none (the combatants will not animate)");
     }
@@ -194,10 +193,10 @@ void ReadAnimators(const ContentNode& doc, BattleContent& c) {
         auto a = animators->Child(key);
         if (!a) continue;
         if (auto record = MergeExtends(*animators, key, a->value()))
-            *slot = engine::AnimatorController::FromJson(*record, source + key);
+            *slot = engine::AnimatorController::FromJson(
+                ContentNode(*record, animators->file(), animators->PathOf(key), animators->report()));
     }
-    if (auto a = animators->Child("Island"))
-        c.islandAnimator = engine::AnimatorController::FromJson(a->value(), source + "Island");
+    if (auto a = animators->Child("Island")) c.islandAnimator = engine::AnimatorController::FromJson(*a);
     animators->ReportUnknown();
 }
 
