@@ -94,8 +94,10 @@ int RunHeadless(const Options& o) {
 
 int RunWindow(const Options& o) {
     std::string content = o.content.empty() ? DefaultContentDir() : o.content;
+    const auto game = GameContent::Load(content);
     engine::SdlPlatformOptions po;
     po.artDir = content + "/art";
+    po.art = game->art;
     po.iconFile = po.artDir + "/app_icon.svg";
     if (!o.screenshot.empty()) {
         if (o.frames <= 0) {
@@ -115,7 +117,6 @@ int RunWindow(const Options& o) {
     engine::SdlPlatform* window = platform.get();
     SaveSession save(o.save, o.analytics);
     engine::Engine engine(std::move(platform), o.seed);
-    const auto game = GameContent::Load(content);
     if (o.demo == "fight") {
         BuildDemoFight(engine, *game->battle);
     } else {

@@ -283,7 +283,6 @@ BattleContent ParseBattleContent(const json& doc, std::string_view fileName, Con
     else
         ReadDocument(root, c);
     c.warnings.assign(out.warnings().begin() + static_cast<std::ptrdiff_t>(before), out.warnings().end());
-    c.problems = static_cast<int>(c.warnings.size());
     return c;
 }
 
@@ -300,7 +299,6 @@ BattleContent LoadBattleContent(const std::string& contentDir, ContentReport* re
     if (!doc) {
         BattleContent c;
         c.warnings = {out.warnings().back()};
-        c.problems = 1;
         return c;
     }
     return ParseBattleContent(*doc, "units.json", &out);

@@ -107,7 +107,6 @@ struct BattleContent {
     std::shared_ptr<const engine::AnimatorController> islandAnimator;
     // Problems found while reading, each also logged.
     std::vector<std::string> warnings;
-    int problems = 0; // warnings.size()
 
     const SoldierRecord* FindSoldier(Enums::UnitClassType type) const;
     const GodRecord* FindGod(Enums::GodType type) const;

@@ -6,7 +6,7 @@ namespace {
 TEST(BattleContent, TheShippedRecordsAreClean) {
     engine::LogCapture log;
     BattleContent c = LoadBattleContent(DefaultContentDir());
-    EXPECT_EQ(c.problems, 0);
+    EXPECT_TRUE(c.warnings.empty());
     EXPECT_EQ(log.Count(engine::LogLevel::Warning) + log.Count(engine::LogLevel::Error), 0);
     for (auto type : {Enums::UnitClassType::Tank, Enums::UnitClassType::Archer, Enums::UnitClassType::Healer})
         EXPECT_TRUE(c.FindSoldier(type));
@@ -44,7 +44,7 @@ TEST(BattleContent, BadFieldsAreReportedAndReplaced) {
     EXPECT_FLOAT_EQ(c.soldiers[0].MaxHealth, 3);
     EXPECT_FLOAT_EQ(c.soldiers[1].Damage, 1);
     EXPECT_TRUE(c.soldiers[1].arrow.empty());
-    EXPECT_GE(c.problems, 6);
+    EXPECT_GE(c.warnings.size(), 6u);
 }
 
 TEST(BattleContent, AMissingFileIsOneErrorLine) {
