@@ -16,7 +16,7 @@ namespace engine::content {
 //
 // The Read calls take the member they fill: a missing key leaves the member as declared, so the
 // record's own initialiser is its one default; a bad value is reported with that default and
-// leaves it too.
+// leaves it too. A node refers into its document, which must outlive it.
 class ContentNode {
   public:
     ContentNode(const nlohmann::json& value, std::string file, std::string path, ContentReport& report);
