@@ -201,7 +201,7 @@ void ReadAnimators(const ContentNode& doc, BattleContent& c) {
 }
 
 // Names one record gives another: arrows and meteorites must be defined, every class needs
-// its soldier.
+// its soldier and every god its record.
 void ResolveNames(const ContentNode& doc, BattleContent& c) {
     std::set<std::string> arrows, meteorites;
     for (auto& a : c.arrows)
@@ -229,6 +229,11 @@ void ResolveNames(const ContentNode& doc, BattleContent& c) {
     for (auto type : {Enums::UnitClassType::Tank, Enums::UnitClassType::Archer, Enums::UnitClassType::Healer})
         if (!c.FindSoldier(type))
             doc.Warn("soldiers", std::string("no record for class ") + UnitClassName(type), "none");
+    // Every god the islands and cards can name needs its record.
+    for (int g = 1; g < Enums::kGodTypeCount; ++g)
+        if (!c.FindGod(static_cast<Enums::GodType>(g)))
+            doc.Warn("gods", std::string("no record for ") + GodTypeName(static_cast<Enums::GodType>(g)),
+                     "none (that god never appears)");
 }
 
 void ReadDocument(const ContentNode& doc, BattleContent& c) {

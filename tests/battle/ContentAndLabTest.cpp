@@ -41,6 +41,7 @@ TEST(BattleContent, BadFieldsAreReportedAndReplaced) {
     EXPECT_TRUE(has("units.json: soldiers[2].unitClass: expected a whole number in [0, 2]; using 0"));
     EXPECT_TRUE(has("units.json: gods[0].meteorite: unknown meteorite \"Nope\"; using none"));
     EXPECT_TRUE(has("units.json: soldiers: no record for class Healer; using none"));
+    EXPECT_TRUE(has("units.json: gods: no record for GodOfBlood; using none (that god never appears)"));
     EXPECT_FLOAT_EQ(c.soldiers[0].MaxHealth, 3);
     EXPECT_FLOAT_EQ(c.soldiers[1].Damage, 1);
     EXPECT_TRUE(c.soldiers[1].arrow.empty());
