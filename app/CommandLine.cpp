@@ -8,6 +8,7 @@
 #include "game/battle/UnitTemplates.h"
 #include "game/data/SaveSession.h"
 #include "game/devtools/AutoPlayer.h"
+#include "game/scenes/GameContent.h"
 #include "game/scenes/GameScenes.h"
 
 #include <CLI/CLI.hpp>
@@ -80,7 +81,7 @@ int RunAutoplay(engine::Engine& engine, const Options& o) {
 int RunHeadless(const Options& o) {
     SaveSession save(o.save, o.analytics);
     engine::Engine engine(nullptr, o.seed);
-    RegisterGameScenes(engine, o.content);
+    RegisterGameScenes(engine, GameContent::Load(o.content));
     engine.LoadSceneNow(kLoaderSceneIndex);
     if (o.autoplay && o.levels > 0) return RunAutoplay(engine, o);
     if (o.frames > 0) {
@@ -93,8 +94,10 @@ int RunHeadless(const Options& o) {
 
 int RunWindow(const Options& o) {
     std::string content = o.content.empty() ? DefaultContentDir() : o.content;
+    const auto game = GameContent::Load(content);
     engine::SdlPlatformOptions po;
     po.artDir = content + "/art";
+    po.art = game->art;
     po.iconFile = po.artDir + "/app_icon.svg";
     if (!o.screenshot.empty()) {
         if (o.frames <= 0) {
@@ -115,9 +118,9 @@ int RunWindow(const Options& o) {
     SaveSession save(o.save, o.analytics);
     engine::Engine engine(std::move(platform), o.seed);
     if (o.demo == "fight") {
-        BuildDemoFight(engine, content);
+        BuildDemoFight(engine, *game->battle);
     } else {
-        RegisterGameScenes(engine, content);
+        RegisterGameScenes(engine, game);
         engine.LoadSceneNow(kLoaderSceneIndex);
     }
     std::optional<AutoPlayer> player;
@@ -162,6 +165,7 @@ int RunCommandLine(int argc, char** argv) {
     SubcommandRun subcommand;
     AddSaveCommands(app, subcommand);
     AddLabCommands(app, subcommand);
+    AddContentCommands(app, subcommand);
     CLI11_PARSE(app, argc, argv);
 
     static const std::map<std::string, engine::LogLevel> levels{{"error", engine::LogLevel::Error},

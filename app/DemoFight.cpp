@@ -13,6 +13,7 @@
 #include "game/battle/UnitTemplates.h"
 #include "game/feedback/FloatingTextLabel.h"
 #include "game/feedback/TextOverlayManager.h"
+#include "game/scenes/GameContent.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -80,7 +81,10 @@ void BuildBottom(engine::Engine& e, engine::Transform& canvas) {
 } // namespace
 
 void BuildDemoFight(engine::Engine& e, const std::string& contentDir, DemoArmy army) {
-    BattleContent content = LoadBattleContent(contentDir);
+    BuildDemoFight(e, *GameContent::Load(contentDir)->battle, army);
+}
+
+void BuildDemoFight(engine::Engine& e, const BattleContent& content, DemoArmy army) {
     BattleWorld world = BuildBattleWorld(e, content);
     Island& island = *world.island;
     // The fight is shown on a plain meadow rather than the start island's shrine.

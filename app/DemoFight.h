@@ -3,6 +3,8 @@
 
 #include <string>
 
+struct BattleContent;
+
 // The size of each army of the demo fight.
 struct DemoArmy {
     int tanks = 5, archers = 5, healers = 3;
@@ -13,3 +15,5 @@ struct DemoArmy {
 // label strip, fighting by themselves. Builds into `engine` (whose platform draws it) and
 // starts the fight.
 void BuildDemoFight(engine::Engine& engine, const std::string& contentDir, DemoArmy army = {});
+// The same with battle records read earlier.
+void BuildDemoFight(engine::Engine& engine, const BattleContent& content, DemoArmy army = {});

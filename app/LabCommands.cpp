@@ -2,6 +2,7 @@
 #include "engine/core/Log.h"
 #include "game/battle/BattleWorld.h"
 #include "game/battle/UnitTemplates.h"
+#include "game/scenes/GameContent.h"
 
 #include <cstdio>
 #include <memory>
@@ -39,7 +40,8 @@ int RunFights(const FightOptions& o) {
             "An army is T,A,H,G: counts of tanks, archers and healers and a god type (0 for none)");
         return 2;
     }
-    BattleContent content = LoadBattleContent(o.content.empty() ? DefaultContentDir() : o.content);
+    const auto game = GameContent::Load(o.content);
+    const BattleContent& content = *game->battle;
     int playerWins = 0, enemyWins = 0, timeouts = 0;
     double seconds = 0;
     float estimate = 0;

@@ -9,3 +9,5 @@ using SubcommandRun = std::function<int()>;
 void AddSaveCommands(CLI::App& app, SubcommandRun& run);
 // `pantheon lab fight ...`.
 void AddLabCommands(CLI::App& app, SubcommandRun& run);
+// `pantheon content check [--content DIR]`.
+void AddContentCommands(CLI::App& app, SubcommandRun& run);

@@ -1,9 +1,9 @@
 #include "engine/anim/AnimatorController.h"
 
-#include "engine/core/Log.h"
+#include "engine/content/ContentNode.h"
 
 #include <algorithm>
-#include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -14,49 +14,26 @@ void SortEvents(AnimatorState& s) {
                      [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
 }
 
-std::string Where(std::string_view source, const std::string& field) {
-    return std::string(source) + ": " + field;
-}
+using content::ContentNode;
 
-// Reads an optional number; a value of the wrong type is reported and the default kept.
-float Number(const nlohmann::json& o, const char* key, float fallback, std::string_view source,
-             const std::string& at) {
-    auto it = o.find(key);
-    if (it == o.end()) return fallback;
-    if (!it->is_number()) {
-        Log::Warning(Where(source, at + "." + key) + " must be a number; using " + std::to_string(fallback));
-        return fallback;
-    }
-    return it->get<float>();
-}
-
-std::string Text(const nlohmann::json& o, const char* key, std::string_view source, const std::string& at) {
-    auto it = o.find(key);
-    if (it == o.end()) return {};
-    if (!it->is_string()) {
-        Log::Warning(Where(source, at + "." + key) + " must be text; ignored");
-        return {};
-    }
-    return it->get<std::string>();
-}
+constexpr float kAnyNumber = std::numeric_limits<float>::max();
 
 // Reads a state's "motion": an object of channel names, each a list of keys [time, value] or
 // [time, value, inTangent, outTangent] over the state's normalised time.
-MotionClip ReadMotion(const nlohmann::json& motion, std::string_view source, const std::string& at) {
+MotionClip ReadMotion(const ContentNode& motion) {
     MotionClip clip;
-    if (!motion.is_object()) {
-        Log::Warning(Where(source, at) + " must be an object of curves; ignored");
+    if (!motion.IsObject()) {
+        motion.Warn("", "expected an object of curves", "no motion");
         return clip;
     }
-    for (auto& [name, keys] : motion.items()) {
-        std::string cat = at + "." + name;
+    for (auto& [name, keys] : motion.value().items()) {
         auto channel = MotionClip::ChannelFromName(name);
         if (!channel) {
-            Log::Warning(Where(source, cat) + " is not a motion channel; ignored");
+            motion.Warn(name, "not a motion channel", "nothing (ignored)");
             continue;
         }
         if (!keys.is_array() || keys.empty()) {
-            Log::Warning(Where(source, cat) + " must be a list of keys; ignored");
+            motion.Warn(name, "expected a list of keys", "nothing (ignored)");
             continue;
         }
         std::vector<Keyframe> frames;
@@ -65,8 +42,8 @@ MotionClip ReadMotion(const nlohmann::json& motion, std::string_view source, con
             bool numbers = key.is_array() && (key.size() == 2 || key.size() == 4) &&
                            std::all_of(key.begin(), key.end(), [](const auto& v) { return v.is_number(); });
             if (!numbers) {
-                Log::Warning(Where(source, cat + "[" + std::to_string(k) + "]") +
-                             " must be [time, value] or [time, value, in, out]; key skipped");
+                motion.Warn(name + "[" + std::to_string(k) + "]",
+                            "expected [time, value] or [time, value, in, out]", "nothing (key skipped)");
                 continue;
             }
             Keyframe f{key[0].get<float>(), key[1].get<float>(), 0, 0};
@@ -79,6 +56,54 @@ MotionClip ReadMotion(const nlohmann::json& motion, std::string_view source, con
         if (!frames.empty()) clip.SetCurve(*channel, AnimationCurve(std::move(frames)));
     }
     return clip;
+}
+
+std::optional<AnimationEvent> ReadEvent(const ContentNode& je, float length) {
+    AnimationEvent e;
+    je.Read("function", e.function);
+    if (e.function.empty()) {
+        je.Warn("function", "missing", "nothing (event skipped)");
+        return std::nullopt;
+    }
+    je.Read("time", e.time, -kAnyNumber, kAnyNumber);
+    e.time = std::clamp(e.time, 0.0f, length);
+    je.Read("string", e.stringParameter);
+    je.Read("float", e.floatParameter, -kAnyNumber, kAnyNumber);
+    float number = 0;
+    je.Read("int", number, -kAnyNumber, kAnyNumber);
+    e.intParameter = static_cast<int>(number);
+    je.ReportUnknown();
+    return e;
+}
+
+std::optional<AnimatorState> ReadState(const ContentNode& js) {
+    AnimatorState s;
+    js.Read("name", s.name);
+    if (s.name.empty()) {
+        js.Warn("name", "missing", "nothing (state skipped)");
+        return std::nullopt;
+    }
+    s.length = 1;
+    js.Read("length", s.length, -kAnyNumber, kAnyNumber);
+    if (s.length <= 0) {
+        js.Warn("length", "must be above 0", "1");
+        s.length = 1;
+    }
+    js.Read("speed", s.speed, -kAnyNumber, kAnyNumber);
+    js.Read("loop", s.loop);
+    if (auto events = js.Child("events"); events && events->IsArray())
+        for (size_t k = 0; k < events->size(); ++k) {
+            ContentNode je = events->Item(k);
+            if (!je.IsObject()) {
+                je.Warn("function", "missing", "nothing (event skipped)");
+                continue;
+            }
+            if (auto e = ReadEvent(je, s.length)) s.events.push_back(std::move(*e));
+        }
+    SortEvents(s);
+    if (auto motion = js.Child("motion")) s.motion = ReadMotion(*motion);
+    js.ReportUnknown();
+    return s;
 }
 
 } // namespace
@@ -109,131 +134,99 @@ float AnimatorController::ClipLength(std::string_view state) const {
 
 std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann::json& record,
                                                                  std::string_view source) {
-    if (!record.is_object()) {
-        Log::Error(std::string(source) + ": an animator controller must be an object");
+    content::ContentReport report;
+    return FromJson(ContentNode(record, std::string(source), "", report));
+}
+
+std::shared_ptr<AnimatorController> AnimatorController::FromJson(const ContentNode& record) {
+    if (!record.IsObject()) {
+        record.Warn("", "expected a record", "no controller");
         return nullptr;
     }
     auto c = std::make_shared<AnimatorController>();
-    c->name_ = Text(record, "name", source, "controller");
-    c->defaultState_ = Text(record, "defaultState", source, "controller");
-    auto states = record.find("states");
-    if (states == record.end() || !states->is_array()) {
-        Log::Error(Where(source, "states") + " must be a list of states");
-        return nullptr;
-    }
+    record.Read("name", c->name_);
+    record.Read("defaultState", c->defaultState_);
+    auto states = record.List("states", true, "no controller");
+    if (!states) return nullptr;
     for (size_t i = 0; i < states->size(); ++i) {
-        const auto& js = (*states)[i];
-        std::string at = "states[" + std::to_string(i) + "]";
-        if (!js.is_object()) {
-            Log::Error(Where(source, at) + " must be an object; state skipped");
+        ContentNode js = states->Item(i);
+        if (!js.IsObject()) {
+            js.Warn("", "expected a record", "nothing (state skipped)");
             continue;
         }
-        AnimatorState s;
-        s.name = Text(js, "name", source, at);
-        if (s.name.empty()) {
-            Log::Error(Where(source, at + ".name") + " is missing; state skipped");
+        auto s = ReadState(js);
+        if (!s) continue;
+        if (c->FindState(s->name)) {
+            js.Warn("name", "repeats state " + ContentNode::Quote(s->name), "nothing (state skipped)");
             continue;
         }
-        if (c->FindState(s.name)) {
-            Log::Error(Where(source, at + ".name") + " repeats state '" + s.name + "'; state skipped");
-            continue;
-        }
-        s.length = Number(js, "length", 1, source, at);
-        if (s.length <= 0) {
-            Log::Warning(Where(source, at + ".length") + " must be above 0; using 1");
-            s.length = 1;
-        }
-        s.speed = Number(js, "speed", 1, source, at);
-        if (auto loop = js.find("loop"); loop != js.end()) {
-            if (loop->is_boolean())
-                s.loop = loop->get<bool>();
-            else
-                Log::Warning(Where(source, at + ".loop") + " must be true or false; using false");
-        }
-        if (auto events = js.find("events"); events != js.end() && events->is_array()) {
-            for (size_t k = 0; k < events->size(); ++k) {
-                const auto& je = (*events)[k];
-                std::string eat = at + ".events[" + std::to_string(k) + "]";
-                AnimationEvent e;
-                e.function = je.is_object() ? Text(je, "function", source, eat) : "";
-                if (e.function.empty()) {
-                    Log::Error(Where(source, eat + ".function") + " is missing; event skipped");
-                    continue;
-                }
-                e.time = std::clamp(Number(je, "time", 0, source, eat), 0.0f, s.length);
-                e.stringParameter = Text(je, "string", source, eat);
-                e.floatParameter = Number(je, "float", 0, source, eat);
-                e.intParameter = static_cast<int>(Number(je, "int", 0, source, eat));
-                s.events.push_back(std::move(e));
-            }
-        }
-        SortEvents(s);
-        if (auto motion = js.find("motion"); motion != js.end())
-            s.motion = ReadMotion(*motion, source, at + ".motion");
-        c->states_.push_back(std::move(s));
+        c->states_.push_back(std::move(*s));
     }
     if (c->states_.empty()) {
-        Log::Error(Where(source, "states") + " holds no usable state");
+        record.Warn("states", "holds no usable state", "no controller");
         return nullptr;
     }
     if (!c->defaultState_.empty() && !c->FindState(c->defaultState_)) {
-        Log::Error(Where(source, "defaultState") + " names state '" + c->defaultState_ +
-                   "' that is not defined");
+        record.Warn("defaultState", "unknown state " + ContentNode::Quote(c->defaultState_),
+                    "the first state");
         c->defaultState_.clear();
     }
-    if (auto transitions = record.find("transitions");
-        transitions != record.end() && transitions->is_array()) {
+    if (auto transitions = record.Child("transitions"); transitions && transitions->IsArray())
         for (size_t i = 0; i < transitions->size(); ++i) {
-            const auto& jt = (*transitions)[i];
-            std::string at = "transitions[" + std::to_string(i) + "]";
-            if (!jt.is_object()) continue;
-            AnimatorTransition t;
-            t.from = Text(jt, "from", source, at);
-            if (t.from == "*" || t.from == "Any" || t.from == "AnyState") t.from.clear();
-            t.to = Text(jt, "to", source, at);
-            t.trigger = Text(jt, "trigger", source, at);
-            if (jt.contains("exitTime")) t.exitTime = Number(jt, "exitTime", 1, source, at);
-            t.duration = std::max(0.0f, Number(jt, "duration", 0, source, at));
-            t.offset = Number(jt, "offset", 0, source, at);
-            bool bad = false;
-            for (auto [field, name] : {std::pair<const char*, std::string*>{"from", &t.from}, {"to", &t.to}})
-                if ((!name->empty() || std::string(field) == "to") && !c->FindState(*name)) {
-                    Log::Error(Where(source, at + "." + field) + " names state '" + *name +
-                               "' that is not defined");
-                    bad = true;
-                }
-            if (t.trigger.empty() && !t.exitTime) {
-                Log::Error(Where(source, at) + " needs a trigger or an exit time");
-                bad = true;
-            }
-            if (!bad) c->transitions_.push_back(std::move(t));
+            ContentNode jt = transitions->Item(i);
+            if (!jt.IsObject()) continue;
+            if (auto t = c->ReadTransition(jt)) c->transitions_.push_back(std::move(*t));
         }
-    }
+    // "extends" names the controller a record was merged onto; it is read before this.
+    record.ReportUnknown({"extends"});
     return c;
+}
+
+std::optional<AnimatorTransition> AnimatorController::ReadTransition(const ContentNode& jt) const {
+    AnimatorTransition t;
+    jt.Read("from", t.from);
+    if (t.from == "*" || t.from == "Any" || t.from == "AnyState") t.from.clear();
+    jt.Read("to", t.to);
+    jt.Read("trigger", t.trigger);
+    if (jt.value().contains("exitTime")) {
+        float exit = 1;
+        jt.Read("exitTime", exit, -kAnyNumber, kAnyNumber);
+        t.exitTime = exit;
+    }
+    jt.Read("duration", t.duration, -kAnyNumber, kAnyNumber);
+    t.duration = std::max(0.0f, t.duration);
+    jt.Read("offset", t.offset, -kAnyNumber, kAnyNumber);
+    jt.ReportUnknown();
+    bool bad = false;
+    for (auto [field, name] : {std::pair<const char*, const std::string*>{"from", &t.from}, {"to", &t.to}})
+        if ((!name->empty() || std::string(field) == "to") && !FindState(*name)) {
+            jt.Warn(field, "unknown state " + ContentNode::Quote(*name), "nothing (transition skipped)");
+            bad = true;
+        }
+    if (t.trigger.empty() && !t.exitTime) {
+        jt.Warn("", "needs a trigger or an exit time", "nothing (transition skipped)");
+        bad = true;
+    }
+    if (bad) return std::nullopt;
+    return t;
 }
 
 std::vector<std::shared_ptr<AnimatorController>> AnimatorController::LoadFile(const std::string& path) {
     std::vector<std::shared_ptr<AnimatorController>> out;
-    std::ifstream in(path);
-    if (!in) {
-        Log::Error(path + ": cannot be read");
+    content::ContentReport report;
+    auto doc = content::ReadJsonFile(path, path, "no controllers", report);
+    if (!doc) return out;
+    const ContentNode root(*doc, path, "", report);
+    if (doc->is_object() && doc->contains("states")) {
+        if (auto c = FromJson(root)) out.push_back(c);
         return out;
     }
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded()) {
-        Log::Error(path + ": is not valid JSON");
+    if (!doc->is_object()) {
+        root.Warn("", "must hold a controller or an object of controllers", "no controllers");
         return out;
     }
-    if (doc.is_object() && doc.contains("states")) {
-        if (auto c = FromJson(doc, path)) out.push_back(c);
-        return out;
-    }
-    if (!doc.is_object()) {
-        Log::Error(path + ": must hold a controller or an object of controllers");
-        return out;
-    }
-    for (auto& [key, value] : doc.items()) {
-        auto c = FromJson(value, path + ": " + key);
+    for (auto& [key, value] : doc->items()) {
+        auto c = FromJson(ContentNode(value, path, key, report));
         if (!c) continue;
         if (c->name_.empty()) c->name_ = key;
         out.push_back(c);

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/anim/MotionClip.h"
+#include "engine/content/ContentNode.h"
 
 #include <array>
 #include <memory>
@@ -65,14 +66,18 @@ class AnimatorController {
     // Length in seconds of the state's clip, or 0 when there is no such state.
     float ClipLength(std::string_view state) const;
 
-    // Reads a controller from its JSON record. Bad fields are logged with `source` and the
-    // field named, and take safe defaults; without any usable state the result is none.
+    // Reads a controller from its record. Bad fields are reported with the file and field
+    // named, and take safe defaults; without any usable state the result is none.
+    static std::shared_ptr<AnimatorController> FromJson(const content::ContentNode& record);
+    // The same for a record of the file `source`.
     static std::shared_ptr<AnimatorController> FromJson(const nlohmann::json& record,
                                                         std::string_view source);
     // Reads a file holding one record or an object of records keyed by controller name.
     static std::vector<std::shared_ptr<AnimatorController>> LoadFile(const std::string& path);
 
   private:
+    std::optional<AnimatorTransition> ReadTransition(const content::ContentNode& record) const;
+
     std::string name_;
     std::string defaultState_;
     std::vector<AnimatorState> states_;

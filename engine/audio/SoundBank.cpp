@@ -11,49 +11,49 @@ namespace engine {
 
 using Json = nlohmann::ordered_json;
 
-bool SoundBank::LoadFile(const std::filesystem::path& path) {
+bool SoundBank::LoadFile(const std::filesystem::path& path, const std::string& fileLabel) {
+    const std::string label = fileLabel.empty() ? path.string() : fileLabel;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        Log::Error(path.string() + ": cannot read the sound recipes");
+        report_.Fail(label, "cannot read " + path.string(), "silence");
         return false;
     }
     std::stringstream text;
     text << in.rdbuf();
-    return LoadText(text.str(), path.string());
+    return LoadText(text.str(), label);
 }
 
 bool SoundBank::LoadText(std::string_view text, const std::string& fileLabel) {
     fileLabel_ = fileLabel;
     Json root = Json::parse(text, nullptr, false);
     if (root.is_discarded() || !root.is_object()) {
-        Log::Error(fileLabel + ": not a JSON object of sound recipes");
+        report_.Fail(fileLabel, "not a JSON object of sound recipes", "silence");
         return false;
     }
     for (auto it = root.begin(); it != root.end(); ++it)
         if (it.key() != "sampleRate" && it.key() != "instruments" && it.key() != "sounds" &&
             it.key() != "music")
-            Log::Warning(fileLabel + ": " + it.key() + ": unknown field (ignored)");
+            report_.Warn(fileLabel, it.key(), "unknown field", "nothing (ignored)");
 
     int sampleRate = 48000;
     if (auto it = root.find("sampleRate"); it != root.end()) {
         if (it->is_number_integer() && it->get<int64_t>() >= 8000 && it->get<int64_t>() <= 96000)
             sampleRate = it->get<int>();
         else
-            Log::Warning(fileLabel +
-                         ": sampleRate: must be a whole number between 8000 and 96000 (48000 used)");
+            report_.Warn(fileLabel, "sampleRate", "must be a whole number between 8000 and 96000", "48000");
     }
 
     std::map<std::string, SynthInstrument> shared;
     if (auto it = root.find("instruments"); it != root.end()) {
         if (!it->is_object()) {
-            Log::Warning(fileLabel + ": instruments: expected an object of named instruments");
+            report_.Warn(fileLabel, "instruments", "expected an object of named instruments", "none");
         } else {
             for (auto inst = it->begin(); inst != it->end(); ++inst) {
                 std::string error;
                 if (auto parsed = ParseSynthInstrument(*inst, "instruments." + inst.key(), error))
                     shared[inst.key()] = std::move(*parsed);
                 else
-                    Log::Warning(fileLabel + ": " + error + " (instrument skipped)");
+                    WarnParsed(error, "", "nothing (instrument skipped)");
             }
         }
     }
@@ -67,7 +67,7 @@ void SoundBank::LoadGroup(const Json& group, const char* groupName,
                           const std::map<std::string, SynthInstrument>& shared, int sampleRate,
                           std::vector<SoundRecord>& into) {
     if (!group.is_object()) {
-        Log::Warning(fileLabel_ + ": " + groupName + ": expected an object of named recipes");
+        report_.Warn(fileLabel_, groupName, "expected an object of named recipes", "none");
         return;
     }
     Synthesizer synth(sampleRate);
@@ -76,8 +76,7 @@ void SoundBank::LoadGroup(const Json& group, const char* groupName,
         std::string error;
         auto recipe = ParseSynthRecipe(*it, it.key(), shared, error);
         if (!recipe) {
-            Log::Warning(fileLabel_ + ": " + where + (error.starts_with(":") ? "" : ".") + error +
-                         " (sound skipped)");
+            WarnParsed(error, where, "nothing (sound skipped)");
             continue;
         }
         // Rendered when first heard; a run nobody listens to only parses the recipes.
@@ -86,7 +85,10 @@ void SoundBank::LoadGroup(const Json& group, const char* groupName,
             [synth, recipe = *recipe, label = fileLabel_ + ": " + where] {
                 bool clipped = false;
                 AudioClip rendered = synth.Render(recipe, clipped);
-                if (clipped) Log::Warning(label + ": louder than full scale, clipped (lower its amps)");
+                if (clipped)
+                    Log::Warning(
+                        label +
+                        ": louder than full scale, clipped; using the clipped sound (lower its amps)");
                 return rendered.data();
             });
         SoundRecord record;
@@ -121,17 +123,31 @@ const SoundRecord* SoundBank::FindMusic(std::string_view name) const {
     return nullptr;
 }
 
+void SoundBank::WarnParsed(const std::string& error, const std::string& where, const char* fallback) {
+    // The parser's errors read "field: problem", the field a path inside the recipe (or the
+    // recipe itself when the error starts with ':').
+    const size_t split = error.find(": ");
+    std::string field = split == std::string::npos ? std::string() : error.substr(0, split);
+    std::string problem = split == std::string::npos ? error : error.substr(split + 2);
+    std::string path = where;
+    if (!field.empty()) path += (path.empty() ? "" : ".") + field;
+    report_.Warn(fileLabel_, path, problem, fallback);
+}
+
 std::vector<std::string> SoundBank::ReportMissing(const std::vector<std::string>& soundNames,
-                                                  const std::vector<std::string>& musicNames) const {
+                                                  const std::vector<std::string>& musicNames,
+                                                  content::ContentReport* into) const {
+    content::ContentReport local;
+    content::ContentReport& report = into ? *into : local;
     std::vector<std::string> missing;
     for (const auto& name : soundNames)
         if (!name.empty() && !FindSound(name)) {
-            Log::Warning(fileLabel_ + ": sounds: no recipe for \"" + name + "\"");
+            report.Warn(fileLabel_, "sounds", "unknown sound \"" + name + "\"", "silence");
             missing.push_back(name);
         }
     for (const auto& name : musicNames)
         if (!name.empty() && !FindMusic(name)) {
-            Log::Warning(fileLabel_ + ": music: no recipe for \"" + name + "\"");
+            report.Warn(fileLabel_, "music", "unknown music \"" + name + "\"", "silence");
             missing.push_back(name);
         }
     return missing;

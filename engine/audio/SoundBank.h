@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/SynthRecipe.h"
+#include "engine/content/ContentReport.h"
 
 #include <filesystem>
 #include <string>
@@ -29,7 +30,8 @@ struct SoundRecord {
 class SoundBank {
   public:
     // Reads and renders a file. False when the file cannot be read or is not a recipe file.
-    bool LoadFile(const std::filesystem::path& path);
+    // `fileLabel` names it in messages (the path when empty).
+    bool LoadFile(const std::filesystem::path& path, const std::string& fileLabel = {});
     // The same from text; `fileLabel` names the source in log lines.
     bool LoadText(std::string_view text, const std::string& fileLabel);
 
@@ -45,17 +47,22 @@ class SoundBank {
     // The parsed recipes, for tools that re-render or inspect them.
     const std::vector<SynthRecipe>& recipes() const { return recipes_; }
 
-    // Logs one warning for every expected name that has no record, and returns those names.
-    // Empty names are not names and are passed over.
+    // Logs one warning for every expected name that has no record (also put in `into` when
+    // given), and returns those names. Empty names are not names and are passed over.
     std::vector<std::string> ReportMissing(const std::vector<std::string>& soundNames,
-                                           const std::vector<std::string>& musicNames) const;
+                                           const std::vector<std::string>& musicNames,
+                                           content::ContentReport* into = nullptr) const;
+    // The problems the last load found, each also logged.
+    const content::ContentReport& report() const { return report_; }
 
   private:
     void LoadGroup(const nlohmann::ordered_json& group, const char* groupName,
                    const std::map<std::string, SynthInstrument>& shared, int sampleRate,
                    std::vector<SoundRecord>& into);
+    void WarnParsed(const std::string& error, const std::string& where, const char* fallback);
 
     std::string fileLabel_;
+    content::ContentReport report_;
     std::vector<SoundRecord> sounds_;
     std::vector<SoundRecord> music_;
     std::vector<SynthRecipe> recipes_;

@@ -5,6 +5,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "game/battle/CombatantDefaults.h"
 #include "game/battle/UnitBase.h"
 
 #include <string>
@@ -20,7 +21,7 @@ class Unit : public UnitBase {
   public:
     float _waitTime = 0;
     float _z = 0;
-    float MoveSpeed = 2.2f;
+    float MoveSpeed = kDefaultMoveSpeed;
     float StopDistance = 0.2f;
     float WaitDurationMin = 0.5f, WaitDurationMax = 1.5f;
     float NeighborRadius = 1.5f;

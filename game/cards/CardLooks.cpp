@@ -1,8 +1,8 @@
 #include "game/cards/CardLooks.h"
 
-#include "engine/core/Log.h"
+#include "engine/content/ContentNode.h"
 
-#include <fstream>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -31,18 +31,20 @@ std::optional<engine::Color> ParseHex(const std::string& text) {
     return engine::Color::FromHex(value);
 }
 
-// A list of texts of exactly `count` entries, or nothing (logged) when the field is not one.
-std::optional<std::vector<std::string>> Names(const nlohmann::json& doc, const char* key, size_t count) {
-    if (!doc.contains(key) || !doc[key].is_array() || doc[key].size() != count) {
-        engine::Log::Warning(std::string(kWhere) + "." + key + ": expected a list of " +
-                             std::to_string(count) + " names");
+// A list of texts of exactly `count` entries, or nothing (reported) when the field is not one.
+std::optional<std::vector<std::string>> Names(const engine::content::ContentNode& doc, const char* key,
+                                              size_t count) {
+    const auto& value = doc.value();
+    if (!value.contains(key) || !value[key].is_array() || value[key].size() != count) {
+        doc.Warn(key, "expected a list of " + std::to_string(count) + " names", "the built-in names");
         return std::nullopt;
     }
     std::vector<std::string> out;
-    for (const auto& item : doc[key]) {
+    for (size_t i = 0; i < count; ++i) {
+        const auto& item = value[key][i];
         if (!item.is_string()) {
-            engine::Log::Warning(std::string(kWhere) + "." + key + ": entry " + item.dump() +
-                                 " is not a name");
+            doc.Warn(std::string(key) + "[" + std::to_string(i) + "]", item.dump() + " is not a name",
+                     "the built-in names");
             return std::nullopt;
         }
         out.push_back(item.get<std::string>());
@@ -63,13 +65,10 @@ CardLooks CardLooks::Defaults() {
     return looks;
 }
 
-CardLooks CardLooks::Load(const std::string& contentDir) {
+CardLooks CardLooks::Read(const nlohmann::json& manifest, engine::content::ContentReport& report) {
     CardLooks looks = Defaults();
-    std::ifstream in(contentDir + "/art/manifest.json");
-    if (!in) return looks;
-    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) return looks;
-
+    if (!manifest.is_object()) return looks;
+    const engine::content::ContentNode doc(manifest, kWhere, "", report);
     if (auto names = Names(doc, "cardBackgrounds", kGodSlots))
         for (size_t i = 0; i < kGodSlots; ++i)
             looks.godBackgrounds[i] = engine::MakeSprite((*names)[i]);
@@ -78,12 +77,23 @@ CardLooks CardLooks::Load(const std::string& contentDir) {
             if (auto color = ParseHex((*hexes)[i]))
                 looks.godColors[i] = *color;
             else
-                engine::Log::Warning(std::string(kWhere) + ".godColors: entry \"" + (*hexes)[i] +
-                                     "\" is not a #RRGGBB colour");
+                doc.Warn("godColors[" + std::to_string(i) + "]",
+                         engine::content::ContentNode::Quote((*hexes)[i]) + " is not a #RRGGBB colour",
+                         "white");
         }
     if (auto names = Names(doc, "godCardBackgrounds", 2)) {
         looks.offensiveBackground = engine::MakeSprite((*names)[0]);
         looks.defensiveBackground = engine::MakeSprite((*names)[1]);
     }
     return looks;
+}
+
+CardLooks CardLooks::Load(const std::string& contentDir, engine::content::ContentReport* report) {
+    const std::string path = contentDir + "/art/manifest.json";
+    // No manifest at all is a build without art: the built-in names stand, quietly.
+    if (!std::filesystem::exists(path)) return Defaults();
+    engine::content::ContentReport local;
+    auto& out = report ? *report : local;
+    auto doc = engine::content::ReadJsonFile(path, kWhere, "the built-in card looks", out);
+    return doc ? Read(*doc, out) : Defaults();
 }

@@ -1,7 +1,9 @@
 #pragma once
+#include "engine/content/ContentReport.h"
 #include "engine/math/Color.h"
 #include "engine/render/Sprite.h"
 
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -15,9 +17,11 @@ struct CardLooks {
     // God-card backgrounds: offensive and defensive.
     engine::SpritePtr offensiveBackground, defensiveBackground;
 
-    // Reads `<contentDir>/art/manifest.json` ("cardBackgrounds", "godColors",
-    // "godCardBackgrounds"); a missing or bad list logs a warning and keeps the built-in names.
-    static CardLooks Load(const std::string& contentDir);
+    // Reads the art manifest's "cardBackgrounds", "godColors" and "godCardBackgrounds"; a
+    // missing or bad list is reported and keeps the built-in names.
+    static CardLooks Read(const nlohmann::json& manifest, engine::content::ContentReport& report);
+    // The same from `<contentDir>/art/manifest.json`; without a manifest, the built-in names.
+    static CardLooks Load(const std::string& contentDir, engine::content::ContentReport* report = nullptr);
     // The looks the shipped art is named by, without reading anything.
     static CardLooks Defaults();
 };

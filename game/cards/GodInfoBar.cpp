@@ -1,5 +1,6 @@
 #include "game/cards/GodInfoBar.h"
 
+#include "engine/content/ContentNode.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -14,7 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -27,24 +28,28 @@ bool IsSyllable(const std::string& s) {
            std::all_of(s.begin(), s.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
-// Reads a list of texts; entries that fail `ok` are logged and dropped.
-std::vector<std::string> ReadList(const nlohmann::json& doc, const char* key, const std::string& where,
-                                  bool (*ok)(const std::string&), size_t expected) {
+// Reads a list of names; entries that fail `ok` are reported and left out.
+std::vector<std::string> ReadNames(const engine::content::ContentNode& doc, const char* key,
+                                   bool (*ok)(const std::string&), const char* rule, size_t expected) {
     std::vector<std::string> out;
-    if (!doc.contains(key) || !doc[key].is_array()) {
-        engine::Log::Warning(where + "." + key + ": missing or not a list");
-        return out;
-    }
-    for (const auto& item : doc[key]) {
-        if (!item.is_string() || (ok && !ok(item.get<std::string>()))) {
-            engine::Log::Warning(where + "." + key + ": entry " + item.dump() + " left out");
+    auto list = doc.List(key, true, "none");
+    if (!list) return out;
+    for (size_t i = 0; i < list->size(); ++i) {
+        const auto& item = list->value()[i];
+        const std::string at = std::string(key) + "[" + std::to_string(i) + "]";
+        if (!item.is_string()) {
+            doc.Warn(at, "expected a name", "none");
+            continue;
+        }
+        if (ok && !ok(item.get<std::string>())) {
+            doc.Warn(at, item.dump() + " is not " + rule, "none");
             continue;
         }
         out.push_back(item.get<std::string>());
     }
     if (expected && out.size() != expected)
-        engine::Log::Warning(where + "." + key + ": " + std::to_string(out.size()) + " entries, expected " +
-                             std::to_string(expected));
+        doc.Warn(key, std::to_string(out.size()) + " usable entries, expected " + std::to_string(expected),
+                 "those " + std::to_string(out.size()));
     return out;
 }
 
@@ -98,22 +103,35 @@ const engine::Template& RewardTemplate(engine::Engine& engine) {
 
 // ---- names ----------------------------------------------------------------------------------
 
-InfoBarNames InfoBarNames::Load(const std::string& path) {
+InfoBarNames InfoBarNames::Read(const nlohmann::json& doc, std::string_view fileName,
+                                engine::content::ContentReport& report) {
     InfoBarNames names;
-    std::ifstream in(path);
-    if (!in) {
-        engine::Log::Error("Cannot open " + path);
+    if (!doc.is_object()) {
+        report.Fail(fileName, "not a JSON object", "no made-up names");
         return names;
     }
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        engine::Log::Error(path + ": not a JSON object");
-        return names;
-    }
-    names.namePrefixes = ReadList(doc, "namePrefixes", path, IsSyllable, 20);
-    names.nameSuffixes = ReadList(doc, "nameSuffixes", path, IsSyllable, 20);
-    names.flagSprites = ReadList(doc, "flagSprites", path, nullptr, 0);
-    names.robotFlagSprites = ReadList(doc, "robotFlagSprites", path, nullptr, 0);
+    engine::content::ContentNode root(doc, std::string(fileName), "", report);
+    constexpr const char* kSyllable = "a syllable of 3 to 6 lower-case letters";
+    names.namePrefixes = ReadNames(root, "namePrefixes", IsSyllable, kSyllable, 20);
+    names.nameSuffixes = ReadNames(root, "nameSuffixes", IsSyllable, kSyllable, 20);
+    names.flagSprites = ReadNames(root, "flagSprites", nullptr, "", 0);
+    names.robotFlagSprites = ReadNames(root, "robotFlagSprites", nullptr, "", 0);
+    root.ReportUnknown();
+    return names;
+}
+
+InfoBarNames InfoBarNames::Load(const std::string& path, engine::content::ContentReport* report) {
+    engine::content::ContentReport local;
+    auto& out = report ? *report : local;
+    const std::string label = std::filesystem::path(path).filename().string();
+    auto doc = engine::content::ReadJsonFile(path, label, "no made-up names", out);
+    return doc ? Read(*doc, label, out) : InfoBarNames{};
+}
+
+std::shared_ptr<const InfoBarNames> InfoBarNames::Register(engine::Resources& resources,
+                                                           std::shared_ptr<const InfoBarNames> names) {
+    if (auto found = Find(resources)) return found;
+    resources.AddAsset<InfoBarNames>(kNamesAsset, std::const_pointer_cast<InfoBarNames>(names));
     return names;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/content/ContentReport.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
@@ -13,8 +14,10 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -31,8 +34,14 @@ struct InfoBarNames {
     std::vector<std::string> namePrefixes, nameSuffixes;
     std::vector<std::string> flagSprites, robotFlagSprites;
 
-    // Reads and checks the file; bad entries are logged and left out.
-    static InfoBarNames Load(const std::string& path);
+    // Reads and checks the names; bad entries are reported and left out.
+    static InfoBarNames Read(const nlohmann::json& doc, std::string_view fileName,
+                             engine::content::ContentReport& report);
+    // The same from a file; a missing or broken file is one error and gives no names.
+    static InfoBarNames Load(const std::string& path, engine::content::ContentReport* report = nullptr);
+    // Files names read earlier in the resource folder (once) and hands back what is filed.
+    static std::shared_ptr<const InfoBarNames> Register(engine::Resources& resources,
+                                                        std::shared_ptr<const InfoBarNames> names);
     // Loads <contentDir>/infobar.json into the resource folder (once) and hands it back.
     static std::shared_ptr<const InfoBarNames> Register(engine::Resources& resources,
                                                         const std::string& contentDir);

@@ -113,12 +113,17 @@ void AudioSourceCtrl::Update() {
 
 void SoundManager::Register(engine::Resources& resources, const std::string& contentDir) {
     if (resources.FindTemplate(kTemplatePath)) return;
-    auto bank = std::make_shared<engine::SoundBank>();
-    bank->LoadFile(std::filesystem::path(contentDir) / "audio.json");
+    engine::SoundBank bank;
+    bank.LoadFile(std::filesystem::path(contentDir) / "audio.json");
+    Register(resources, bank);
+}
+
+void SoundManager::Register(engine::Resources& resources, const engine::SoundBank& bank) {
+    if (resources.FindTemplate(kTemplatePath)) return;
     std::vector<AudioData> sounds, music;
-    for (const auto& r : bank->sounds())
+    for (const auto& r : bank.sounds())
         sounds.push_back(FromRecord(r));
-    for (const auto& r : bank->music())
+    for (const auto& r : bank.music())
         music.push_back(FromRecord(r));
 
     resources.AddTemplate(kVoiceTemplatePath,

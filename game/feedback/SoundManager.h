@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/SoundBank.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -89,6 +90,8 @@ class SoundManager : public engine::Component {
     // Loads the sound recipes of a content folder and registers the manager's and the voice's
     // templates with them (once per resource registry).
     static void Register(engine::Resources& resources, const std::string& contentDir);
+    // The same with recipes read earlier.
+    static void Register(engine::Resources& resources, const engine::SoundBank& bank);
 
     // The scene's sound manager, made from its template on first use.
     static SoundManager* Instance();

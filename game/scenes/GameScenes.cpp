@@ -27,6 +27,7 @@
 #include "game/feedback/SoundManager.h"
 #include "game/feedback/TextOverlayManager.h"
 #include "game/scenes/BuilderHelpers.h"
+#include "game/scenes/GameContent.h"
 #include "game/scenes/SceneLevelScreens.h"
 #include "game/scenes/ScreenBuilders.h"
 
@@ -243,13 +244,13 @@ void BuildLoaderScene(Engine& engine, engine::Scene&) {
     engine.CreateGameObject("Loader").AddComponent<StartupLoader>();
 }
 
-void BuildMainScene(Engine& engine, const std::string& contentDir) {
+void BuildMainScene(Engine& engine, const GameContent& game) {
     Engine::BuildScope scope(engine);
-    auto content = std::make_shared<BattleContent>(LoadBattleContent(contentDir));
+    std::shared_ptr<const BattleContent> content = game.battle;
     BattleWorld world = BuildBattleWorld(engine, *content);
-    CardCatalogue::Register(engine.resources(), contentDir);
-    RegisterCardTemplates(engine.resources(), CardLooks::Load(contentDir));
-    SoundManager::Register(engine.resources(), contentDir);
+    CardCatalogue::Register(engine.resources(), *game.cards);
+    RegisterCardTemplates(engine.resources(), game.cardLooks);
+    SoundManager::Register(engine.resources(), *game.sounds);
     auto& rewardSequence =
         engine.CreateGameObject("RewardSequenceManager").AddComponent<RewardSequenceManager>();
     rewardSequence.islandRewardBlueprint = &reward_presentation::IslandRewardTemplate(engine);
@@ -281,7 +282,7 @@ void BuildMainScene(Engine& engine, const std::string& contentDir) {
     world.island->UI = goButtons;
     // Every generated island gets its info bar (win chance and rewards); the flow reaches them,
     // and every other screen it drives, through the level screens.
-    auto names = InfoBarNames::Register(engine.resources(), contentDir);
+    auto names = InfoBarNames::Register(engine.resources(), game.infoBarNames);
     world.gameManager->screens = std::make_shared<SceneLevelScreens>();
 
     auto& islands = engine.CreateGameObject("Islands");
@@ -303,8 +304,10 @@ void BuildMainScene(Engine& engine, const std::string& contentDir) {
 } // namespace
 
 void RegisterGameScenes(engine::Engine& engine, std::string contentDir) {
-    if (contentDir.empty()) contentDir = DefaultContentDir();
+    RegisterGameScenes(engine, GameContent::Load(std::move(contentDir)));
+}
+
+void RegisterGameScenes(engine::Engine& engine, std::shared_ptr<const GameContent> content) {
     engine.AddScene("Loader", BuildLoaderScene);
-    engine.AddScene(kMainSceneName,
-                    [contentDir](Engine& e, engine::Scene&) { BuildMainScene(e, contentDir); });
+    engine.AddScene(kMainSceneName, [content](Engine& e, engine::Scene&) { BuildMainScene(e, *content); });
 }

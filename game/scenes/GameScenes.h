@@ -1,16 +1,21 @@
 #pragma once
 #include "engine/core/Engine.h"
 
+#include <memory>
 #include <string>
+
+struct GameContent;
 
 // Build index of the start-up loader and of the game scene.
 inline constexpr int kLoaderSceneIndex = 0;
 inline constexpr int kMainSceneIndex = 1;
 inline constexpr const char* kMainSceneName = "Main";
 
-// Registers the game's scenes with the engine, in build order. The game scene reads its units,
-// islands and cards from `contentDir` (the shipped content folder when empty).
+// Registers the game's scenes with the engine, in build order. The content of `contentDir` (the
+// shipped content folder when empty) is read once, here; every build of the game scene uses it.
 void RegisterGameScenes(engine::Engine& engine, std::string contentDir = {});
+// The same with content read earlier.
+void RegisterGameScenes(engine::Engine& engine, std::shared_ptr<const GameContent> content);
 
 // Name of the row under the canvas's panel layer that holds the go buttons.
 inline constexpr const char* kIslandButtonsName = "IslandButtons";

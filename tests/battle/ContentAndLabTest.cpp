@@ -6,7 +6,7 @@ namespace {
 TEST(BattleContent, TheShippedRecordsAreClean) {
     engine::LogCapture log;
     BattleContent c = LoadBattleContent(DefaultContentDir());
-    EXPECT_EQ(c.problems, 0);
+    EXPECT_TRUE(c.warnings.empty());
     EXPECT_EQ(log.Count(engine::LogLevel::Warning) + log.Count(engine::LogLevel::Error), 0);
     for (auto type : {Enums::UnitClassType::Tank, Enums::UnitClassType::Archer, Enums::UnitClassType::Healer})
         EXPECT_TRUE(c.FindSoldier(type));
@@ -35,16 +35,17 @@ TEST(BattleContent, BadFieldsAreReportedAndReplaced) {
     engine::LogCapture log;
     BattleContent c = ParseBattleContent(doc, "units.json");
     auto has = [&](const char* text) { return log.Contains(engine::LogLevel::Warning, text); };
-    EXPECT_TRUE(has("units.json: soldiers[0].MaxHealth"));
-    EXPECT_TRUE(has("units.json: soldiers[1].Damage"));
-    EXPECT_TRUE(has("units.json: soldiers[1].arrow: names arrow 'Missing'"));
-    EXPECT_TRUE(has("units.json: soldiers[2].unitClass"));
-    EXPECT_TRUE(has("units.json: gods[0].meteorite: names meteorite 'Nope'"));
-    EXPECT_TRUE(has("units.json: soldiers: no record for class Healer"));
+    EXPECT_TRUE(has("units.json: soldiers[0].MaxHealth: must lie in [0.01, 1e+06]; using 3"));
+    EXPECT_TRUE(has("units.json: soldiers[1].Damage: expected a number; using 1"));
+    EXPECT_TRUE(has("units.json: soldiers[1].arrow: unknown arrow \"Missing\"; using none"));
+    EXPECT_TRUE(has("units.json: soldiers[2].unitClass: expected a whole number in [0, 2]; using 0"));
+    EXPECT_TRUE(has("units.json: gods[0].meteorite: unknown meteorite \"Nope\"; using none"));
+    EXPECT_TRUE(has("units.json: soldiers: no record for class Healer; using none"));
+    EXPECT_TRUE(has("units.json: gods: no record for GodOfBlood; using none (that god never appears)"));
     EXPECT_FLOAT_EQ(c.soldiers[0].MaxHealth, 3);
     EXPECT_FLOAT_EQ(c.soldiers[1].Damage, 1);
     EXPECT_TRUE(c.soldiers[1].arrow.empty());
-    EXPECT_GE(c.problems, 6);
+    EXPECT_GE(c.warnings.size(), 6u);
 }
 
 TEST(BattleContent, AMissingFileIsOneErrorLine) {

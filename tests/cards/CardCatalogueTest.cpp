@@ -68,7 +68,8 @@ TEST(CardCatalogueTest, EachBadFieldIsOneWarningNamingFileAndField) {
          "cards.json: cards[0] \"Warband\".UnitBlueprint: \"Dragon\" is not one of"},
         {"mySpecialUnlock", 9, "cards.json: cards[0] \"Warband\".mySpecialUnlock: 9 is not one of"},
         {"HpMultiplier", -1, "cards.json: cards[0] \"Warband\".HpMultiplier: -1 is not above 0"},
-        {"DamageMultiplier", "big", "cards.json: cards[0] \"Warband\".DamageMultiplier: is not a number"},
+        {"DamageMultiplier", "big",
+         "cards.json: cards[0] \"Warband\".DamageMultiplier: expected a number; using 1"},
         {"Colour", "red", "cards.json: cards[0] \"Warband\".Colour: unknown field"},
     };
     for (const auto& c : cases) {
@@ -122,7 +123,7 @@ TEST(CardCatalogueTest, UnreadableFileGivesAnEmptyCatalogueAndAnError) {
     auto library = CardCatalogue::Load("/nonexistent-content", nullptr, &problems);
     EXPECT_TRUE(library->allCards.empty());
     EXPECT_EQ(problems, 1);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "cards.json: cannot be read"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "cards.json: cannot read"));
 }
 
 // The shipped catalogue: clean, and every god has what the offers and god card popup need.

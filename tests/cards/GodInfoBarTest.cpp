@@ -93,6 +93,10 @@ TEST(GodInfoBarRules, BadSyllablesAreLoggedAndLeftOut) {
     EXPECT_TRUE(names.nameSuffixes.empty());
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "\"Ab\""));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "toolong"));
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Warning,
+                     "infobar_bad_test.json: namePrefixes[2]: \"toolong\" is not a syllable of 3 to 6 "
+                     "lower-case letters; using none"));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "nameSuffixes"));
     std::filesystem::remove(path);
 

@@ -66,7 +66,7 @@ TEST(ContentSpriteNames, EveryRecordNamesAListedPicture) {
     ASSERT_TRUE(Manifest().is_object() && Manifest().contains("sprites"));
     NameLog log;
     BattleContent c = LoadBattleContent(DefaultContentDir());
-    ASSERT_EQ(c.problems, 0);
+    ASSERT_TRUE(c.warnings.empty());
     log.AddAll(c.playerBody, "units.json bodies.player");
     log.AddAll(c.enemyBody, "units.json bodies.enemy");
     EXPECT_EQ(c.playerBody.size(), 3u) << "one body per soldier class";

@@ -78,9 +78,11 @@ TEST(CardLooks, ABadListIsReportedAndTheBuiltInLooksStay) {
     EXPECT_EQ(looks.godColors[0], engine::Color::FromHex(0x112233));
     EXPECT_EQ(looks.godColors[1], engine::Color::white()) << "a colour that does not read stays white";
     EXPECT_EQ(looks.offensiveBackground->name, "godcard_bg_offensive");
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "art/manifest.json.cardBackgrounds"));
+    EXPECT_TRUE(log.Contains(
+        engine::LogLevel::Warning,
+        "art/manifest.json: cardBackgrounds: expected a list of 7 names; using the built-in names"));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "\"red\""));
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "art/manifest.json.godCardBackgrounds"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "art/manifest.json: godCardBackgrounds"));
 }
 
 TEST(CardLooks, ACardWearsItsGodsBackgroundAndGlowAndAGenericCardTheSelectedGods) {

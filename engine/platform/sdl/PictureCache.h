@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/platform/sdl/ArtCatalog.h"
+#include "engine/content/ArtCatalog.h"
 #include "engine/platform/sdl/SdlHandles.h"
 
 #include <map>

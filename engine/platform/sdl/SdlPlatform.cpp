@@ -1,11 +1,11 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/content/ArtCatalog.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
-#include "engine/platform/sdl/ArtCatalog.h"
 #include "engine/platform/sdl/FrameDrawer.h"
 #include "engine/platform/sdl/PictureCache.h"
 #include "engine/platform/sdl/SdlHandles.h"
@@ -73,7 +73,7 @@ struct SdlPlatform::Impl {
     SDL_Window* window = nullptr;
     sdl::SurfacePtr target; // the picture of an offscreen platform
     SDL_Renderer* renderer = nullptr;
-    ArtCatalog art;
+    std::shared_ptr<const ArtCatalog> art;
     std::unique_ptr<sdl::FrameDrawer> drawer;
     WindowFit fit;
     SdlDrawStats stats;
@@ -272,8 +272,14 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformOptions& optio
         if (sdl::SurfacePtr icon = icons.Rasterise(options.iconFile, 128, 128))
             SDL_SetWindowIcon(impl->window, icon.get());
     }
-    if (!options.artDir.empty()) impl->art.Load(options.artDir);
-    impl->drawer = std::make_unique<sdl::FrameDrawer>(impl->renderer, impl->art, options.sortingLayers);
+    if (options.art) {
+        impl->art = options.art;
+    } else {
+        auto art = std::make_shared<ArtCatalog>();
+        if (!options.artDir.empty()) art->Load(options.artDir);
+        impl->art = std::move(art);
+    }
+    impl->drawer = std::make_unique<sdl::FrameDrawer>(impl->renderer, *impl->art, options.sortingLayers);
     impl->drawer->OpenFonts();
     impl->Refit();
     impl->lastFrame = SDL_GetPerformanceCounter();

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/content/ArtCatalog.h"
 #include "engine/platform/Platform.h"
 
 #include <memory>
@@ -15,6 +16,8 @@ struct SdlPlatformOptions {
     int height = 960;
     // The art folder (its manifest.json names the pictures).
     std::string artDir;
+    // The manifest read earlier; when set, the folder's manifest is not read again.
+    std::shared_ptr<const ArtCatalog> art;
     // The window's icon (an SVG); none when empty.
     std::string iconFile;
     // Draw with SDL's software renderer (tests, machines without a graphics driver).

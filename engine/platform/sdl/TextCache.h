@@ -1,6 +1,6 @@
 #pragma once
+#include "engine/content/ArtCatalog.h"
 #include "engine/math/Color.h"
-#include "engine/platform/sdl/ArtCatalog.h"
 #include "engine/platform/sdl/PictureCache.h"
 #include "engine/platform/sdl/SdlHandles.h"
 #include "engine/ui/Text.h"

@@ -101,11 +101,13 @@ TEST(AnimatorController, LoadsAFileOfControllersKeyedByName) {
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0]->name(), "Popup");
     EXPECT_EQ(list[1]->name(), "Soldier");
-    EXPECT_EQ(log.Count(LogLevel::Error, "Broken"), 1);
+    EXPECT_EQ(
+        log.Count(LogLevel::Warning, "controllers.json: Broken.states: expected a list; using no controller"),
+        1);
     std::remove(path.c_str());
 
     EXPECT_TRUE(AnimatorController::LoadFile(path).empty());
-    EXPECT_EQ(log.Count(LogLevel::Error, "cannot be read"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "cannot read"), 1);
     {
         std::ofstream out(path);
         out << "{ not json";

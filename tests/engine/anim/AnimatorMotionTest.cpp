@@ -81,8 +81,12 @@ TEST(MotionClip, ReadsCurvesFromAStateRecordAndReportsBadOnes) {
     EXPECT_NEAR(m.Evaluate(0.5f).alpha, 0.5f, 1e-4f) << "the bad key is skipped, the others kept";
     EXPECT_TRUE(m.curve(MotionChannel::X).empty());
     EXPECT_EQ(log.Count(LogLevel::Warning, "looks.json: states[0].motion.alpha[1]"), 1);
-    EXPECT_EQ(log.Count(LogLevel::Warning, "states[0].motion.wobble is not a motion channel"), 1);
-    EXPECT_EQ(log.Count(LogLevel::Warning, "states[0].motion.x must be a list of keys"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning,
+                        "looks.json: states[0].motion.wobble: not a motion channel; using nothing (ignored)"),
+              1);
+    EXPECT_EQ(log.Count(LogLevel::Warning,
+                        "looks.json: states[0].motion.x: expected a list of keys; using nothing (ignored)"),
+              1);
 }
 
 TEST(AnimatorMotion, LaysThePlayingStateOverTheRestPose) {

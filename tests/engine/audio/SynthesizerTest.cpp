@@ -236,8 +236,8 @@ TEST(SoundBank, NamesWithoutARecipeAreReported) {
     LogCapture log;
     auto missing = bank.ReportMissing({"", "Pop", "Boom"}, {"", "Theme"});
     EXPECT_EQ(missing, (std::vector<std::string>{"Boom", "Theme"}));
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "audio.json: sounds: no recipe for \"Boom\""));
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "audio.json: music: no recipe for \"Theme\""));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "audio.json: sounds: unknown sound \"Boom\"; using silence"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "audio.json: music: unknown music \"Theme\"; using silence"));
     EXPECT_EQ(log.entries().size(), 2u);
 }
 

@@ -1,8 +1,10 @@
 #pragma once
+#include "engine/content/ContentReport.h"
 #include "engine/math/Vector.h"
 
 #include <array>
 #include <map>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,16 +21,20 @@ struct ArtEntry {
     std::optional<std::array<float, 4>> slice;
 };
 
-// The pictures the window can draw, read once from `manifest.json` in the art folder.
+// The pictures the window can draw, read once from `manifest.json` in the art folder. Headless
+// runs read it too, to check the names the content asks for.
 class ArtCatalog {
   public:
-    // Reads `<artDir>/manifest.json`; a missing or broken file logs one error and leaves the
+    // Reads `<artDir>/manifest.json`; a missing or broken file is one error and leaves the
     // catalogue empty (sprites then draw as nothing).
-    bool Load(const std::string& artDir);
+    bool Load(const std::string& artDir, content::ContentReport* report = nullptr);
+    // The same from a parsed manifest; files are found under `artDir`.
+    bool Read(const nlohmann::json& manifest, const std::string& artDir, content::ContentReport& report);
     const ArtEntry* Find(std::string_view name) const;
     // The picture of inline text icon `index` (<sprite=N>), if the manifest names one.
     const ArtEntry* InlineSprite(int index) const;
     size_t size() const { return entries_.size(); }
+    bool Has(std::string_view name) const { return Find(name) != nullptr; }
 
   private:
     std::map<std::string, ArtEntry, std::less<>> entries_;

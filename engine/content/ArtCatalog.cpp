@@ -1,42 +1,42 @@
-#include "engine/platform/sdl/ArtCatalog.h"
+#include "engine/content/ArtCatalog.h"
 
-#include "engine/core/Log.h"
-
-#include <fstream>
-#include <nlohmann/json.hpp>
+#include "engine/content/ContentNode.h"
 
 namespace engine {
+
 namespace {
-Vector2 ReadPair(const nlohmann::json& j, Vector2 fallback) {
-    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return fallback;
-    return {j[0].get<float>(), j[1].get<float>()};
-}
+constexpr const char* kManifestLabel = "art/manifest.json";
 } // namespace
 
-bool ArtCatalog::Load(const std::string& artDir) {
+bool ArtCatalog::Load(const std::string& artDir, content::ContentReport* report) {
+    content::ContentReport local;
+    auto& out = report ? *report : local;
+    auto doc = content::ReadJsonFile(artDir + "/manifest.json", kManifestLabel, "no pictures", out);
+    if (!doc) {
+        entries_.clear();
+        inline_.clear();
+        return false;
+    }
+    return Read(*doc, artDir, out);
+}
+
+bool ArtCatalog::Read(const nlohmann::json& doc, const std::string& artDir, content::ContentReport& report) {
     entries_.clear();
     inline_.clear();
-    std::string path = artDir + "/manifest.json";
-    std::ifstream in(path);
-    if (!in) {
-        Log::Error("Art manifest " + path + " could not be opened");
-        return false;
-    }
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("sprites") || !doc["sprites"].is_object()) {
-        Log::Error("Art manifest " + path + " is not valid: field 'sprites' is missing");
-        return false;
-    }
-    for (auto& [name, rec] : doc["sprites"].items()) {
+    const content::ContentNode root(doc, kManifestLabel, "", report);
+    auto sprites = root.Object("sprites", true, "no pictures");
+    if (!sprites) return false;
+    for (auto& [name, rec] : sprites->value().items()) {
+        const content::ContentNode node(rec, kManifestLabel, "sprites." + name, report);
         if (!rec.is_object() || !rec.contains("file") || !rec["file"].is_string()) {
-            Log::Warning("Art manifest " + path + ": sprite '" + name + "' has no field 'file'");
+            node.Warn("file", "missing", "nothing (sprite skipped)");
             continue;
         }
         ArtEntry e;
         e.file = artDir + "/" + rec["file"].get<std::string>();
         e.world = rec.value("space", std::string("world")) != "ui";
-        e.size = ReadPair(rec.value("size", nlohmann::json()), e.size);
-        e.pivot = ReadPair(rec.value("pivot", nlohmann::json()), e.pivot);
+        node.Read("size", e.size);
+        node.Read("pivot", e.pivot);
         if (auto s = rec.find("slice"); s != rec.end() && s->is_array() && s->size() == 4) {
             std::array<float, 4> b{};
             bool ok = true;
@@ -54,8 +54,7 @@ bool ArtCatalog::Load(const std::string& artDir) {
                 try {
                     inline_[std::stoi(key)] = value.get<std::string>();
                 } catch (const std::exception&) {
-                    Log::Warning("Art manifest " + path + ": inlineSprites key '" + key +
-                                 "' is not a number");
+                    root.Warn("inlineSprites." + key, "key is not a number", "nothing (ignored)");
                 }
             }
     return true;
