@@ -11,6 +11,8 @@
 #include "game/battle/GameManager.h"
 #include "game/battle/Island.h"
 #include "game/battle/MeteoriteBlueprints.h"
+#include "game/battle/Steering.h"
+#include "game/battle/Targeting.h"
 #include "game/battle/Unit.h"
 #include "game/battle/UnitManager.h"
 #include "game/data/GameData.h"
@@ -28,22 +30,6 @@
 using engine::Vector2;
 using engine::Vector3;
 using State = Enums::UnitState;
-
-namespace {
-
-Vector2 UnitOrZero(Vector2 v) {
-    float m = v.magnitude();
-    return m < 0.00001f ? Vector2{} : v / m;
-}
-
-engine::Quaternion ForwardTo(Vector2 dir) {
-    float m = dir.magnitude();
-    if (m < 0.00001f) return {};
-    Vector2 d = dir / m;
-    return engine::Quaternion::AngleAxis(90, Vector3(-d.y, d.x, 0));
-}
-
-} // namespace
 
 God::God() {
     RegisterAnimationEvent("PlayJumpSound", [this] { PlayJumpSound(); });
@@ -156,9 +142,9 @@ void God::StepAttack(float) {
     } else if (_attackTimer <= 0) {
         Attack(target, Damage);
         float boost = myCardData ? myCardData->BoostGodAttackSpeed : 1.0f;
-        float j = engine::Mathf::Clamp(CooldownJitterPercent, 0.0f, 1.0f);
-        _attackTimer =
-            std::max(0.05f, engine().random().Range(1 - j, 1 + j) * AttackCooldown * (1 - (boost - 1)));
+        // The same cooldown as a soldier's, multiplied in another order: kept, as it rounds differently.
+        _attackTimer = std::max(0.05f, targeting::CooldownJitter(engine().random(), CooldownJitterPercent) *
+                                           AttackCooldown * (1 - (boost - 1)));
     }
     FaceTarget();
 }
@@ -183,14 +169,11 @@ void God::TryAttackNearbyEnemy() {
     Island* island = _island.get();
     if (!island) return;
     std::vector<UnitBase*>& enemies = enemiesBuf_;
-    enemies.clear();
-    for (auto& ref : island->UnitsOnIsland) {
-        UnitBase* o = ref.get();
-        if (!o || o == this || o->_state == State::MovingToIsland || o->IsDead()) continue;
-        if (o->_island.get() != island || o->team == team) continue;
-        enemies.push_back(o);
-    }
+    // Gods alone also pass over roster entries that belong to another island; in play those are
+    // travelling and dropped anyway, so the extra check is kept but decides nothing today.
+    targeting::CollectOpponents(*this, *island, /*ownersOnly=*/true, enemies);
     if (enemies.empty()) return;
+    // A god strikes a random enemy, not the nearest: it shoots, so distance matters little.
     _attackTarget =
         enemies[static_cast<size_t>(engine().random().Range(0, static_cast<int>(enemies.size())))];
     _state = State::Attacking;
@@ -205,30 +188,18 @@ void God::PickNewTarget() {
     _target = p;
 }
 
-Vector2 God::GetSpreadAttackPosition(const UnitBase& target, int attackerIndex, int totalAttackers,
-                                     float radius) const {
-    int total = std::max(totalAttackers, 1);
-    float angle =
-        360.0f / static_cast<float>(total) * static_cast<float>(attackerIndex) * engine::Mathf::Deg2Rad;
-    return target.position2() + Vector2{std::cos(angle), std::sin(angle)} * radius;
-}
-
 float God::JitteredCooldown(float baseCd) {
-    float j = engine::Mathf::Clamp(CooldownJitterPercent, 0.0f, 1.0f);
-    return std::max(0.05f, baseCd * engine().random().Range(1 - j, 1 + j));
+    return targeting::JitteredCooldown(engine().random(), baseCd, CooldownJitterPercent);
 }
 
 // ---- movement -------------------------------------------------------------------------------
 
 void God::MoveToward(Vector2 target, float aSpeed) {
-    float dt = engine().time().fixedDeltaTime();
-    currentSpeed += (aSpeed - currentSpeed) * engine::Mathf::Clamp01(2 * dt);
-    Vector2 pos = position2();
-    Vector2 d = UnitOrZero(target - pos);
-    Vector2 steer = d + ComputeCohesion() * CohesionWeight + ComputeSeparation() * SeparationWeight +
-                    ComputeAlignment() * AlignmentWeight;
-    if (steer.magnitude() > 1) steer = steer.normalized();
-    Vector2 next = pos + steer * (currentSpeed * dt);
+    // Unlike a soldier's, a god's separation weight stays whole while it fights.
+    Vector2 next = steering::Step(position2(), target, aSpeed, currentSpeed, engine().time().fixedDeltaTime(),
+                                  {CohesionWeight, SeparationWeight, AlignmentWeight},
+                                  {ComputeCohesion(), ComputeSeparation(), ComputeAlignment()});
+    // A god never walks off its island: it is held inside nine tenths of the island's ellipse.
     if (auto* island = _island.get()) {
         Vector2 c = island->GetCenter();
         Vector2 off = next - c;
@@ -241,27 +212,21 @@ void God::MoveToward(Vector2 target, float aSpeed) {
 }
 
 Vector2 God::ComputeCohesion() const {
-    return FlockCohesion(NeighborRadius);
+    return steering::Cohesion(*this, NeighborRadius);
 }
 
 Vector2 God::ComputeSeparation() const {
-    const Island* island = _island.get();
-    if (!island) return {};
-    Vector2 me = position2(), sum{};
-    for (auto& ref : island->UnitsOnIsland) {
-        UnitBase* o = ref.get();
-        if (!o || o == this || o->AsGod()) continue;
-        float reach = o->AsUnit() ? 1.5f : 0.6f * NeighborRadius;
-        Vector2 away = me - o->position2();
-        float sq = away.sqrMagnitude();
-        float dist = std::sqrt(sq);
-        if (dist <= reach && sq > 0.001f) sum += away / dist * (1.0f / std::max(dist, 0.1f));
-    }
-    return UnitOrZero(sum);
+    // A god keeps its soldiers at arm's length (1.5) and ignores other gods; a neighbour on the
+    // very same spot (within about 0.03) does not push it at all.
+    steering::SeparationRule rule;
+    rule.reach = 0.6f * NeighborRadius;
+    rule.soldierReach = 1.5f;
+    rule.fartherThanSq = 0.001f;
+    return steering::Separation(*this, rule);
 }
 
 Vector2 God::ComputeAlignment() const {
-    return FlockAlignment(NeighborRadius);
+    return steering::Alignment(*this, NeighborRadius);
 }
 
 // ---- wandering and travel -------------------------------------------------------------------
@@ -435,8 +400,8 @@ void God::TakeDamage(UnitBase* theAttacker, float amount) {
     SoundManager::PlaySound("GodHit");
     auto& rnd = engine().random();
     auto* gm = GameManager::Instance();
-    if (hitSplash && rnd.value() < 0.5f)
-        engine().Instantiate(*hitSplash, position(), {}, gm ? gm->Container.get() : nullptr);
+    engine::Transform* container = gm ? gm->Container.get() : nullptr;
+    MaybeSplashHit(container);
     float dodge = myCardData ? myCardData->BoostDodgeChance : 1.0f;
     if (rnd.value() < 0.1f * dodge) {
         TextOverlayManager::ShowOverlayText(&gameObject(), "MISS", combat_text::kHitColor, 1, 5, true, false);
@@ -461,13 +426,7 @@ void God::TakeDamage(UnitBase* theAttacker, float amount) {
             _state = State::Attacking;
         }
     }
-    if (_currentHealth <= 0) {
-        Vector2 dir = HitDirectionFrom(theAttacker);
-        Die(dir);
-        if (bloodSpalsh)
-            engine().Instantiate(*bloodSpalsh, position(), ForwardTo(dir),
-                                 gm ? gm->Container.get() : nullptr);
-    }
+    if (_currentHealth <= 0) DieBleeding(theAttacker, container);
 }
 
 void God::ReceiveHealing(float amount) {
