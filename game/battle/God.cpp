@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "game/battle/Arrow.h"
 #include "game/battle/CombatText.h"
+#include "game/battle/CombatantLooks.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/Island.h"
 #include "game/battle/MeteoriteBlueprints.h"
@@ -376,10 +377,7 @@ void God::Attack(UnitBase* target, float) {
 
 void God::ShootArrow(UnitBase* target) {
     if (!ArrowBlueprint || !target) return;
-    Vector3 from = position();
-    if (spriteRenderers.size() >= 2) {
-        if (auto* r = spriteRenderers[spriteRenderers.size() - 2].get()) from = r->transform().position();
-    }
+    Vector3 from = combatant_looks::ArrowReleasePoint(spriteRenderers, position());
     float boost = myCardData ? myCardData->BoostGodDamage : 1.0f;
     auto& go = engine().Instantiate(*ArrowBlueprint, from, {}, nullptr);
     if (auto* arrow = go.GetComponent<Arrow>())
@@ -394,9 +392,7 @@ void God::TakeDamage(UnitBase* theAttacker, float amount) {
         VignetteFX::PlayVignette(0.55f);
         FeedbackManager::CameraShake2D(0.15f, 0.05f, 18, true);
     }
-    if (auto* f = flash.get())
-        for (auto& r : spriteRenderers)
-            if (r) f->Flash(0.125f, r.get());
+    combatant_looks::FlashAll(flash.get(), spriteRenderers);
     SoundManager::PlaySound("GodHit");
     auto& rnd = engine().random();
     auto* gm = GameManager::Instance();
@@ -447,13 +443,7 @@ void God::Die(Vector2 hitDirection) {
 // ---- looks ----------------------------------------------------------------------------------
 
 void God::LateUpdate() {
-    float y = transform().position().y;
-    if (std::fabs(y - _lastY) > 0.01f) {
-        _lastY = y;
-        int first = engine::SortingOrderForHeight(y);
-        for (size_t i = 0; i < spriteRenderers.size(); ++i)
-            if (auto* r = spriteRenderers[i].get()) r->sortingOrder = first + static_cast<int>(i);
-    }
+    combatant_looks::SortByHeight(spriteRenderers, transform().position().y, _lastY);
     UpdateBar();
 }
 
@@ -466,23 +456,12 @@ void God::UpdateBar() {
     auto* group = hpBarGroup.get();
     if (!fill || !group) return;
     fill->fillAmount = engine::Mathf::Clamp01(_currentHealth / std::max(MaxHealth, 0.0001f));
-    float now = engine().time().time();
-    float want = (now - _hpBarLastHitTime < hpBarAutoHideDelay && _currentHealth > 0) ? 1.0f : 0.0f;
-    group->alpha += (want - group->alpha) * engine::Mathf::Clamp01(engine().time().deltaTime() * 3);
+    combatant_looks::FadeBar(*group, engine().time().time(), _hpBarLastHitTime, hpBarAutoHideDelay,
+                             _currentHealth, engine().time().deltaTime());
 }
 
 void God::PlayHitSquash() {
-    _hitSquashTween.Kill();
-    auto& rnd = engine().random();
-    float s = rnd.Range(0.08f, 0.16f);
-    float jitter = rnd.Range(-0.04f, 0.04f);
-    Vector3 rest = _orginalScale2.sqrMagnitude() < 1e-10f ? transform().localScale() : _orginalScale2;
-    transform().set_localScale(rest);
-    float h = std::max(hitSquashDuration + jitter, 0.03f) * 0.5f;
-    Vector3 squashed{rest.x * (1 - s), rest.y * (1 + s), rest.z};
-    engine::Sequence seq = engine::Tween::NewSequence();
-    seq.Append(engine::Tween::Scale(transform(), squashed, h).SetEase(engine::Ease::OutQuad));
-    seq.Append(engine::Tween::Scale(transform(), rest, h).SetEase(engine::Ease::InQuad));
-    seq.SetUnscaled().SetTarget(transform());
-    _hitSquashTween = seq;
+    // A god has no squash amount of its own: it always squashes by 0.08 to 0.16.
+    combatant_looks::HitSquash(engine().random(), transform(), _orginalScale2, 0.08f, 0.16f,
+                               hitSquashDuration, _hitSquashTween);
 }

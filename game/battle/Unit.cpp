@@ -9,6 +9,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "game/battle/Arrow.h"
 #include "game/battle/CombatText.h"
+#include "game/battle/CombatantLooks.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/God.h"
 #include "game/battle/Island.h"
@@ -431,10 +432,7 @@ void Unit::Attack(UnitBase* target, float damageAmount) {
 
 void Unit::ShootArrow(UnitBase* target, float aDamage) {
     if (!ArrowBlueprint || !target) return;
-    Vector3 from = position();
-    if (spriteRenderers.size() >= 2) {
-        if (auto* r = spriteRenderers[spriteRenderers.size() - 2].get()) from = r->transform().position();
-    }
+    Vector3 from = combatant_looks::ArrowReleasePoint(spriteRenderers, position());
     auto& go = engine().Instantiate(*ArrowBlueprint, from, {}, nullptr);
     if (auto* arrow = go.GetComponent<Arrow>())
         arrow->Init(target->position() + Vector3{0, 0.5f, 0}, this, aDamage);
@@ -486,9 +484,7 @@ void Unit::ApplyHealing(UnitBase* target) {
 
 void Unit::TakeDamage(UnitBase* theAttacker, float amount) {
     if (IsDead()) return;
-    if (auto* f = flash.get())
-        for (auto& r : spriteRenderers)
-            if (r) f->Flash(0.125f, r.get());
+    combatant_looks::FlashAll(flash.get(), spriteRenderers);
     auto& rnd = engine().random();
     auto* gm = GameManager::Instance();
     engine::Transform* container = gm ? gm->Container.get() : nullptr;
@@ -525,13 +521,7 @@ void Unit::Die(Vector2 hitDirection) {
 // ---- looks ----------------------------------------------------------------------------------
 
 void Unit::LateUpdate() {
-    float y = transform().position().y;
-    if (std::fabs(y - _lastY) > 0.01f) {
-        _lastY = y;
-        int first = engine::SortingOrderForHeight(y);
-        for (size_t i = 0; i < spriteRenderers.size(); ++i)
-            if (auto* r = spriteRenderers[i].get()) r->sortingOrder = first + static_cast<int>(i);
-    }
+    combatant_looks::SortByHeight(spriteRenderers, transform().position().y, _lastY);
     UpdateHpBar();
 }
 
@@ -542,11 +532,9 @@ void Unit::TouchHpBar() {
 void Unit::UpdateHpBar() {
     if (auto* fill = HpBarFill.get())
         fill->fillAmount = engine::Mathf::Clamp01(_currentHealth / std::max(MaxHealth, 0.0001f));
-    if (auto* group = _hpBarGroup.get()) {
-        float now = engine().time().time();
-        float want = (now - _hpBarLastHitTime < hpBarAutoHideDelay && _currentHealth > 0) ? 1.0f : 0.0f;
-        group->alpha += (want - group->alpha) * engine::Mathf::Clamp01(engine().time().deltaTime() * 3);
-    }
+    if (auto* group = _hpBarGroup.get())
+        combatant_looks::FadeBar(*group, engine().time().time(), _hpBarLastHitTime, hpBarAutoHideDelay,
+                                 _currentHealth, engine().time().deltaTime());
     auto* root = HpBarRoot.get();
     if (root && Gfx && Gfx->transform().parent()) {
         float px = Gfx->transform().parent()->localScale().x;
@@ -557,19 +545,9 @@ void Unit::UpdateHpBar() {
 }
 
 void Unit::PlayHitSquash() {
-    _hitSquashTween.Kill();
-    auto& rnd = engine().random();
-    float s = rnd.Range(0.7f * hitSquashAmount, 1.3f * hitSquashAmount);
-    float jitter = rnd.Range(-0.04f, 0.04f);
-    Vector3 rest = _originalScale2.sqrMagnitude() < 1e-10f ? transform().localScale() : _originalScale2;
-    transform().set_localScale(rest);
-    float h = std::max(hitSquashDuration + jitter, 0.03f) * 0.5f;
-    Vector3 squashed{rest.x * (1 - s), rest.y * (1 + s), rest.z};
-    engine::Sequence seq = engine::Tween::NewSequence();
-    seq.Append(engine::Tween::Scale(transform(), squashed, h).SetEase(engine::Ease::OutQuad));
-    seq.Append(engine::Tween::Scale(transform(), rest, h).SetEase(engine::Ease::InQuad));
-    seq.SetUnscaled().SetTarget(transform());
-    _hitSquashTween = seq;
+    // A soldier's squash is set by `hitSquashAmount` (0.084 to 0.156 by default); a god's is fixed.
+    combatant_looks::HitSquash(engine().random(), transform(), _originalScale2, 0.7f * hitSquashAmount,
+                               1.3f * hitSquashAmount, hitSquashDuration, _hitSquashTween);
 }
 
 void Unit::SetBody(const std::vector<engine::SpritePtr>& aBody) {
