@@ -41,6 +41,7 @@ God::God() {
 void God::Awake() {
     UnitBase::Awake();
     _z = transform().position().z;
+    // Unlike a soldier's even +-0.5, a god's speed only ever drops, by 0.01 to 1: kept as tuned.
     MoveSpeed += static_cast<float>(engine().random().Range(0, 100)) / 100.0f - 1.0f;
     if (Gfx) _orginalScale = Gfx->transform().localScale();
     _orginalScale2 = transform().localScale();
@@ -68,6 +69,9 @@ void God::FixedUpdate() {
     float dt = engine().time().fixedDeltaTime();
     _attackTimer -= dt;
     switch (_state) {
+    // A god looks for enemies every step, also while it waits, and does not walk when it
+    // wanders: it holds its ground until an enemy is on its island. Soldiers walk, and look
+    // only every RETARGET_INTERVAL and not while they wait.
     case State::Wander:
         isBuffingOthers = false;
         PlayAnim("Walk");
@@ -112,6 +116,7 @@ void God::FixedUpdate() {
 
 void God::StepAttack(float) {
     UnitBase* target = _attackTarget.get();
+    // A god whose target falls turns to another enemy at once; a soldier wanders first.
     if (!target || target->IsDead()) {
         SetAnimEnabled(true);
         isBuffingOthers = false;
@@ -153,6 +158,8 @@ void God::StepAttack(float) {
 void God::FaceTarget() {
     UnitBase* target = _attackTarget.get();
     if (!target || !Gfx) return;
+    // God pictures face left unflipped, so the flip is the soldier's the other way round, and on
+    // the graphic itself rather than its parent.
     Vector3 d = (target->position() - position()).normalized();
     if (d.x == 0) return;
     Vector3 s = Gfx->transform().localScale();
@@ -174,7 +181,7 @@ void God::TryAttackNearbyEnemy() {
     // travelling and dropped anyway, so the extra check is kept but decides nothing today.
     targeting::CollectOpponents(*this, *island, /*ownersOnly=*/true, enemies);
     if (enemies.empty()) return;
-    // A god strikes a random enemy, not the nearest: it shoots, so distance matters little.
+    // A god strikes a random enemy, not the nearest uncrowded one as a soldier does.
     _attackTarget =
         enemies[static_cast<size_t>(engine().random().Range(0, static_cast<int>(enemies.size())))];
     _state = State::Attacking;
@@ -184,6 +191,7 @@ void God::PickNewTarget() {
     Island* island = _island.get();
     if (!island) return;
     Vector2 p = island->GetRandomPointOnIsland(1);
+    // Gods wander only in the upper half of their island; soldiers roam all of it.
     float cy = island->GetCenter().y;
     if (p.y < cy) p.y = cy;
     _target = p;
@@ -200,7 +208,8 @@ void God::MoveToward(Vector2 target, float aSpeed) {
     Vector2 next = steering::Step(position2(), target, aSpeed, currentSpeed, engine().time().fixedDeltaTime(),
                                   {CohesionWeight, SeparationWeight, AlignmentWeight},
                                   {ComputeCohesion(), ComputeSeparation(), ComputeAlignment()});
-    // A god never walks off its island: it is held inside nine tenths of the island's ellipse.
+    // A god never walks off its island: farther from the centre than nine tenths of the island's
+    // half-width, it is put back on nine tenths of the island's ellipse.
     if (auto* island = _island.get()) {
         Vector2 c = island->GetCenter();
         Vector2 off = next - c;
