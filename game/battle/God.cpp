@@ -8,9 +8,12 @@
 #include "engine/ui/CanvasGroup.h"
 #include "game/battle/Arrow.h"
 #include "game/battle/CombatText.h"
+#include "game/battle/CombatantLooks.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/Island.h"
 #include "game/battle/MeteoriteBlueprints.h"
+#include "game/battle/Steering.h"
+#include "game/battle/Targeting.h"
 #include "game/battle/Unit.h"
 #include "game/battle/UnitManager.h"
 #include "game/data/GameData.h"
@@ -29,22 +32,6 @@ using engine::Vector2;
 using engine::Vector3;
 using State = Enums::UnitState;
 
-namespace {
-
-Vector2 UnitOrZero(Vector2 v) {
-    float m = v.magnitude();
-    return m < 0.00001f ? Vector2{} : v / m;
-}
-
-engine::Quaternion ForwardTo(Vector2 dir) {
-    float m = dir.magnitude();
-    if (m < 0.00001f) return {};
-    Vector2 d = dir / m;
-    return engine::Quaternion::AngleAxis(90, Vector3(-d.y, d.x, 0));
-}
-
-} // namespace
-
 God::God() {
     RegisterAnimationEvent("PlayJumpSound", [this] { PlayJumpSound(); });
     RegisterAnimationEvent("PlayLandSound", [this] { PlayLandSound(); });
@@ -54,6 +41,7 @@ God::God() {
 void God::Awake() {
     UnitBase::Awake();
     _z = transform().position().z;
+    // Unlike a soldier's even +-0.5, a god's speed only ever drops, by 0.01 to 1: kept as tuned.
     MoveSpeed += static_cast<float>(engine().random().Range(0, 100)) / 100.0f - 1.0f;
     if (Gfx) _orginalScale = Gfx->transform().localScale();
     _orginalScale2 = transform().localScale();
@@ -81,6 +69,9 @@ void God::FixedUpdate() {
     float dt = engine().time().fixedDeltaTime();
     _attackTimer -= dt;
     switch (_state) {
+    // A god looks for enemies every step, also while it waits, and does not walk when it
+    // wanders: it holds its ground until an enemy is on its island. Soldiers walk, and look
+    // only every RETARGET_INTERVAL and not while they wait.
     case State::Wander:
         isBuffingOthers = false;
         PlayAnim("Walk");
@@ -125,6 +116,7 @@ void God::FixedUpdate() {
 
 void God::StepAttack(float) {
     UnitBase* target = _attackTarget.get();
+    // A god whose target falls turns to another enemy at once; a soldier wanders first.
     if (!target || target->IsDead()) {
         SetAnimEnabled(true);
         isBuffingOthers = false;
@@ -156,9 +148,9 @@ void God::StepAttack(float) {
     } else if (_attackTimer <= 0) {
         Attack(target, Damage);
         float boost = myCardData ? myCardData->BoostGodAttackSpeed : 1.0f;
-        float j = engine::Mathf::Clamp(CooldownJitterPercent, 0.0f, 1.0f);
-        _attackTimer =
-            std::max(0.05f, engine().random().Range(1 - j, 1 + j) * AttackCooldown * (1 - (boost - 1)));
+        // The same cooldown as a soldier's, multiplied in another order: kept, as it rounds differently.
+        _attackTimer = std::max(0.05f, targeting::CooldownJitter(engine().random(), CooldownJitterPercent) *
+                                           AttackCooldown * (1 - (boost - 1)));
     }
     FaceTarget();
 }
@@ -166,6 +158,8 @@ void God::StepAttack(float) {
 void God::FaceTarget() {
     UnitBase* target = _attackTarget.get();
     if (!target || !Gfx) return;
+    // God pictures face left unflipped, so the flip is the soldier's the other way round, and on
+    // the graphic itself rather than its parent.
     Vector3 d = (target->position() - position()).normalized();
     if (d.x == 0) return;
     Vector3 s = Gfx->transform().localScale();
@@ -183,14 +177,11 @@ void God::TryAttackNearbyEnemy() {
     Island* island = _island.get();
     if (!island) return;
     std::vector<UnitBase*>& enemies = enemiesBuf_;
-    enemies.clear();
-    for (auto& ref : island->UnitsOnIsland) {
-        UnitBase* o = ref.get();
-        if (!o || o == this || o->_state == State::MovingToIsland || o->IsDead()) continue;
-        if (o->_island.get() != island || o->team == team) continue;
-        enemies.push_back(o);
-    }
+    // Gods alone also pass over roster entries that belong to another island; in play those are
+    // travelling and dropped anyway, so the extra check is kept but decides nothing today.
+    targeting::CollectOpponents(*this, *island, /*ownersOnly=*/true, enemies);
     if (enemies.empty()) return;
+    // A god strikes a random enemy, not the nearest uncrowded one as a soldier does.
     _attackTarget =
         enemies[static_cast<size_t>(engine().random().Range(0, static_cast<int>(enemies.size())))];
     _state = State::Attacking;
@@ -200,35 +191,25 @@ void God::PickNewTarget() {
     Island* island = _island.get();
     if (!island) return;
     Vector2 p = island->GetRandomPointOnIsland(1);
+    // Gods wander only in the upper half of their island; soldiers roam all of it.
     float cy = island->GetCenter().y;
     if (p.y < cy) p.y = cy;
     _target = p;
 }
 
-Vector2 God::GetSpreadAttackPosition(const UnitBase& target, int attackerIndex, int totalAttackers,
-                                     float radius) const {
-    int total = std::max(totalAttackers, 1);
-    float angle =
-        360.0f / static_cast<float>(total) * static_cast<float>(attackerIndex) * engine::Mathf::Deg2Rad;
-    return target.position2() + Vector2{std::cos(angle), std::sin(angle)} * radius;
-}
-
 float God::JitteredCooldown(float baseCd) {
-    float j = engine::Mathf::Clamp(CooldownJitterPercent, 0.0f, 1.0f);
-    return std::max(0.05f, baseCd * engine().random().Range(1 - j, 1 + j));
+    return targeting::JitteredCooldown(engine().random(), baseCd, CooldownJitterPercent);
 }
 
 // ---- movement -------------------------------------------------------------------------------
 
 void God::MoveToward(Vector2 target, float aSpeed) {
-    float dt = engine().time().fixedDeltaTime();
-    currentSpeed += (aSpeed - currentSpeed) * engine::Mathf::Clamp01(2 * dt);
-    Vector2 pos = position2();
-    Vector2 d = UnitOrZero(target - pos);
-    Vector2 steer = d + ComputeCohesion() * CohesionWeight + ComputeSeparation() * SeparationWeight +
-                    ComputeAlignment() * AlignmentWeight;
-    if (steer.magnitude() > 1) steer = steer.normalized();
-    Vector2 next = pos + steer * (currentSpeed * dt);
+    // Unlike a soldier's, a god's separation weight stays whole while it fights.
+    Vector2 next = steering::Step(position2(), target, aSpeed, currentSpeed, engine().time().fixedDeltaTime(),
+                                  {CohesionWeight, SeparationWeight, AlignmentWeight},
+                                  {ComputeCohesion(), ComputeSeparation(), ComputeAlignment()});
+    // A god never walks off its island: farther from the centre than nine tenths of the island's
+    // half-width, it is put back on nine tenths of the island's ellipse.
     if (auto* island = _island.get()) {
         Vector2 c = island->GetCenter();
         Vector2 off = next - c;
@@ -241,27 +222,21 @@ void God::MoveToward(Vector2 target, float aSpeed) {
 }
 
 Vector2 God::ComputeCohesion() const {
-    return FlockCohesion(NeighborRadius);
+    return steering::Cohesion(*this, NeighborRadius);
 }
 
 Vector2 God::ComputeSeparation() const {
-    const Island* island = _island.get();
-    if (!island) return {};
-    Vector2 me = position2(), sum{};
-    for (auto& ref : island->UnitsOnIsland) {
-        UnitBase* o = ref.get();
-        if (!o || o == this || o->AsGod()) continue;
-        float reach = o->AsUnit() ? 1.5f : 0.6f * NeighborRadius;
-        Vector2 away = me - o->position2();
-        float sq = away.sqrMagnitude();
-        float dist = std::sqrt(sq);
-        if (dist <= reach && sq > 0.001f) sum += away / dist * (1.0f / std::max(dist, 0.1f));
-    }
-    return UnitOrZero(sum);
+    // A god keeps its soldiers at arm's length (1.5) and ignores other gods; a neighbour on the
+    // very same spot (within about 0.03) does not push it at all.
+    steering::SeparationRule rule;
+    rule.reach = 0.6f * NeighborRadius;
+    rule.soldierReach = 1.5f;
+    rule.fartherThanSq = 0.001f;
+    return steering::Separation(*this, rule);
 }
 
 Vector2 God::ComputeAlignment() const {
-    return FlockAlignment(NeighborRadius);
+    return steering::Alignment(*this, NeighborRadius);
 }
 
 // ---- wandering and travel -------------------------------------------------------------------
@@ -411,10 +386,7 @@ void God::Attack(UnitBase* target, float) {
 
 void God::ShootArrow(UnitBase* target) {
     if (!ArrowBlueprint || !target) return;
-    Vector3 from = position();
-    if (spriteRenderers.size() >= 2) {
-        if (auto* r = spriteRenderers[spriteRenderers.size() - 2].get()) from = r->transform().position();
-    }
+    Vector3 from = combatant_looks::ArrowReleasePoint(spriteRenderers, position());
     float boost = myCardData ? myCardData->BoostGodDamage : 1.0f;
     auto& go = engine().Instantiate(*ArrowBlueprint, from, {}, nullptr);
     if (auto* arrow = go.GetComponent<Arrow>())
@@ -429,14 +401,12 @@ void God::TakeDamage(UnitBase* theAttacker, float amount) {
         VignetteFX::PlayVignette(0.55f);
         FeedbackManager::CameraShake2D(0.15f, 0.05f, 18, true);
     }
-    if (auto* f = flash.get())
-        for (auto& r : spriteRenderers)
-            if (r) f->Flash(0.125f, r.get());
+    combatant_looks::FlashAll(flash.get(), spriteRenderers);
     SoundManager::PlaySound("GodHit");
     auto& rnd = engine().random();
     auto* gm = GameManager::Instance();
-    if (hitSplash && rnd.value() < 0.5f)
-        engine().Instantiate(*hitSplash, position(), {}, gm ? gm->Container.get() : nullptr);
+    engine::Transform* container = gm ? gm->Container.get() : nullptr;
+    MaybeSplashHit(container);
     float dodge = myCardData ? myCardData->BoostDodgeChance : 1.0f;
     if (rnd.value() < 0.1f * dodge) {
         TextOverlayManager::ShowOverlayText(&gameObject(), "MISS", combat_text::kHitColor, 1, 5, true, false);
@@ -461,13 +431,7 @@ void God::TakeDamage(UnitBase* theAttacker, float amount) {
             _state = State::Attacking;
         }
     }
-    if (_currentHealth <= 0) {
-        Vector2 dir = HitDirectionFrom(theAttacker);
-        Die(dir);
-        if (bloodSpalsh)
-            engine().Instantiate(*bloodSpalsh, position(), ForwardTo(dir),
-                                 gm ? gm->Container.get() : nullptr);
-    }
+    if (_currentHealth <= 0) DieBleeding(theAttacker, container);
 }
 
 void God::ReceiveHealing(float amount) {
@@ -488,13 +452,7 @@ void God::Die(Vector2 hitDirection) {
 // ---- looks ----------------------------------------------------------------------------------
 
 void God::LateUpdate() {
-    float y = transform().position().y;
-    if (std::fabs(y - _lastY) > 0.01f) {
-        _lastY = y;
-        int first = engine::SortingOrderForHeight(y);
-        for (size_t i = 0; i < spriteRenderers.size(); ++i)
-            if (auto* r = spriteRenderers[i].get()) r->sortingOrder = first + static_cast<int>(i);
-    }
+    combatant_looks::SortByHeight(spriteRenderers, transform().position().y, _lastY);
     UpdateBar();
 }
 
@@ -507,23 +465,12 @@ void God::UpdateBar() {
     auto* group = hpBarGroup.get();
     if (!fill || !group) return;
     fill->fillAmount = engine::Mathf::Clamp01(_currentHealth / std::max(MaxHealth, 0.0001f));
-    float now = engine().time().time();
-    float want = (now - _hpBarLastHitTime < hpBarAutoHideDelay && _currentHealth > 0) ? 1.0f : 0.0f;
-    group->alpha += (want - group->alpha) * engine::Mathf::Clamp01(engine().time().deltaTime() * 3);
+    combatant_looks::FadeBar(*group, engine().time().time(), _hpBarLastHitTime, hpBarAutoHideDelay,
+                             _currentHealth, engine().time().deltaTime());
 }
 
 void God::PlayHitSquash() {
-    _hitSquashTween.Kill();
-    auto& rnd = engine().random();
-    float s = rnd.Range(0.08f, 0.16f);
-    float jitter = rnd.Range(-0.04f, 0.04f);
-    Vector3 rest = _orginalScale2.sqrMagnitude() < 1e-10f ? transform().localScale() : _orginalScale2;
-    transform().set_localScale(rest);
-    float h = std::max(hitSquashDuration + jitter, 0.03f) * 0.5f;
-    Vector3 squashed{rest.x * (1 - s), rest.y * (1 + s), rest.z};
-    engine::Sequence seq = engine::Tween::NewSequence();
-    seq.Append(engine::Tween::Scale(transform(), squashed, h).SetEase(engine::Ease::OutQuad));
-    seq.Append(engine::Tween::Scale(transform(), rest, h).SetEase(engine::Ease::InQuad));
-    seq.SetUnscaled().SetTarget(transform());
-    _hitSquashTween = seq;
+    // A god has no squash amount of its own: it always squashes by 0.08 to 0.16.
+    combatant_looks::HitSquash(engine().random(), transform(), _orginalScale2, 0.08f, 0.16f,
+                               hitSquashDuration, _hitSquashTween);
 }

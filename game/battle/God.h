@@ -94,8 +94,6 @@ class God : public UnitBase, public engine::AnimationEventReceiver {
     engine::Vector2 ComputeCohesion() const;
     engine::Vector2 ComputeSeparation() const;
     engine::Vector2 ComputeAlignment() const;
-    engine::Vector2 GetSpreadAttackPosition(const UnitBase& target, int attackerIndex, int totalAttackers,
-                                            float radius) const;
     void ShootArrow(UnitBase* target);
     float JitteredCooldown(float baseCd);
 

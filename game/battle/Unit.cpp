@@ -9,9 +9,12 @@
 #include "engine/ui/CanvasGroup.h"
 #include "game/battle/Arrow.h"
 #include "game/battle/CombatText.h"
+#include "game/battle/CombatantLooks.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/God.h"
 #include "game/battle/Island.h"
+#include "game/battle/Steering.h"
+#include "game/battle/Targeting.h"
 #include "game/battle/UnitManager.h"
 #include "game/feedback/Haptics.h"
 #include "game/feedback/SimpleFlash.h"
@@ -28,22 +31,7 @@ using engine::Vector3;
 using State = Enums::UnitState;
 using Class = Enums::UnitClassType;
 
-namespace {
-
-Vector2 UnitOrZero(Vector2 v) {
-    float m = v.magnitude();
-    return m < 0.00001f ? Vector2{} : v / m;
-}
-
-// A rotation that turns the forward axis towards a direction in the plane.
-engine::Quaternion ForwardTo(Vector2 dir) {
-    float m = dir.magnitude();
-    if (m < 0.00001f) return {};
-    Vector2 d = dir / m;
-    return engine::Quaternion::AngleAxis(90, Vector3(-d.y, d.x, 0));
-}
-
-} // namespace
+using steering::UnitOrZero;
 
 // ---- creation and spawning ------------------------------------------------------------------
 
@@ -136,8 +124,7 @@ float Unit::DodgeFactor() const {
 }
 
 float Unit::JitteredCooldown(float baseCd) {
-    float j = engine::Mathf::Clamp(CooldownJitterPercent, 0.0f, 1.0f);
-    return std::max(0.05f, baseCd * engine().random().Range(1 - j, 1 + j));
+    return targeting::JitteredCooldown(engine().random(), baseCd, CooldownJitterPercent);
 }
 
 void Unit::PlayLoop(const std::string& name, float fade) {
@@ -256,39 +243,29 @@ void Unit::LandingStep() {
 // ---- movement -------------------------------------------------------------------------------
 
 void Unit::MoveToward(Vector2 target, float aSpeed) {
-    float dt = engine().time().fixedDeltaTime();
-    currentSpeed += (aSpeed - currentSpeed) * engine::Mathf::Clamp01(2 * dt);
-    Vector2 pos = position2();
-    Vector2 d = UnitOrZero(target - pos);
+    // Soldiers close ranks while they fight: their neighbours push them half as hard.
     float w = _state == State::Attacking ? SeparationWeight * 0.5f : SeparationWeight;
-    Vector2 steer = d + ComputeCohesion() * CohesionWeight + ComputeSeparation() * w +
-                    ComputeAlignment() * AlignmentWeight;
-    if (steer.magnitude() > 1) steer = steer.normalized();
-    Vector2 next = pos + steer * (currentSpeed * dt);
+    Vector2 next = steering::Step(position2(), target, aSpeed, currentSpeed, engine().time().fixedDeltaTime(),
+                                  {CohesionWeight, w, AlignmentWeight},
+                                  {ComputeCohesion(), ComputeSeparation(), ComputeAlignment()});
     transform().set_position({next.x, next.y, _z});
 }
 
 Vector2 Unit::ComputeCohesion() const {
-    return FlockCohesion(NeighborRadius);
+    return steering::Cohesion(*this, NeighborRadius);
 }
 
 Vector2 Unit::ComputeSeparation() const {
-    const Island* island = _island.get();
-    if (!island) return {};
-    Vector2 me = position2(), sum{};
-    float reach = 0.6f * NeighborRadius;
-    for (auto& ref : island->UnitsOnIsland) {
-        const UnitBase* o = ref.get();
-        if (!o || o == this) continue;
-        Vector2 away = me - o->position2();
-        float dist = away.magnitude();
-        if (dist <= reach && dist < 0.5f) sum += UnitOrZero(away) * (1.0f / std::max(dist, 0.1f));
-    }
-    return UnitOrZero(sum);
+    // A soldier is pushed only by neighbours it nearly touches (under 0.5), gods included, so
+    // a flock stays loose without spreading out; a neighbour on the same spot pushes nowhere.
+    steering::SeparationRule rule;
+    rule.reach = 0.6f * NeighborRadius;
+    rule.closerThan = 0.5f;
+    return steering::Separation(*this, rule);
 }
 
 Vector2 Unit::ComputeAlignment() const {
-    return FlockAlignment(NeighborRadius);
+    return steering::Alignment(*this, NeighborRadius);
 }
 
 // ---- targets --------------------------------------------------------------------------------
@@ -305,12 +282,7 @@ void Unit::TryAttackNearbyEnemy() {
         _targetLockTimer = engine().random().Range(4.0f, 6.0f);
         return;
     }
-    _enemiesBuf.clear();
-    for (auto& ref : island->UnitsOnIsland) {
-        UnitBase* o = ref.get();
-        if (!o || o == this || o->_state == State::MovingToIsland || o->IsDead() || o->team == team) continue;
-        _enemiesBuf.push_back(o);
-    }
+    targeting::CollectOpponents(*this, *island, /*ownersOnly=*/false, _enemiesBuf);
     if (_enemiesBuf.empty()) return;
     Vector2 me = position2();
     std::stable_sort(_enemiesBuf.begin(), _enemiesBuf.end(), [me](const UnitBase* a, const UnitBase* b) {
@@ -334,13 +306,6 @@ void Unit::TryAttackNearbyEnemy() {
     _attackTarget = pick;
     _state = State::Attacking;
     _targetLockTimer = engine().random().Range(2.0f, 4.0f);
-}
-
-Vector2 Unit::GetSpreadAttackPosition(const UnitBase& target, int attackerIndex, int totalAttackers,
-                                      float radius) const {
-    float angle = 360.0f / static_cast<float>(totalAttackers) * static_cast<float>(attackerIndex) *
-                  engine::Mathf::Deg2Rad;
-    return target.position2() + Vector2{std::cos(angle), std::sin(angle)} * radius;
 }
 
 void Unit::StepAttack(float dt) {
@@ -404,8 +369,10 @@ void Unit::StepAttack(float dt) {
     } else if (_attackTimer <= 0) {
         Attack(target, Damage);
         float s = myGod && myGod->myCardData ? myGod->myCardData->BoostGodAttackSpeed - 1 : 0.0f;
-        float j = engine::Mathf::Clamp(CooldownJitterPercent, 0.0f, 1.0f);
-        _attackTimer = std::max(0.05f, AttackCooldown * (1 - s) * engine().random().Range(1 - j, 1 + j));
+        // The same cooldown as a god's, multiplied in another order: kept, as it rounds differently.
+        _attackTimer =
+            std::max(0.05f, AttackCooldown * (1 - s) *
+                                targeting::CooldownJitter(engine().random(), CooldownJitterPercent));
     }
     FaceTarget();
 }
@@ -465,10 +432,7 @@ void Unit::Attack(UnitBase* target, float damageAmount) {
 
 void Unit::ShootArrow(UnitBase* target, float aDamage) {
     if (!ArrowBlueprint || !target) return;
-    Vector3 from = position();
-    if (spriteRenderers.size() >= 2) {
-        if (auto* r = spriteRenderers[spriteRenderers.size() - 2].get()) from = r->transform().position();
-    }
+    Vector3 from = combatant_looks::ArrowReleasePoint(spriteRenderers, position());
     auto& go = engine().Instantiate(*ArrowBlueprint, from, {}, nullptr);
     if (auto* arrow = go.GetComponent<Arrow>())
         arrow->Init(target->position() + Vector3{0, 0.5f, 0}, this, aDamage);
@@ -520,13 +484,12 @@ void Unit::ApplyHealing(UnitBase* target) {
 
 void Unit::TakeDamage(UnitBase* theAttacker, float amount) {
     if (IsDead()) return;
-    if (auto* f = flash.get())
-        for (auto& r : spriteRenderers)
-            if (r) f->Flash(0.125f, r.get());
+    combatant_looks::FlashAll(flash.get(), spriteRenderers);
     auto& rnd = engine().random();
     auto* gm = GameManager::Instance();
-    if (hitSplash && rnd.value() < 0.5f)
-        engine().Instantiate(*hitSplash, position(), {}, gm ? gm->Container.get() : nullptr);
+    engine::Transform* container = gm ? gm->Container.get() : nullptr;
+    MaybeSplashHit(container);
+    // Soldiers dodge a quarter of the hits before card boosts, gods a tenth.
     if (rnd.value() < 0.25f * DodgeFactor()) {
         TextOverlayManager::ShowOverlayText(&gameObject(), "MISS", combat_text::kHitColor, 0.7f, 3.5f, true,
                                             false);
@@ -548,13 +511,7 @@ void Unit::TakeDamage(UnitBase* theAttacker, float amount) {
         _attackTarget = theAttacker;
         _state = State::Attacking;
     }
-    if (_currentHealth <= 0) {
-        Vector2 dir = HitDirectionFrom(theAttacker);
-        Die(dir);
-        if (bloodSpalsh)
-            engine().Instantiate(*bloodSpalsh, position(), ForwardTo(dir),
-                                 gm ? gm->Container.get() : nullptr);
-    }
+    if (_currentHealth <= 0) DieBleeding(theAttacker, container);
 }
 
 void Unit::Die(Vector2 hitDirection) {
@@ -564,13 +521,7 @@ void Unit::Die(Vector2 hitDirection) {
 // ---- looks ----------------------------------------------------------------------------------
 
 void Unit::LateUpdate() {
-    float y = transform().position().y;
-    if (std::fabs(y - _lastY) > 0.01f) {
-        _lastY = y;
-        int first = engine::SortingOrderForHeight(y);
-        for (size_t i = 0; i < spriteRenderers.size(); ++i)
-            if (auto* r = spriteRenderers[i].get()) r->sortingOrder = first + static_cast<int>(i);
-    }
+    combatant_looks::SortByHeight(spriteRenderers, transform().position().y, _lastY);
     UpdateHpBar();
 }
 
@@ -581,11 +532,9 @@ void Unit::TouchHpBar() {
 void Unit::UpdateHpBar() {
     if (auto* fill = HpBarFill.get())
         fill->fillAmount = engine::Mathf::Clamp01(_currentHealth / std::max(MaxHealth, 0.0001f));
-    if (auto* group = _hpBarGroup.get()) {
-        float now = engine().time().time();
-        float want = (now - _hpBarLastHitTime < hpBarAutoHideDelay && _currentHealth > 0) ? 1.0f : 0.0f;
-        group->alpha += (want - group->alpha) * engine::Mathf::Clamp01(engine().time().deltaTime() * 3);
-    }
+    if (auto* group = _hpBarGroup.get())
+        combatant_looks::FadeBar(*group, engine().time().time(), _hpBarLastHitTime, hpBarAutoHideDelay,
+                                 _currentHealth, engine().time().deltaTime());
     auto* root = HpBarRoot.get();
     if (root && Gfx && Gfx->transform().parent()) {
         float px = Gfx->transform().parent()->localScale().x;
@@ -596,19 +545,9 @@ void Unit::UpdateHpBar() {
 }
 
 void Unit::PlayHitSquash() {
-    _hitSquashTween.Kill();
-    auto& rnd = engine().random();
-    float s = rnd.Range(0.7f * hitSquashAmount, 1.3f * hitSquashAmount);
-    float jitter = rnd.Range(-0.04f, 0.04f);
-    Vector3 rest = _originalScale2.sqrMagnitude() < 1e-10f ? transform().localScale() : _originalScale2;
-    transform().set_localScale(rest);
-    float h = std::max(hitSquashDuration + jitter, 0.03f) * 0.5f;
-    Vector3 squashed{rest.x * (1 - s), rest.y * (1 + s), rest.z};
-    engine::Sequence seq = engine::Tween::NewSequence();
-    seq.Append(engine::Tween::Scale(transform(), squashed, h).SetEase(engine::Ease::OutQuad));
-    seq.Append(engine::Tween::Scale(transform(), rest, h).SetEase(engine::Ease::InQuad));
-    seq.SetUnscaled().SetTarget(transform());
-    _hitSquashTween = seq;
+    // A soldier's squash is set by `hitSquashAmount` (0.084 to 0.156 by default); a god's is fixed.
+    combatant_looks::HitSquash(engine().random(), transform(), _originalScale2, 0.7f * hitSquashAmount,
+                               1.3f * hitSquashAmount, hitSquashDuration, _hitSquashTween);
 }
 
 void Unit::SetBody(const std::vector<engine::SpritePtr>& aBody) {

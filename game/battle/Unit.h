@@ -95,8 +95,6 @@ class Unit : public UnitBase {
     engine::Vector2 ComputeCohesion() const;
     engine::Vector2 ComputeSeparation() const;
     engine::Vector2 ComputeAlignment() const;
-    engine::Vector2 GetSpreadAttackPosition(const UnitBase& target, int attackerIndex, int totalAttackers,
-                                            float radius) const;
     UnitBase* FindAllyToHeal() const;
     // True when nobody but healers stands for this soldier's side on its island: its healers
     // then strike like tanks, since healing alone can never end the fight.

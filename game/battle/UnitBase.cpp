@@ -8,6 +8,7 @@
 #include "game/battle/CombatText.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/Island.h"
+#include "game/battle/Targeting.h"
 #include "game/battle/UnitManager.h"
 #include "game/feedback/SoundManager.h"
 #include "game/feedback/TextOverlayManager.h"
@@ -41,6 +42,29 @@ void UnitBase::CrossFadeAnim(std::string_view state, float fade) {
 
 void UnitBase::SetAnimEnabled(bool on) {
     if (auto* a = _anim.get()) a->set_enabled(on);
+}
+
+namespace {
+
+// A rotation that turns the forward axis towards a direction in the plane.
+engine::Quaternion ForwardTo(Vector2 dir) {
+    float m = dir.magnitude();
+    if (m < 0.00001f) return {};
+    Vector2 d = dir / m;
+    return engine::Quaternion::AngleAxis(90, Vector3(-d.y, d.x, 0));
+}
+
+} // namespace
+
+void UnitBase::MaybeSplashHit(engine::Transform* parent) {
+    if (hitSplash && engine().random().value() < 0.5f)
+        engine().Instantiate(*hitSplash, position(), {}, parent);
+}
+
+void UnitBase::DieBleeding(UnitBase* attacker, engine::Transform* parent) {
+    Vector2 dir = HitDirectionFrom(attacker);
+    Die(dir);
+    if (bloodSpalsh) engine().Instantiate(*bloodSpalsh, position(), ForwardTo(dir), parent);
 }
 
 Vector2 UnitBase::HitDirectionFrom(const UnitBase* attacker) const {
@@ -167,45 +191,7 @@ void UnitBase::Respawn() {
     EngineHelper::RunAfterDelay(*this, 0.5f, [this] { StartWandering(_island.get()); });
 }
 
-namespace {
-engine::Vector2 UnitLengthOrZero(engine::Vector2 v) {
-    float m = v.magnitude();
-    return m < 0.00001f ? engine::Vector2{} : v / m;
-}
-} // namespace
-
-engine::Vector2 UnitBase::FlockCohesion(float radius) const {
-    const Island* island = _island.get();
-    if (!island) return {};
-    engine::Vector2 me = position2(), sum{};
-    int n = 0;
-    for (auto& ref : island->UnitsOnIsland) {
-        const UnitBase* o = ref.get();
-        if (!o || o == this) continue;
-        engine::Vector2 p = o->position2();
-        if (engine::Vector2::Distance(me, p) <= radius) {
-            sum += p;
-            ++n;
-        }
-    }
-    if (n == 0) return {};
-    return UnitLengthOrZero(sum / static_cast<float>(n) - me);
-}
-
-engine::Vector2 UnitBase::FlockAlignment(float radius) const {
-    const Island* island = _island.get();
-    if (!island) return {};
-    engine::Vector2 me = position2(), sum{};
-    int n = 0;
-    for (auto& ref : island->UnitsOnIsland) {
-        const UnitBase* o = ref.get();
-        if (!o || o == this) continue;
-        engine::Vector2 p = o->position2();
-        if (engine::Vector2::Distance(me, p) <= radius) {
-            sum += UnitLengthOrZero(o->_target - p);
-            ++n;
-        }
-    }
-    if (n == 0) return {};
-    return UnitLengthOrZero(sum / static_cast<float>(n));
+Vector2 UnitBase::GetSpreadAttackPosition(const UnitBase& target, int attackerIndex, int totalAttackers,
+                                          float radius) const {
+    return targeting::SpreadSpot(target.position2(), attackerIndex, totalAttackers, radius);
 }

@@ -64,15 +64,19 @@ class UnitBase : public engine::Component {
     bool IsDead() const { return _state == Enums::UnitState::Dead; }
     engine::Vector3 position() const { return transform().position(); }
     engine::Vector2 position2() const { return transform().position().xy(); }
-    // Flocking pulls shared by soldiers and gods: towards the middle of the neighbours within
-    // `radius`, and along their average heading (unit length, or zero with no neighbour).
-    engine::Vector2 FlockCohesion(float radius) const;
-    engine::Vector2 FlockAlignment(float radius) const;
+    // Where attacker `attackerIndex` of `totalAttackers` stands round `target`, `radius` away.
+    engine::Vector2 GetSpreadAttackPosition(const UnitBase& target, int attackerIndex, int totalAttackers,
+                                            float radius) const;
 
     // The end point of the death flight for a (rotated, normalised) direction.
     static engine::Vector2 DeathFlightEnd(const Island& island, engine::Vector2 d);
     // The direction of a killing blow: from the attacker to this one, or straight up without one.
     engine::Vector2 HitDirectionFrom(const UnitBase* attacker) const;
+    // Half the hits that land raise the hit splash here, under `parent`.
+    void MaybeSplashHit(engine::Transform* parent);
+    // A killing blow from `attacker` (none for a meteorite): the death flight, and the blood
+    // splash under `parent` facing the way the blow went.
+    void DieBleeding(UnitBase* attacker, engine::Transform* parent);
 
     // Animator calls; they do nothing without an animator.
     void PlayAnim(std::string_view state);

@@ -1,0 +1,39 @@
+#pragma once
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Vector.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
+
+#include <vector>
+
+class SimpleFlash;
+
+// Looks that soldiers and gods share; each passes its own numbers.
+namespace combatant_looks {
+
+using Sprites = std::vector<engine::Ref<engine::SpriteRenderer>>;
+
+// Re-sorts the sprites by the height `y` once it has moved since `lastY`: lower on the screen
+// draws in front, and the list keeps its own order on top of that.
+void SortByHeight(const Sprites& sprites, float y, float& lastY);
+
+// Flashes every sprite white for a moment (nothing without a flash).
+void FlashAll(SimpleFlash* flash, const Sprites& sprites);
+
+// Where an arrow leaves: the second-to-last sprite, or `fallback` with fewer than two.
+engine::Vector3 ArrowReleasePoint(const Sprites& sprites, engine::Vector3 fallback);
+
+// Fades a health bar in while the last hit is under `showFor` seconds old and the owner lives,
+// and out otherwise, a little every frame of `dt`.
+void FadeBar(engine::CanvasGroup& group, float now, float lastHitTime, float showFor, float health, float dt);
+
+// A quick squash and stretch of `t`, by a random share in [minShare, maxShare], over about
+// `duration` seconds (jittered), back to `restScale` (its present scale when that is zero); it
+// runs on unscaled time and replaces the squash held in `slot`.
+void HitSquash(engine::Random& rnd, engine::Transform& t, engine::Vector3 restScale, float minShare,
+               float maxShare, float duration, engine::Tween& slot);
+
+} // namespace combatant_looks

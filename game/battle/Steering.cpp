@@ -1,0 +1,90 @@
+#include "game/battle/Steering.h"
+
+#include "engine/math/Mathf.h"
+#include "game/battle/Island.h"
+#include "game/battle/UnitBase.h"
+
+#include <algorithm>
+#include <cmath>
+
+using engine::Vector2;
+
+namespace steering {
+
+Vector2 UnitOrZero(Vector2 v) {
+    float m = v.magnitude();
+    return m < 0.00001f ? Vector2{} : v / m;
+}
+
+namespace {
+
+// Hands every neighbour within `radius` of `self` and its position to `add`, in roster order;
+// returns how many there were.
+template <class Add> int SumNeighbours(const UnitBase& self, const Island& island, float radius, Add add) {
+    Vector2 me = self.position2();
+    int n = 0;
+    for (auto& ref : island.UnitsOnIsland) {
+        const UnitBase* o = ref.get();
+        if (!o || o == &self) continue;
+        Vector2 p = o->position2();
+        if (Vector2::Distance(me, p) <= radius) {
+            add(*o, p);
+            ++n;
+        }
+    }
+    return n;
+}
+
+} // namespace
+
+Vector2 Cohesion(const UnitBase& self, float radius) {
+    const Island* island = self._island.get();
+    if (!island) return {};
+    Vector2 sum{};
+    int n = SumNeighbours(self, *island, radius, [&sum](const UnitBase&, Vector2 p) { sum += p; });
+    if (n == 0) return {};
+    return UnitOrZero(sum / static_cast<float>(n) - self.position2());
+}
+
+Vector2 Alignment(const UnitBase& self, float radius) {
+    const Island* island = self._island.get();
+    if (!island) return {};
+    Vector2 sum{};
+    int n = SumNeighbours(self, *island, radius,
+                          [&sum](const UnitBase& o, Vector2 p) { sum += UnitOrZero(o._target - p); });
+    if (n == 0) return {};
+    return UnitOrZero(sum / static_cast<float>(n));
+}
+
+Vector2 Separation(const UnitBase& self, const SeparationRule& rule) {
+    const Island* island = self._island.get();
+    if (!island) return {};
+    Vector2 me = self.position2(), sum{};
+    for (auto& ref : island->UnitsOnIsland) {
+        UnitBase* o = ref.get();
+        if (!o || o == &self) continue;
+        float reach = rule.reach;
+        if (rule.soldierReach) {
+            if (o->AsGod()) continue;
+            if (o->AsUnit()) reach = *rule.soldierReach;
+        }
+        Vector2 away = me - o->position2();
+        float sq = away.sqrMagnitude();
+        float dist = std::sqrt(sq);
+        if (dist <= reach && dist < rule.closerThan && sq > rule.fartherThanSq)
+            sum += UnitOrZero(away) * (1.0f / std::max(dist, 0.1f));
+    }
+    return UnitOrZero(sum);
+}
+
+Vector2 Step(Vector2 pos, Vector2 target, float wanted, float& speed, float dt, FlockWeights weights,
+             FlockPulls pulls) {
+    speed += (wanted - speed) * engine::Mathf::Clamp01(2 * dt);
+    Vector2 d = UnitOrZero(target - pos);
+    Vector2 steer = d + pulls.cohesion * weights.cohesion + pulls.separation * weights.separation +
+                    pulls.alignment * weights.alignment;
+    if (steer.magnitude() > 1) steer = steer.normalized();
+    return pos + steer * (speed * dt);
+}
+
+} // namespace steering
