@@ -16,16 +16,16 @@
 struct SoldierRecord {
     std::string name;
     Enums::UnitClassType unitClass = Enums::UnitClassType::Tank;
-    float MaxHealth = 3;
-    float Damage = 1;
-    float MoveSpeed = kDefaultMoveSpeed;
-    float AttackCooldown = 1.5f;
-    float AttackDistance = 0.7f;
-    float CooldownJitterPercent = 0.08f;
+    float MaxHealth = combatant_defaults::kMaxHealth;
+    float Damage = combatant_defaults::kDamage;
+    float MoveSpeed = combatant_defaults::kMoveSpeed;
+    float AttackCooldown = combatant_defaults::kAttackCooldown;
+    float AttackDistance = combatant_defaults::kAttackDistance;
+    float CooldownJitterPercent = combatant_defaults::kCooldownJitterPercent;
     // Flocking pulls against the walk to the target (see Unit::MoveToward).
-    float CohesionWeight = 0.4f;
-    float SeparationWeight = 0.6f;
-    float AlignmentWeight = 0.4f;
+    float CohesionWeight = combatant_defaults::kCohesionWeight;
+    float SeparationWeight = combatant_defaults::kSeparationWeight;
+    float AlignmentWeight = combatant_defaults::kAlignmentWeight;
     int HealsBeforeSpent = 0; // healers: heals of one fight over which the heal fades out; 0 never
     float colliderRadius = 0.35f;
     std::string arrow;  // archers only
@@ -36,12 +36,12 @@ struct GodRecord {
     std::string name;
     Enums::GodType myType = Enums::GodType::Default;
     Enums::UnitClassType unitClass = Enums::UnitClassType::Tank;
-    float MaxHealth = 3;
-    float Damage = 1;
-    float MoveSpeed = kDefaultMoveSpeed;
-    float AttackCooldown = 1.5f;
-    float AttackDistance = 0.7f;
-    float CooldownJitterPercent = 0.08f;
+    float MaxHealth = combatant_defaults::kMaxHealth;
+    float Damage = combatant_defaults::kDamage;
+    float MoveSpeed = combatant_defaults::kMoveSpeed;
+    float AttackCooldown = combatant_defaults::kAttackCooldown;
+    float AttackDistance = combatant_defaults::kAttackDistance;
+    float CooldownJitterPercent = combatant_defaults::kCooldownJitterPercent;
     float colliderRadius = 0.5f;
     std::string arrow;
     std::string meteorite;

@@ -21,16 +21,16 @@ class Unit : public UnitBase {
   public:
     float _waitTime = 0;
     float _z = 0;
-    float MoveSpeed = kDefaultMoveSpeed;
+    float MoveSpeed = combatant_defaults::kMoveSpeed;
     float StopDistance = 0.2f;
     float WaitDurationMin = 0.5f, WaitDurationMax = 1.5f;
     float NeighborRadius = 1.5f;
-    float CohesionWeight = 0.4f;
-    float SeparationWeight = 0.6f;
-    float AlignmentWeight = 0.4f;
-    float AttackCooldown = 1.5f;
-    float AttackDistance = 0.7f;
-    float CooldownJitterPercent = 0.08f;
+    float CohesionWeight = combatant_defaults::kCohesionWeight;
+    float SeparationWeight = combatant_defaults::kSeparationWeight;
+    float AlignmentWeight = combatant_defaults::kAlignmentWeight;
+    float AttackCooldown = combatant_defaults::kAttackCooldown;
+    float AttackDistance = combatant_defaults::kAttackDistance;
+    float CooldownJitterPercent = combatant_defaults::kCooldownJitterPercent;
     int myLevel = 0;
     float standStilDelay = 0;
     engine::Ref<UnitBase> _attackTarget;

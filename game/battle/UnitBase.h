@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Vector.h"
+#include "game/battle/CombatantDefaults.h"
 #include "game/data/Enums.h"
 
 #include <string_view>
@@ -22,9 +23,9 @@ class UnitBase : public engine::Component {
     Team team = Team::Neutral;
     Enums::UnitClassType unitClass = Enums::UnitClassType::Tank;
     Enums::UnitState _state = Enums::UnitState::Wander;
-    float MaxHealth = 3;
-    float _currentHealth = 3;
-    float Damage = 1;
+    float MaxHealth = combatant_defaults::kMaxHealth;
+    float _currentHealth = combatant_defaults::kMaxHealth;
+    float Damage = combatant_defaults::kDamage;
     float damageMultiplier = 1;
     float HpMultiplier = 1;
     engine::Ref<engine::GameObject> Gfx;
