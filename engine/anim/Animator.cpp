@@ -123,7 +123,7 @@ void Animator::FireEvents(double from, double to, bool inclusiveStart) {
     for (long round = firstRound; round <= lastRound; ++round) {
         for (size_t i = 0; i < state->events.size(); ++i) {
             const AnimationEvent& e = state->events[i];
-            double at = round * length + e.time;
+            double at = static_cast<double>(round) * length + e.time;
             if (!passes(at)) continue;
             AnimationEvent copy = e; // the handler may swap the controller away
             Dispatch(copy);

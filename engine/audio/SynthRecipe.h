@@ -74,7 +74,7 @@ struct SynthSequence {
     std::map<std::string, SynthInstrument> instruments;
     std::vector<SynthTrack> tracks;
 
-    double stepSeconds() const { return 60.0 / (tempo * stepsPerBeat); }
+    double stepSeconds() const { return 60.0 / (tempo * static_cast<float>(stepsPerBeat)); }
     double seconds() const { return steps * stepSeconds(); }
 };
 

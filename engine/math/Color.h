@@ -26,7 +26,9 @@ struct Color {
     static constexpr Color yellow() { return {1, 0.92f, 0.016f, 1}; }
     // From 0xRRGGBB.
     static constexpr Color FromHex(unsigned rgb, float alpha = 1) {
-        return {((rgb >> 16) & 0xff) / 255.0f, ((rgb >> 8) & 0xff) / 255.0f, (rgb & 0xff) / 255.0f, alpha};
+        return {static_cast<float>((rgb >> 16) & 0xff) / 255.0f,
+                static_cast<float>((rgb >> 8) & 0xff) / 255.0f, static_cast<float>(rgb & 0xff) / 255.0f,
+                alpha};
     }
 };
 

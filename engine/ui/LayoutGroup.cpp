@@ -284,8 +284,9 @@ std::pair<int, int> GridLayoutGroup::GridShape(int n) const {
 
 Vector2 GridLayoutGroup::PreferredSize() const {
     auto [cols, rows] = GridShape(static_cast<int>(LayoutChildren().size()));
-    return {padding.horizontal() + cols * cellSize.x + (cols - 1) * spacing.x,
-            padding.vertical() + rows * cellSize.y + (rows - 1) * spacing.y};
+    const float fc = static_cast<float>(cols), fr = static_cast<float>(rows);
+    return {padding.horizontal() + fc * cellSize.x + (fc - 1) * spacing.x,
+            padding.vertical() + fr * cellSize.y + (fr - 1) * spacing.y};
 }
 
 void GridLayoutGroup::Arrange() {
@@ -294,7 +295,8 @@ void GridLayoutGroup::Arrange() {
     auto kids = LayoutChildren();
     if (kids.empty()) return;
     auto [cols, rows] = GridShape(static_cast<int>(kids.size()));
-    Vector2 used{cols * cellSize.x + (cols - 1) * spacing.x, rows * cellSize.y + (rows - 1) * spacing.y};
+    const float fc = static_cast<float>(cols), fr = static_cast<float>(rows);
+    Vector2 used{fc * cellSize.x + (fc - 1) * spacing.x, fr * cellSize.y + (fr - 1) * spacing.y};
     Vector2 inner = self->rect().size() - Vector2{padding.horizontal(), padding.vertical()};
     Vector2 align = AlignmentFraction();
     float startX = padding.left + std::max(0.0f, inner.x - used.x) * align.x;
@@ -307,8 +309,8 @@ void GridLayoutGroup::Arrange() {
         int row = startAxis == Axis::Horizontal ? idx / cols : idx % rows;
         if (fromRight) col = cols - 1 - col;
         if (fromBottom) row = rows - 1 - row;
-        Place(*kids[i], startX + col * (cellSize.x + spacing.x), startY + row * (cellSize.y + spacing.y),
-              cellSize);
+        Place(*kids[i], startX + static_cast<float>(col) * (cellSize.x + spacing.x),
+              startY + static_cast<float>(row) * (cellSize.y + spacing.y), cellSize);
     }
 }
 

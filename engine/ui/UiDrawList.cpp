@@ -115,8 +115,8 @@ void Walk(Canvas& canvas, const ToWindow& map, const Transform& t, Branch b, std
                 if (auto* s = dynamic_cast<const Selectable*>(other.get()); s && s->targetGraphic.get() == g)
                     color = color * s->stateColor();
             color.a *= b.alpha;
-            bool taps = b.taps && g->raycastTarget;
-            out.push_back({g, &canvas, corners, BoundsOf(corners), color, b.clip, taps});
+            const bool graphicTaps = b.taps && g->raycastTarget;
+            out.push_back({g, &canvas, corners, BoundsOf(corners), color, b.clip, graphicTaps});
         }
         if (auto* m = go.GetComponent<RectMask2D>(); m && m->enabled())
             b.clip = Intersect(b.clip, BoundsOf(corners));

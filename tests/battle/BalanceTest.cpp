@@ -52,8 +52,8 @@ TEST_P(HealerLastStand, StrikesOnlyWhenNobodyButHealersIsLeft) {
         EXPECT_LT(enemy._currentHealth, enemy.MaxHealth);
 }
 
-INSTANTIATE_TEST_SUITE_P(Balance, HealerLastStand, ::testing::Values(true, false), [](const auto& info) {
-    return info.param ? "ATankStillStands" : "OnlyHealersLeft";
+INSTANTIATE_TEST_SUITE_P(Balance, HealerLastStand, ::testing::Values(true, false), [](const auto& test) {
+    return test.param ? "ATankStillStands" : "OnlyHealersLeft";
 });
 
 // A healer's heal fades over its first HealsBeforeSpent heals of a fight and is whole again

@@ -8,8 +8,8 @@
 #include "game/data/Analytics.h"
 #include "game/data/PlayerData.h"
 #include "game/data/SaveStore.h"
-#include "game/ui/CanvasController.h"
 #include "game/scenes/SceneLevelScreens.h"
+#include "game/ui/CanvasController.h"
 #include "game/ui/UI_Popup.h"
 
 using engine::Vector2;

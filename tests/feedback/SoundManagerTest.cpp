@@ -39,7 +39,7 @@ class SoundManagerTest : public SaveStoreTest {
 
     SoundManager& Build() {
         mixer.set_listened(true);
-        engine::Engine::BuildScope scope(e);
+        engine::Engine::BuildScope building(e);
         auto& m = e.CreateGameObject("SoundManager").AddComponent<SoundManager>();
         m.clipData = {Record("Victory", FlatClip(0.5f, 0.1f)), Record("Hum", FlatClip(0.2f, 0.05f)),
                       Record("Pitched", FlatClip(0.5f, 0.4f), 0.5f, {1, 2}), Record("Silent", nullptr)};

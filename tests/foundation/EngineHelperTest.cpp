@@ -1,6 +1,6 @@
 #include "game/foundation/EngineHelper.h"
 
-#include "tests/foundation/FrameClock.h"
+#include "foundation/FrameClock.h"
 
 #include <array>
 #include <gtest/gtest.h>

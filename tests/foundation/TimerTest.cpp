@@ -1,6 +1,6 @@
 #include "game/foundation/Timer.h"
 
-#include "tests/foundation/FrameClock.h"
+#include "foundation/FrameClock.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include "game/battle/UnitTemplates.h"
 #include "game/data/GameData.h"
 #include "game/data/SaveStore.h"
+#include "game/scenes/SceneLevelScreens.h"
 #include "game/scenes/ScreenBuilders.h"
 #include "game/ui/MainUI.h"
-#include "game/scenes/SceneLevelScreens.h"
 #include "game/ui/UIQueue.h"
 
 #include <gtest/gtest.h>

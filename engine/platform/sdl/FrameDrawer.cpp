@@ -73,10 +73,11 @@ void FrameDrawer::Quad(SDL_Texture* texture, const Vector2 (&c)[4], float u0, fl
         } else {
             int tw = 0, th = 0;
             SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-            SDL_Rect src{static_cast<int>(std::lround(std::min(u0, u1) * tw)),
-                         static_cast<int>(std::lround(std::min(v0, v1) * th)), 0, 0};
-            src.w = std::max(1, static_cast<int>(std::lround(std::max(u0, u1) * tw)) - src.x);
-            src.h = std::max(1, static_cast<int>(std::lround(std::max(v0, v1) * th)) - src.y);
+            const float ftw = static_cast<float>(tw), fth = static_cast<float>(th);
+            SDL_Rect src{static_cast<int>(std::lround(std::min(u0, u1) * ftw)),
+                         static_cast<int>(std::lround(std::min(v0, v1) * fth)), 0, 0};
+            src.w = std::max(1, static_cast<int>(std::lround(std::max(u0, u1) * ftw)) - src.x);
+            src.h = std::max(1, static_cast<int>(std::lround(std::max(v0, v1) * fth)) - src.y);
             int flip = ((u0 > u1) != mirrored ? SDL_FLIP_HORIZONTAL : 0) | (v0 > v1 ? SDL_FLIP_VERTICAL : 0);
             SDL_SetTextureColorMod(texture, col.r, col.g, col.b);
             SDL_SetTextureAlphaMod(texture, col.a);
@@ -147,7 +148,8 @@ void FrameDrawer::Draw(Engine& engine, const PixelBox& box) {
     for (const UiDrawItem& item : CollectUiDrawList(engine)) {
         if (item.clip) {
             const Rect& c = *item.clip;
-            SDL_Rect r{static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(box.h - c.yMax())),
+            SDL_Rect r{static_cast<int>(std::floor(c.x)),
+                       static_cast<int>(std::floor(static_cast<float>(box.h) - c.yMax())),
                        static_cast<int>(std::ceil(c.width)), static_cast<int>(std::ceil(c.height))};
             if (r.w <= 0 || r.h <= 0) continue;
             SDL_RenderSetClipRect(renderer_, &r);
@@ -191,7 +193,8 @@ void FrameDrawer::DrawWorld(Engine& engine) {
     for (Camera* cam : cameras) {
         if (!cam->enabled()) continue;
         Rect px = cam->pixelRect();
-        SDL_Rect clip{static_cast<int>(std::lround(px.x)), static_cast<int>(std::lround(box_.h - px.yMax())),
+        SDL_Rect clip{static_cast<int>(std::lround(px.x)),
+                      static_cast<int>(std::lround(static_cast<float>(box_.h) - px.yMax())),
                       static_cast<int>(std::lround(px.width)), static_cast<int>(std::lround(px.height))};
         SDL_RenderSetClipRect(renderer_, &clip);
         SDL_Color bg = Rgba(cam->backgroundColor);
@@ -262,8 +265,9 @@ void FrameDrawer::DrawPicture(const Camera& cam, const ArtEntry& art, const Vect
             SDL_Texture* t = turned->texture.get();
             SDL_SetTextureColorMod(t, col.r, col.g, col.b);
             SDL_SetTextureAlphaMod(t, col.a);
-            SDL_Rect to{static_cast<int>(std::lround((p1.x + p3.x - turned->w) / 2)),
-                        static_cast<int>(std::lround((p1.y + p3.y - turned->h) / 2)), turned->w, turned->h};
+            SDL_Rect to{static_cast<int>(std::lround((p1.x + p3.x - static_cast<float>(turned->w)) / 2)),
+                        static_cast<int>(std::lround((p1.y + p3.y - static_cast<float>(turned->h)) / 2)),
+                        turned->w, turned->h};
             SDL_RenderCopy(renderer_, t, nullptr, &to);
         }
     } else {
@@ -440,7 +444,7 @@ void FrameDrawer::DrawImage(const UiDrawItem& item, const Image& image) {
         int steps = std::max(2, static_cast<int>(48 * f));
         std::vector<Vector2> pts{At(c, 0.5f, 0.5f)}, uvs{{0.5f, 0.5f}};
         for (int k = 0; k <= steps; ++k) {
-            float a = start + sweep * static_cast<float>(k) / steps;
+            float a = start + sweep * static_cast<float>(k) / static_cast<float>(steps);
             float dx = std::cos(a), dy = std::sin(a);
             float reach = 0.5f / std::max(std::fabs(dx), std::fabs(dy));
             float u = 0.5f + dx * reach, v = 0.5f + dy * reach;
@@ -464,9 +468,10 @@ void FrameDrawer::DrawText(const UiDrawItem& item, const Text& text) {
     // Rasterise at the canvas's own scale (a screen canvas) or a rung of the size ladder, so a
     // label that grows or shrinks in an animation keeps its texture and is drawn scaled.
     Canvas* canvas = item.canvas;
-    float rasterPerUnit = canvas && canvas->isScreenSpace()
-                              ? canvas->scaleFactor()
-                              : PictureCache::LadderSize(text.fontSize * actualPerUnit) / text.fontSize;
+    float rasterPerUnit =
+        canvas && canvas->isScreenSpace()
+            ? canvas->scaleFactor()
+            : static_cast<float>(PictureCache::LadderSize(text.fontSize * actualPerUnit)) / text.fontSize;
     int pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize * rasterPerUnit)));
     int wrap = static_cast<int>(std::lround(unitsWide * rasterPerUnit));
     Color color = item.color;
@@ -474,14 +479,16 @@ void FrameDrawer::DrawText(const UiDrawItem& item, const Text& text) {
     if (!img) return;
     float k = actualPerUnit / rasterPerUnit;
     // Too many lines for the box: step the size down until they fit (each size stays cached).
-    const int smallest = static_cast<int>(std::ceil(pixelSize * std::clamp(text.shrinkToFit, 0.1f, 1.0f)));
-    for (int px = pixelSize; img->height * k > h + 0.5f && px > smallest;) {
-        px = std::max(smallest, static_cast<int>(px * 0.92f));
+    const int smallest =
+        static_cast<int>(std::ceil(static_cast<float>(pixelSize) * std::clamp(text.shrinkToFit, 0.1f, 1.0f)));
+    for (int px = pixelSize; static_cast<float>(img->height) * k > h + 0.5f && px > smallest;) {
+        // Truncated, not rounded, so that every step makes it smaller.
+        px = std::max(smallest, static_cast<int>(static_cast<float>(px) * 0.92f));
         const TextImage* smaller = text_.Get(text, px, wrap, color, frame_);
         if (!smaller) break;
         img = smaller;
     }
-    float dw = img->width * k, dh = img->height * k;
+    float dw = static_cast<float>(img->width) * k, dh = static_cast<float>(img->height) * k;
     float x = 0;
     if (text.alignment == Text::Alignment::Center) x = (w - dw) / 2;
     if (text.alignment == Text::Alignment::Right) x = w - dw;

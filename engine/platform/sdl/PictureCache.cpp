@@ -41,8 +41,9 @@ void Mirror(SDL_Surface& s) {
 SurfacePtr Turn(SDL_Surface& src, float degrees) {
     const float a = degrees * 3.14159265f / 180, c = std::cos(a), s = std::sin(a);
     const int w = src.w, h = src.h;
-    int W = static_cast<int>(std::ceil(std::fabs(w * c) + std::fabs(h * s) - 1e-3f)),
-        H = static_cast<int>(std::ceil(std::fabs(w * s) + std::fabs(h * c) - 1e-3f));
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    int W = static_cast<int>(std::ceil(std::fabs(fw * c) + std::fabs(fh * s) - 1e-3f)),
+        H = static_cast<int>(std::ceil(std::fabs(fw * s) + std::fabs(fh * c) - 1e-3f));
     // Nearer a quarter turn than upright, the box's width lies along the picture's height.
     const bool across = std::fabs(s) > std::fabs(c);
     W += (W - (across ? h : w)) & 1;
@@ -57,17 +58,17 @@ SurfacePtr Turn(SDL_Surface& src, float degrees) {
     };
     for (int y = 0; y < H; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
-        const float dy = y + 0.5f - H / 2.0f;
+        const float dy = static_cast<float>(y) + 0.5f - static_cast<float>(H) / 2.0f;
         for (int x = 0; x < W; ++x) {
-            const float dx = x + 0.5f - W / 2.0f;
+            const float dx = static_cast<float>(x) + 0.5f - static_cast<float>(W) / 2.0f;
             // The source point this pixel shows, turned back.
-            const float sx = c * dx + s * dy + w / 2.0f - 0.5f, sy = -s * dx + c * dy + h / 2.0f - 0.5f;
+            const float sx = c * dx + s * dy + fw / 2.0f - 0.5f, sy = -s * dx + c * dy + fh / 2.0f - 0.5f;
             const int x0 = static_cast<int>(std::floor(sx)), y0 = static_cast<int>(std::floor(sy));
             if (x0 < -1 || y0 < -1 || x0 >= w || y0 >= h) {
                 row[x] = 0;
                 continue;
             }
-            const float fx = sx - x0, fy = sy - y0;
+            const float fx = sx - static_cast<float>(x0), fy = sy - static_cast<float>(y0);
             const Uint32 q[4] = {pixel(x0, y0), pixel(x0 + 1, y0), pixel(x0, y0 + 1), pixel(x0 + 1, y0 + 1)};
             const float k[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
             // Blend with colour weighted by coverage, so clear pixels lend no colour to edges.
@@ -107,7 +108,7 @@ std::pair<int, int> PictureCache::LadderSize(float w, float h) {
     // The height follows the width through a coarse ladder of shapes, so a picture that grows
     // evenly changes rung on one axis only, and a slight squash keeps its raster.
     float ratio = std::exp2(std::round(std::log2(h / w) * 4) / 4);
-    return {rw, std::clamp(static_cast<int>(std::ceil(rw * ratio)), 1, kMaxSide)};
+    return {rw, std::clamp(static_cast<int>(std::ceil(static_cast<float>(rw) * ratio)), 1, kMaxSide)};
 }
 
 SurfacePtr PictureCache::Rasterise(const std::string& file, int w, int h) {

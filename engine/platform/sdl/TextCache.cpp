@@ -90,7 +90,8 @@ TextImage TextCache::Rasterise(const Text& text, int px, int wrapWidth, Color co
             if (!art) continue;
             Piece p{Piece::Kind::Icon, {}, c, art, iconSize, iconSize};
             if (art->size.y > 0)
-                p.width = std::max(1, static_cast<int>(iconSize * art->size.x / art->size.y));
+                p.width =
+                    std::max(1, static_cast<int>(static_cast<float>(iconSize) * art->size.x / art->size.y));
             pieces.push_back(p);
             continue;
         }

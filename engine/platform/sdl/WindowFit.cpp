@@ -31,19 +31,21 @@ void WindowFit::Update(int ww, int wh, int dw, int dh) {
     dw = std::max(dw, 1);
     dh = std::max(dh, 1);
     window_ = {static_cast<float>(ww), static_cast<float>(wh)};
-    scale_ = {static_cast<float>(dw) / ww, static_cast<float>(dh) / wh};
+    scale_ = {static_cast<float>(dw) / static_cast<float>(ww),
+              static_cast<float>(dh) / static_cast<float>(wh)};
     viewport_ = FitPortrait(dw, dh);
 }
 
 Vector2 WindowFit::Unclamped(Vector2 p) const {
-    float px = p.x * scale_.x - viewport_.x;
-    float py = p.y * scale_.y - viewport_.y;
+    float px = p.x * scale_.x - static_cast<float>(viewport_.x);
+    float py = p.y * scale_.y - static_cast<float>(viewport_.y);
     return {px, static_cast<float>(viewport_.h) - py};
 }
 
 std::optional<Vector2> WindowFit::ToCanvas(Vector2 p) const {
     Vector2 c = Unclamped(p);
-    if (c.x < 0 || c.y < 0 || c.x > viewport_.w || c.y > viewport_.h) return std::nullopt;
+    if (c.x < 0 || c.y < 0 || c.x > static_cast<float>(viewport_.w) || c.y > static_cast<float>(viewport_.h))
+        return std::nullopt;
     return c;
 }
 

@@ -1,0 +1,60 @@
+#include "engine/core/Engine.h"
+#include "engine/store/MemoryStore.h"
+#include "game/data/SaveStore.h"
+#include "game/devtools/AutoPlayer.h"
+#include "game/scenes/GameScenes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The first level of seed 1 as the built-in player plays it on a fresh save, exactly what
+// `pantheon --headless --autoplay --levels 1 --seed 1 --report R` writes. These numbers change
+// only when the game's rules, content or random draws change. When one of them fails, make sure
+// the change was meant, then copy the new values here and say in the commit why they changed.
+constexpr uint64_t kSeed = 1;
+constexpr uint64_t kStateHash = 16319969727447143081ull;
+constexpr const char* kResult = "defeat";
+constexpr int kIslandsWon = 1;
+constexpr int kCoins = 880;
+constexpr float kGameSeconds = 35.3f;
+
+AutoPlayLevel PlayFirstLevel(uint64_t seed) {
+    engine::MemoryStore store;
+    SaveStore::Scope scope(store);
+    engine::Engine engine(nullptr, seed);
+    RegisterGameScenes(engine);
+    AutoPlayer player(engine);
+    engine.LoadSceneNow(kLoaderSceneIndex);
+    if (!player.Play(1)) {
+        ADD_FAILURE() << "the built-in player got stuck: " << player.DescribeScreens();
+        return {};
+    }
+    return player.levels().front();
+}
+
+void ExpectPinned(const AutoPlayLevel& level, const char* run) {
+    SCOPED_TRACE(run);
+    EXPECT_EQ(level.stateHash, kStateHash);
+    EXPECT_EQ(level.result, kResult);
+    EXPECT_EQ(level.islandsWon, kIslandsWon);
+    EXPECT_EQ(level.coins, kCoins);
+    EXPECT_NEAR(level.gameSeconds, kGameSeconds, 1e-3f);
+}
+
+// A second run in the same process must not see anything the first one left behind.
+TEST(Determinism, OneLevelOfAFixedSeedEndsInThePinnedStateEveryTime) {
+    const AutoPlayLevel first = PlayFirstLevel(kSeed);
+    ExpectPinned(first, "first run");
+    const AutoPlayLevel second = PlayFirstLevel(kSeed);
+    ExpectPinned(second, "second run");
+    EXPECT_EQ(first.stateHash, second.stateHash);
+    EXPECT_EQ(first.gameSeconds, second.gameSeconds);
+}
+
+// The pinned hash must come from the fight, not from something every run shares.
+TEST(Determinism, AnotherSeedEndsInAnotherState) {
+    EXPECT_NE(PlayFirstLevel(kSeed + 1).stateHash, kStateHash);
+}
+
+} // namespace
