@@ -14,23 +14,28 @@ namespace {
 constexpr float kBig = 1e6f;
 constexpr int kClassCount = 3;
 
+// The fields soldiers and gods share. Gods walk at least 1, soldiers may be slower.
+void ReadCombatant(const ContentNode& o, CombatantRecord& c, float minMoveSpeed) {
+    o.ReadEnum("unitClass", c.unitClass, kClassCount);
+    o.Read("MaxHealth", c.MaxHealth, 0.01f, kBig);
+    o.Read("Damage", c.Damage, 0, kBig);
+    o.Read("MoveSpeed", c.MoveSpeed, minMoveSpeed, 100);
+    o.Read("AttackCooldown", c.AttackCooldown, 0.05f, 60);
+    o.Read("AttackDistance", c.AttackDistance, 0.05f, 50);
+    o.Read("CooldownJitterPercent", c.CooldownJitterPercent, 0, 1);
+    o.Read("arrow", c.arrow);
+}
+
 SoldierRecord ReadSoldier(const ContentNode& o, size_t i) {
     SoldierRecord s;
     s.name = "Soldier" + std::to_string(i);
     o.Read("name", s.name);
-    o.ReadEnum("unitClass", s.unitClass, kClassCount);
-    o.Read("MaxHealth", s.MaxHealth, 0.01f, kBig);
-    o.Read("Damage", s.Damage, 0, kBig);
-    o.Read("MoveSpeed", s.MoveSpeed, 0.6f, 100);
-    o.Read("AttackCooldown", s.AttackCooldown, 0.05f, 60);
-    o.Read("AttackDistance", s.AttackDistance, 0.05f, 50);
-    o.Read("CooldownJitterPercent", s.CooldownJitterPercent, 0, 1);
+    ReadCombatant(o, s, 0.6f);
     o.Read("CohesionWeight", s.CohesionWeight, 0, 10);
     o.Read("SeparationWeight", s.SeparationWeight, 0, 10);
     o.Read("AlignmentWeight", s.AlignmentWeight, 0, 10);
     o.Read("HealsBeforeSpent", s.HealsBeforeSpent, 0, 100000);
     o.Read("colliderRadius", s.colliderRadius, 0.01f, 10);
-    o.Read("arrow", s.arrow);
     o.Read("weapon", s.weapon);
     o.ReportUnknown();
     return s;
@@ -41,15 +46,8 @@ GodRecord ReadGod(const ContentNode& o, size_t i) {
     g.name = "God" + std::to_string(i);
     o.Read("name", g.name);
     o.ReadEnum("myType", g.myType, Enums::kGodTypeCount);
-    o.ReadEnum("unitClass", g.unitClass, kClassCount);
-    o.Read("MaxHealth", g.MaxHealth, 0.01f, kBig);
-    o.Read("Damage", g.Damage, 0, kBig);
-    o.Read("MoveSpeed", g.MoveSpeed, 1.0f, 100);
-    o.Read("AttackCooldown", g.AttackCooldown, 0.05f, 60);
-    o.Read("AttackDistance", g.AttackDistance, 0.05f, 50);
-    o.Read("CooldownJitterPercent", g.CooldownJitterPercent, 0, 1);
+    ReadCombatant(o, g, 1.0f);
     o.Read("colliderRadius", g.colliderRadius, 0.01f, 10);
-    o.Read("arrow", g.arrow);
     o.Read("meteorite", g.meteorite);
     g.bodySprite = g.name;
     o.Read("bodySprite", g.bodySprite);

@@ -13,7 +13,9 @@
 #include <vector>
 
 // The designer records of the fight, as read from content/units.json.
-struct SoldierRecord {
+
+// What every soldier and god record gives its combatant.
+struct CombatantRecord {
     std::string name;
     Enums::UnitClassType unitClass = Enums::UnitClassType::Tank;
     float MaxHealth = combatant_defaults::kMaxHealth;
@@ -22,28 +24,22 @@ struct SoldierRecord {
     float AttackCooldown = combatant_defaults::kAttackCooldown;
     float AttackDistance = combatant_defaults::kAttackDistance;
     float CooldownJitterPercent = combatant_defaults::kCooldownJitterPercent;
+    std::string arrow; // archers only
+};
+
+struct SoldierRecord : CombatantRecord {
     // Flocking pulls against the walk to the target (see Unit::MoveToward).
     float CohesionWeight = combatant_defaults::kCohesionWeight;
     float SeparationWeight = combatant_defaults::kSeparationWeight;
     float AlignmentWeight = combatant_defaults::kAlignmentWeight;
     int HealsBeforeSpent = 0; // healers: heals of one fight over which the heal fades out; 0 never
     float colliderRadius = 0.35f;
-    std::string arrow;  // archers only
     std::string weapon; // the weapon sprite worn before any upgrade
 };
 
-struct GodRecord {
-    std::string name;
+struct GodRecord : CombatantRecord {
     Enums::GodType myType = Enums::GodType::Default;
-    Enums::UnitClassType unitClass = Enums::UnitClassType::Tank;
-    float MaxHealth = combatant_defaults::kMaxHealth;
-    float Damage = combatant_defaults::kDamage;
-    float MoveSpeed = combatant_defaults::kMoveSpeed;
-    float AttackCooldown = combatant_defaults::kAttackCooldown;
-    float AttackDistance = combatant_defaults::kAttackDistance;
-    float CooldownJitterPercent = combatant_defaults::kCooldownJitterPercent;
     float colliderRadius = 0.5f;
-    std::string arrow;
     std::string meteorite;
     std::string bodySprite;
 };
