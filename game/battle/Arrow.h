@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/content/Resources.h"
 #include "engine/core/Component.h"
+#include "engine/core/Resources.h"
 #include "engine/math/Vector.h"
 #include "game/battle/UnitBase.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/content/Resources.h"
 #include "engine/core/Component.h"
+#include "engine/core/Resources.h"
 
 // A god's meteorite: it falls for a fixed time, then explodes and hurts every enemy-side
 // combatant on the current island.

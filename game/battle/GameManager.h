@@ -1,7 +1,7 @@
 #pragma once
-#include "engine/content/Resources.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Signal.h"
 #include "game/battle/LevelScreens.h"

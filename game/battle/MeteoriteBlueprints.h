@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/content/Resources.h"
+#include "engine/core/Resources.h"
 #include "engine/math/Vector.h"
 #include "game/data/Enums.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 #include "engine/anim/Animator.h"
-#include "engine/content/Resources.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
 #include "engine/math/Vector.h"
 #include "game/battle/CombatantDefaults.h"
 #include "game/data/Enums.h"

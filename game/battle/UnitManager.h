@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/content/Resources.h"
 #include "engine/core/Component.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Routine.h"
 #include "engine/math/Color.h"
 #include "engine/render/Sprite.h"

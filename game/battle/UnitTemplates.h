@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/content/Resources.h"
+#include "engine/core/Resources.h"
 #include "game/battle/BattleContent.h"
 
 #include <string_view>

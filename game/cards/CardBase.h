@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/content/Resources.h"
+#include "engine/core/Resources.h"
 #include "engine/math/Vector.h"
 #include "engine/render/Sprite.h"
 #include "game/cards/CardTypes.h"

@@ -1,7 +1,7 @@
 #include "game/cards/CardCatalogue.h"
 
 #include "engine/content/ContentNode.h"
-#include "engine/content/Resources.h"
+#include "engine/core/Resources.h"
 #include "game/cards/CardEnumNames.h"
 #include "game/cards/SpawnAmount.h"
 

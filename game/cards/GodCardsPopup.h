@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
 #include "game/cards/CardBase.h"
 #include "game/ui/UI_Popup.h"
 

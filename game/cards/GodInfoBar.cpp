@@ -1,9 +1,9 @@
 #include "game/cards/GodInfoBar.h"
 
 #include "engine/content/ContentNode.h"
-#include "engine/content/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutGroup.h"

@@ -1,9 +1,9 @@
 #pragma once
 #include "engine/anim/AnimationEventReceiver.h"
 #include "engine/anim/AnimatorController.h"
-#include "engine/content/Resources.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
 
 #include <memory>
 

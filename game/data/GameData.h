@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/content/Resources.h"
+#include "engine/core/Resources.h"
 #include "game/data/Enums.h"
 #include "game/data/Event.h"
 #include "game/foundation/Singleton.h"

@@ -1,7 +1,7 @@
 #include "game/feedback/FloatingTextLabel.h"
 
-#include "engine/content/Resources.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
 #include "engine/math/Quaternion.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"

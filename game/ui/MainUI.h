@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/anim/Animator.h"
-#include "engine/content/Resources.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Routine.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"

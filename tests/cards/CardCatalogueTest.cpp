@@ -1,9 +1,9 @@
 #include "game/cards/CardCatalogue.h"
 
-#include "engine/content/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "game/cards/CardEnumNames.h"
 #include "game/cards/SpawnAmount.h"
 

@@ -47,7 +47,7 @@ TEST(CheckLayers, EachIncludeAgainstTheDirectionIsPrintedWithItsLine) {
         {"engine/render/C.cpp", "\"engine/ui/Canvas.h\"", true},
         {"engine/ui/D.cpp", "\"engine/render/Sprite.h\"", false},
         {"engine/content/S.cpp", "\"engine/core/Log.h\"", false},
-        {"engine/core/T.h", "\"engine/content/Resources.h\"", false},
+        {"engine/core/T.h", "\"engine/content/ContentNode.h\"", true},
         {"engine/core/U.h", "\"engine/input/Input.h\"", true},
         {"engine/audio/V.cpp", "\"engine/store/KeyValueStore.h\"", false},
         {"engine/math/W.h", "\"engine/time/Time.h\"", false},
