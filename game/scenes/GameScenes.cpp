@@ -74,7 +74,8 @@ void Backdrop(Engine& e, GameObject& popup) {
 GameObject& Slots(Engine& e, GameObject& popup, int count, float spacing) {
     auto& row = Node(e, "Slots", &popup.transform(), {0.5f, 0.5f}, {0, 0}, {1080, 600});
     for (int i = 0; i < count; ++i)
-        Node(e, "Slot", &row.transform(), {0.5f, 0.5f}, {(i - (count - 1) * 0.5f) * spacing, 0}, {300, 440});
+        Node(e, "Slot", &row.transform(), {0.5f, 0.5f},
+             {(static_cast<float>(i) - static_cast<float>(count - 1) * 0.5f) * spacing, 0}, {300, 440});
     return row;
 }
 

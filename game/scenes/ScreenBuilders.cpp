@@ -155,8 +155,8 @@ GameObject& BuildLevelCard(Engine& e, Transform* parent) {
     PictureNode(e, "Skull", &enemies.transform(), "popup_skull", {0.5f, 0.5f}, {0, 0}, {44, 44});
     auto& all = Node(e, "EnemiesAll", &go.transform(), {0.5f, 1}, {0, -30}, {240, 50});
     for (int i = 0; i < 3; ++i)
-        PictureNode(e, "Skull", &all.transform(), "popup_skull", {0.5f, 0.5f}, {(i - 1) * 56.0f, 0},
-                    {44, 44});
+        PictureNode(e, "Skull", &all.transform(), "popup_skull", {0.5f, 0.5f},
+                    {static_cast<float>(i - 1) * 56.0f, 0}, {44, 44});
     all.SetActive(false);
     return go;
 }
@@ -268,8 +268,9 @@ void BuildBottomBar(Engine& e, ScreenCanvas& s) {
     };
     for (int i = 0; i < 5; ++i) {
         const Slot& slot = slots[i];
-        auto& button = MakeButton(e, slot.name, &go.transform(), "bottombar_btn", {(i + 0.5f) / 5.0f, 0.5f},
-                                  {0, 0}, {200, 200}, "", slot.icon);
+        auto& button =
+            MakeButton(e, slot.name, &go.transform(), "bottombar_btn",
+                       {(static_cast<float>(i) + 0.5f) / 5.0f, 0.5f}, {0, 0}, {200, 200}, "", slot.icon);
         Bind(button, bar, slot.op);
         auto& bb = button.gameObject().AddComponent<BottomBarButton>();
         auto& looks = button.gameObject().AddComponent<engine::Animator>();
@@ -390,7 +391,7 @@ void BuildVictory(Engine& e, ScreenCanvas& s) {
     PictureNode(e, "Rays", &body.transform(), "popup_rays", {0.5f, 0.6f}, {0, 0}, {800, 800}).color.a = 0.6f;
     for (int i = 0; i < 3; ++i) {
         auto& star = PictureNode(e, "Star", &body.transform(), "popup_star", {0.5f, 0.62f},
-                                 {(i - 1) * 220.0f, i == 1 ? 40.0f : 0.0f}, {200, 200});
+                                 {static_cast<float>(i - 1) * 220.0f, i == 1 ? 40.0f : 0.0f}, {200, 200});
         popup.objectsToAnim.emplace_back(star.gameObject());
     }
     auto& crowns = Node(e, "Crowns", &body.transform(), {0.5f, 0.35f}, {0, 0}, {400, 110});
