@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/battle/AnimatorStates.h"
 #include "game/battle/CameraManager.h"
 #include "game/battle/God.h"
 #include "game/battle/Island.h"
@@ -108,7 +109,7 @@ void GameManager::EndGodBuffs() {
         god->isBuffingOthers = false;
         god->_state = Enums::UnitState::Wander;
         god->PickNewTarget();
-        god->PlayAnim("Walk");
+        god->PlayAnim(animator_states::Walk);
         god->myCardData.reset();
         if (auto* fx = god->empoweredVFX.get()) fx->SetActive(false);
     }

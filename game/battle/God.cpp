@@ -6,6 +6,7 @@
 #include "engine/render/DrawOrder.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/battle/AnimatorStates.h"
 #include "game/battle/Arrow.h"
 #include "game/battle/CombatText.h"
 #include "game/battle/CombatantLooks.h"
@@ -74,7 +75,7 @@ void God::FixedUpdate() {
     // only every RETARGET_INTERVAL and not while they wait.
     case State::Wander:
         isBuffingOthers = false;
-        PlayAnim("Walk");
+        PlayAnim(animator_states::Walk);
         TryAttackNearbyEnemy();
         if (Vector2::Distance(position2(), _target) < StopDistance) {
             _state = State::Wait;
@@ -83,7 +84,7 @@ void God::FixedUpdate() {
         if (Gfx) Gfx->transform().set_localScale(_orginalScale);
         break;
     case State::Wait:
-        PlayAnim("Idle");
+        PlayAnim(animator_states::Idle);
         _waitTime -= dt;
         TryAttackNearbyEnemy();
         if (_waitTime <= 0) {
@@ -93,7 +94,7 @@ void God::FixedUpdate() {
         break;
     case State::MovingToIsland:
         if (isJumping) break;
-        PlayAnim("Jump");
+        PlayAnim(animator_states::Jump);
         isJumping = true;
         if (auto* from = _prevIsland.get()) from->RemoveFromRoster(this);
         _prevIsland.reset();
@@ -245,7 +246,7 @@ void God::StartWandering(Island* island) {
     _island = island;
     _state = State::Wander;
     PickNewTarget();
-    PlayAnim("Walk");
+    PlayAnim(animator_states::Walk);
     if (auto* fx = empoweredVFX.get()) fx->SetActive(false);
 }
 
@@ -266,7 +267,7 @@ void God::LandingStep() {
         Vector3 p = island->g1->transform().position();
         transform().set_position({p.x, p.y, transform().position().z});
     }
-    PlayAnim("Land");
+    PlayAnim(animator_states::Land);
     if (island) {
         island->AddToRoster(this);
         transform().SetParent(&island->transform(), true);
@@ -294,10 +295,10 @@ void God::PlayMenuLand() {
 
 engine::Routine God::Landing() {
     isLanding = true;
-    PlayAnim("Land");
+    PlayAnim(animator_states::Land);
     co_await engine::WaitSeconds{1.25f};
     if (IsMainMenuGod)
-        PlayAnim("Idle");
+        PlayAnim(animator_states::Idle);
     else
         _state = State::Wander;
 }
@@ -353,7 +354,7 @@ engine::Routine God::HealUnitsRoutine() {
             isBuffingOthers = false;
             co_return;
         }
-        PlayAnim("Buff");
+        PlayAnim(animator_states::Buff);
         if (auto* island = _island.get()) {
             for (auto& ref : island->UnitsOnIsland) {
                 UnitBase* o = ref.get();
@@ -378,7 +379,7 @@ engine::Routine God::HealUnitsRoutine() {
 // ---- striking -------------------------------------------------------------------------------
 
 void God::Attack(UnitBase* target, float) {
-    PlayAnim("Attack");
+    PlayAnim(animator_states::Attack);
     engine::Ref<UnitBase> aim(target);
     EngineHelper::RunAfterDelay(*this, 0.4f, [this, aim] { ShootArrow(aim.get()); });
     SoundManager::PlaySound("GodAttack");

@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/tween/Tween.h"
+#include "game/battle/AnimatorStates.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/God.h"
 #include "game/battle/Unit.h"
@@ -31,7 +32,7 @@ void Island::Start() {
     if (auto* marker = placeIndicator.get()) marker->SetActive(false);
     ShowIslandInfo(false);
     anim = GetComponent<engine::Animator>();
-    if (auto* a = anim.get(); a && MainMenuShown()) a->Play("Island_Idle");
+    if (auto* a = anim.get(); a && MainMenuShown()) a->Play(animator_states::IslandIdle);
     rewardParent = transform().Find("Pivot/Canvas/IslandRewards");
     islandGod.reset();
     for (auto& ref : UnitsOnIsland)
@@ -57,7 +58,7 @@ bool Island::MainMenuShown() {
 
 void Island::Appear() {
     gameObject().SetActive(true);
-    if (auto* a = GetComponent<engine::Animator>()) a->Play("Island_Appear", 0.0f);
+    if (auto* a = GetComponent<engine::Animator>()) a->Play(animator_states::IslandAppear, 0.0f);
 }
 
 void Island::ShowIslandInfo(bool aValue) {
@@ -147,11 +148,11 @@ void Island::SetStartPosition() {
         engine::Tween::Move(god->transform(), anchor, 0.8f)
             .SetEase(engine::Ease::OutQuad)
             .OnStart([g] {
-                if (g) g->PlayAnim("Walk");
+                if (g) g->PlayAnim(animator_states::Walk);
             })
             .OnComplete([g] {
                 if (!g) return;
-                g->PlayAnim("Idle");
+                g->PlayAnim(animator_states::Idle);
                 g->_state = Enums::UnitState::Wander;
                 g->PickNewTarget();
             });
@@ -188,10 +189,10 @@ void Island::PositionInRowsDown(const std::vector<Unit*>& units, float baseYOffs
                 .SetEase(engine::Ease::OutQuad)
                 .SetDelay(delay)
                 .OnStart([ref] {
-                    if (ref) ref->PlayAnim("Walk");
+                    if (ref) ref->PlayAnim(animator_states::Walk);
                 })
                 .OnComplete([ref] {
-                    if (ref) ref->PlayAnim("Idle");
+                    if (ref) ref->PlayAnim(animator_states::Idle);
                 });
         }
     }

@@ -7,6 +7,7 @@
 #include "engine/render/DrawOrder.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/battle/AnimatorStates.h"
 #include "game/battle/Arrow.h"
 #include "game/battle/CombatText.h"
 #include "game/battle/CombatantLooks.h"
@@ -56,7 +57,7 @@ void Unit::PrepareSpawn(Island* island) {
     _island = island;
     _state = State::Wait;
     PauseTime = 0.5f;
-    PlayAnim("Spawn");
+    PlayAnim(animator_states::Spawn);
 }
 
 void Unit::Init(God* aGod, bool playSpawnSfx) {
@@ -69,7 +70,7 @@ void Unit::Init(God* aGod, bool playSpawnSfx) {
 
 engine::Routine Unit::SpawnRoutine() {
     ClearLoopMarker();
-    PlayAnim("Spawn");
+    PlayAnim(animator_states::Spawn);
     if (_playSpawnSfx) SoundManager::PlaySound("SpawnCharacter");
     co_await engine::WaitSeconds{0.5f};
     StartWandering(_island.get());
@@ -79,7 +80,7 @@ void Unit::StartWandering(Island* island) {
     _island = island;
     _state = State::Wander;
     PickNewTarget();
-    PlayLoop("Walk");
+    PlayLoop(animator_states::Walk);
 }
 
 void Unit::PickNewTarget() {
@@ -169,7 +170,7 @@ void Unit::FixedUpdate() {
 }
 
 void Unit::StepWander(float) {
-    PlayLoop("Walk");
+    PlayLoop(animator_states::Walk);
     MoveToward(_target, MoveSpeed);
     if (_retargetTimer <= 0) {
         _retargetTimer = RETARGET_INTERVAL;
@@ -182,7 +183,7 @@ void Unit::StepWander(float) {
 }
 
 void Unit::StepWait(float dt) {
-    PlayLoop("Idle");
+    PlayLoop(animator_states::Idle);
     _waitTime -= dt;
     if (_waitTime <= 0) {
         _state = State::Wander;
@@ -194,10 +195,10 @@ void Unit::StepForming() {
     if (Vector2::Distance(position2(), _target) < StopDistance) {
         currentSpeed = 0;
         _state = State::Wait;
-        PlayLoop("Idle");
+        PlayLoop(animator_states::Idle);
         _waitTime = 99;
     } else {
-        PlayLoop("Walk");
+        PlayLoop(animator_states::Walk);
         MoveToward(_target, MoveSpeed * 7);
     }
 }
@@ -214,7 +215,7 @@ void Unit::StepTravel(float dt) {
         if (from && from->IsOutsidePoint(p)) {
             leftIslandThisTrip_ = true;
             ClearLoopMarker();
-            PlayAnim("Jump");
+            PlayAnim(animator_states::Jump);
             isJumping = true;
             standStilDelay = 0.25f;
             currentSpeed *= 1.25f;
@@ -225,7 +226,7 @@ void Unit::StepTravel(float dt) {
         if (isJumping) EngineHelper::RunAfterDelay(*this, 0.1f, [this] { LandingStep(); });
         isJumping = false;
         ClearLoopMarker();
-        PlayAnim("Land");
+        PlayAnim(animator_states::Land);
         currentSpeed = MoveSpeed;
     }
 }
@@ -410,13 +411,13 @@ void Unit::Attack(UnitBase* target, float damageAmount) {
     case Class::Healer:
         SoundManager::PlaySound("HealerAttack");
         ClearLoopMarker();
-        PlayAnim("Attack");
+        PlayAnim(animator_states::Attack);
         EngineHelper::RunAfterDelay(*this, 0.4f, [this] { HealAllyOrGod(); });
         break;
     case Class::Archer: {
         SoundManager::PlaySound("ArcherAttack");
         ClearLoopMarker();
-        PlayAnim("Attack");
+        PlayAnim(animator_states::Attack);
         engine::Ref<UnitBase> aim(target);
         EngineHelper::RunAfterDelay(*this, 0.5f, [this, aim, dmg] { ShootArrow(aim.get(), dmg); });
         break;
@@ -424,7 +425,7 @@ void Unit::Attack(UnitBase* target, float damageAmount) {
     default:
         SoundManager::PlaySound("TankAttack");
         ClearLoopMarker();
-        PlayAnim("Attack");
+        PlayAnim(animator_states::Attack);
         UnitBase::Attack(target, dmg);
         break;
     }

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/tween/Tween.h"
+#include "game/battle/AnimatorStates.h"
 #include "game/battle/CombatText.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/Island.h"
@@ -93,7 +94,7 @@ void UnitBase::TakeDamage(UnitBase* attacker, float amount) {
 
 void UnitBase::Attack(UnitBase* target, float damageAmount) {
     if (IsDead() || !target) return;
-    PlayAnim("Attack");
+    PlayAnim(animator_states::Attack);
     target->TakeDamage(this, damageAmount);
 }
 
@@ -187,7 +188,7 @@ void UnitBase::Respawn() {
         Vector2 p = island->GetRandomPointOnIsland(1);
         transform().set_position({p.x, p.y, 0});
     }
-    PlayAnim("Spawn");
+    PlayAnim(animator_states::Spawn);
     EngineHelper::RunAfterDelay(*this, 0.5f, [this] { StartWandering(_island.get()); });
 }
 

@@ -1,6 +1,7 @@
 #include "game/scenes/GameContent.h"
 
 #include "engine/content/ContentNode.h"
+#include "game/battle/AnimatorStates.h"
 #include "game/cards/CardCatalogue.h"
 #include "game/data/AudioNameLists.h"
 
@@ -16,12 +17,6 @@ namespace {
 constexpr const char* kUnitsFile = "units.json";
 constexpr const char* kManifestFile = "art/manifest.json";
 
-// The animator states the combatants' and islands' code plays by name.
-constexpr std::array<std::string_view, 6> kSoldierStates{"Spawn", "Walk", "Idle", "Jump", "Land", "Attack"};
-constexpr std::array<std::string_view, 7> kGodStates{"Spawn", "Walk",   "Idle", "Jump",
-                                                     "Land",  "Attack", "Buff"};
-constexpr std::array<std::string_view, 2> kIslandStates{"Island_Idle", "Island_Appear"};
-
 template <size_t N>
 void CheckStates(const engine::AnimatorController* controller, const std::string& path,
                  const std::array<std::string_view, N>& played, ContentReport& report) {
@@ -33,11 +28,11 @@ void CheckStates(const engine::AnimatorController* controller, const std::string
 }
 
 void CheckAnimators(const BattleContent& battle, ContentReport& report) {
-    CheckStates(battle.soldierAnimator.get(), "animators.Soldier", kSoldierStates, report);
-    CheckStates(battle.archerAnimator.get(), "animators.Archer", kSoldierStates, report);
-    CheckStates(battle.healerAnimator.get(), "animators.Healer", kSoldierStates, report);
-    CheckStates(battle.godAnimator.get(), "animators.God", kGodStates, report);
-    CheckStates(battle.islandAnimator.get(), "animators.Island", kIslandStates, report);
+    CheckStates(battle.soldierAnimator.get(), "animators.Soldier", animator_states::kSoldier, report);
+    CheckStates(battle.archerAnimator.get(), "animators.Archer", animator_states::kSoldier, report);
+    CheckStates(battle.healerAnimator.get(), "animators.Healer", animator_states::kSoldier, report);
+    CheckStates(battle.godAnimator.get(), "animators.God", animator_states::kGod, report);
+    CheckStates(battle.islandAnimator.get(), "animators.Island", animator_states::kIsland, report);
 }
 
 // Every picture a record names must be one the art manifest lists; it draws as nothing else.
