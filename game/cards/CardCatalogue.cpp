@@ -94,14 +94,19 @@ CardUnitBlueprint ReadBlueprint(const ContentNode& o, const char* key, bool requ
     return bp;
 }
 
-CardBase ReadCard(const ContentNode& o) {
-    CardBase c;
-    c.CardName = "Card";
-    ReadText(o, "CardName", c.CardName, true);
-    ReadText(o, "Description", c.Description);
+// The name, text and icon every card shows; `fallbackName` when it names none.
+template <class Record> void ReadFace(const ContentNode& o, Record& r, const char* fallbackName) {
+    r.CardName = fallbackName;
+    ReadText(o, "CardName", r.CardName, true);
+    ReadText(o, "Description", r.Description);
     std::string icon;
     ReadText(o, "Icon", icon);
-    c.Icon = IconNamed(icon);
+    r.Icon = IconNamed(icon);
+}
+
+CardBase ReadCard(const ContentNode& o) {
+    CardBase c;
+    ReadFace(o, c, "Card");
     ReadNamed(o, "CardGodType", card_names::kGods, c.CardGodType);
     ReadNamed(o, "EffectType", card_names::kEffects, c.EffectType, true);
     if (c.EffectType == Enums::CardEffectType::Default) {
@@ -134,12 +139,7 @@ CardBase ReadCard(const ContentNode& o) {
 
 GodCardRecord ReadGodCard(const ContentNode& o) {
     GodCardRecord g;
-    g.CardName = "God card";
-    ReadText(o, "CardName", g.CardName, true);
-    ReadText(o, "Description", g.Description);
-    std::string icon;
-    ReadText(o, "Icon", icon);
-    g.Icon = IconNamed(icon);
+    ReadFace(o, g, "God card");
     ReadNamed(o, "CardGodType", card_names::kGods, g.CardGodType, true);
     if (g.CardGodType == Enums::GodType::Default)
         o.Warn("CardGodType", "a god card needs a god", "none (it is never offered)");
