@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/SynthRecipe.h"
+#include "engine/content/ContentNode.h"
 #include "engine/content/ContentReport.h"
 
 #include <filesystem>
@@ -56,10 +57,10 @@ class SoundBank {
     const content::ContentReport& report() const { return report_; }
 
   private:
-    void LoadGroup(const nlohmann::ordered_json& group, const char* groupName,
-                   const std::map<std::string, SynthInstrument>& shared, int sampleRate,
-                   std::vector<SoundRecord>& into);
-    void WarnParsed(const std::string& error, const std::string& where, const char* fallback);
+    // `ordered` is the same file as `root`, in the file's own order.
+    void LoadGroup(const content::ContentNode& root, const nlohmann::ordered_json& ordered,
+                   const char* groupName, const std::map<std::string, SynthInstrument>& shared,
+                   int sampleRate, std::vector<SoundRecord>& into);
 
     std::string fileLabel_;
     content::ContentReport report_;

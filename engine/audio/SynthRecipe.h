@@ -1,7 +1,8 @@
 #pragma once
+#include "engine/content/ContentNode.h"
+
 #include <cstdint>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -103,16 +104,14 @@ struct SynthRecipe {
 // Longest sound a recipe may make, in seconds.
 inline constexpr float kMaxRecipeSeconds = 60.0f;
 
-// Reads a recipe. On the first problem returns nothing and sets `error` to "field: problem",
-// the field written as a path inside the recipe (for example "layers[1].wave"). Unknown fields
-// are problems too, so a misspelt name is not silently ignored. `shared` holds instruments
-// that every recipe may use.
-std::optional<SynthRecipe> ParseSynthRecipe(const nlohmann::ordered_json& json, std::string name,
-                                            const std::map<std::string, SynthInstrument>& shared,
-                                            std::string& error);
-// Reads an instrument; `where` prefixes the field in `error`.
-std::optional<SynthInstrument> ParseSynthInstrument(const nlohmann::ordered_json& json,
-                                                    const std::string& where, std::string& error);
+// Reads the recipe at `node`. A recipe is used whole or not at all: its first problem is
+// reported at the field's full path with "nothing (sound skipped)" and gives nothing. Unknown
+// fields are problems too, so a misspelt name is not silently ignored. `shared` holds
+// instruments that every recipe may use.
+std::optional<SynthRecipe> ParseSynthRecipe(const content::ContentNode& node, std::string name,
+                                            const std::map<std::string, SynthInstrument>& shared);
+// Reads the instrument at `node` by the same rule, "nothing (instrument skipped)".
+std::optional<SynthInstrument> ParseSynthInstrument(const content::ContentNode& node);
 // The frequency of a note name such as "A4", "C#3" or "Bb2"; nothing for anything else.
 std::optional<float> NoteFrequency(std::string_view note);
 

@@ -11,6 +11,18 @@ using nlohmann::json;
 ContentNode::ContentNode(const json& value, std::string file, std::string path, ContentReport& report)
     : value_(&value), file_(std::move(file)), path_(std::move(path)), report_(&report) {}
 
+ContentNode ContentNode::Whole(WholeRecord& record) const {
+    ContentNode node(*value_, file_, path_, *report_);
+    node.whole_ = &record;
+    return node;
+}
+
+ContentNode ContentNode::Below(const json& value, std::string path) const {
+    ContentNode node(value, file_, std::move(path), *report_);
+    node.whole_ = whole_;
+    return node;
+}
+
 std::string ContentNode::PathOf(std::string_view key) const {
     if (key.empty()) return path_;
     if (path_.empty()) return std::string(key);
@@ -30,12 +42,12 @@ bool ContentNode::Has(std::string_view key) const {
 }
 
 std::optional<ContentNode> ContentNode::Child(std::string_view key) const {
-    if (const json* v = Find(key)) return ContentNode(*v, file_, PathOf(key), *report_);
+    if (const json* v = Find(key)) return Below(*v, PathOf(key));
     return std::nullopt;
 }
 
 ContentNode ContentNode::Item(size_t i) const {
-    return ContentNode((*value_)[i], file_, path_ + "[" + std::to_string(i) + "]", *report_);
+    return Below((*value_)[i], path_ + "[" + std::to_string(i) + "]");
 }
 
 std::optional<ContentNode> ContentNode::List(std::string_view key, bool required,
@@ -49,7 +61,7 @@ std::optional<ContentNode> ContentNode::List(std::string_view key, bool required
         Warn(key, "expected a list", fallback);
         return std::nullopt;
     }
-    return ContentNode(*v, file_, PathOf(key), *report_);
+    return Below(*v, PathOf(key));
 }
 
 std::optional<ContentNode> ContentNode::Object(std::string_view key, bool required,
@@ -63,10 +75,16 @@ std::optional<ContentNode> ContentNode::Object(std::string_view key, bool requir
         Warn(key, "expected a record", fallback);
         return std::nullopt;
     }
-    return ContentNode(*v, file_, PathOf(key), *report_);
+    return Below(*v, PathOf(key));
 }
 
 void ContentNode::Warn(std::string_view key, std::string_view problem, std::string_view fallback) const {
+    if (whole_) {
+        // The record is dropped at its first problem; what follows would only repeat it.
+        if (whole_->failed) return;
+        whole_->failed = true;
+        fallback = whole_->fallback;
+    }
     report_->Warn(file_, PathOf(key), problem, fallback);
 }
 

@@ -11,6 +11,14 @@
 
 namespace engine::content {
 
+// A record that is used whole or not at all (a sound recipe, say). Its nodes report only the
+// first problem found anywhere inside it, with the record's fallback in place of the field's
+// default, and mark it failed so the reader drops it.
+struct WholeRecord {
+    std::string fallback;
+    bool failed = false;
+};
+
 // One value of a content file that knows where it sits ("soldiers[0].MaxHealth" in
 // "units.json"), so every problem it reports names the file and the field.
 //
@@ -28,6 +36,12 @@ class ContentNode {
     bool IsObject() const { return value_->is_object(); }
     bool IsArray() const { return value_->is_array(); }
     size_t size() const { return value_->size(); }
+
+    // This node read as (part of) a record used whole: its problems, and those of every node
+    // reached from it, go through `record`, which must outlive them.
+    ContentNode Whole(WholeRecord& record) const;
+    // True once a problem was found in the whole record this node belongs to.
+    bool failed() const { return whole_ && whole_->failed; }
 
     // The path of a key below this node ("soldiers[0]" + "MaxHealth").
     std::string PathOf(std::string_view key) const;
@@ -76,11 +90,14 @@ class ContentNode {
 
   private:
     const nlohmann::json* Find(std::string_view key) const;
+    // A node inside this one, in the same whole record.
+    ContentNode Below(const nlohmann::json& value, std::string path) const;
 
     const nlohmann::json* value_;
     std::string file_;
     std::string path_;
     ContentReport* report_;
+    WholeRecord* whole_ = nullptr;
     // Keys asked for so far, so the ones nobody reads can be reported.
     mutable std::vector<std::string> asked_;
 };

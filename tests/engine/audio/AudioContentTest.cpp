@@ -7,8 +7,10 @@
 #include "game/data/AudioNameLists.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -113,4 +115,86 @@ TEST(AudioContent, DumpForListeningWhenAsked) {
         row(r);
     for (const auto& r : Bank().music())
         row(r);
+}
+
+namespace {
+
+// FNV-1a over the bit patterns of the samples: one changed sample changes the figure.
+uint64_t SampleHash(const AudioClip& clip) {
+    uint64_t h = 1469598103934665603ull;
+    for (float s : clip.data()) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &s, sizeof bits);
+        for (int i = 0; i < 4; ++i) {
+            h ^= (bits >> (8 * i)) & 0xffu;
+            h *= 1099511628211ull;
+        }
+    }
+    return h;
+}
+
+} // namespace
+
+// The shipped sounds as they were first heard and approved. Reading or rendering code that
+// changes one sample of one of them fails here; a designer who changes a recipe on purpose
+// prints the new figures with PANTHEON_AUDIO_HASHES=1 and pastes them in.
+TEST(AudioContent, ShippedSoundsRenderToTheApprovedSamples) {
+    struct Pinned {
+        const char* group;
+        const char* name;
+        int samples;
+        uint64_t hash;
+    };
+    static const std::vector<Pinned> kPinned = {
+        {"sounds", "ButtonClick_pop", 2880, 0x6ec70f7e9cf62bacull},
+        {"sounds", "SpawnCharacter", 15840, 0x80f210e5a43d3ebdull},
+        {"sounds", "Land", 19200, 0x69aa0153f386a7b4ull},
+        {"sounds", "GodJump", 17760, 0xdd2364b357dc43e3ull},
+        {"sounds", "InfoBarShow", 7200, 0xdc2c1d80bc4799e3ull},
+        {"sounds", "CardSelect", 3840, 0x3f4395057bb91790ull},
+        {"sounds", "GetReward", 27000, 0xbdb057794325da67ull},
+        {"sounds", "Victory", 115200, 0xca0e206c6bf2d66bull},
+        {"sounds", "WaveWarning", 47040, 0x7548693a75f52afaull},
+        {"sounds", "CardPull", 16800, 0x1aec74f2ca834a3dull},
+        {"sounds", "GodAttack", 14400, 0x829a31ea6252b106ull},
+        {"sounds", "TankAttack", 6240, 0x78cce68c409196adull},
+        {"sounds", "ArcherAttack", 9120, 0x1745770bb470a8c3ull},
+        {"sounds", "HealerAttack", 20640, 0x271eb9b90c6a16acull},
+        {"sounds", "UnitDie", 16800, 0x2d8108732f5262fcull},
+        {"sounds", "UnitWater", 19200, 0xb5ee0b17f3118dd6ull},
+        {"sounds", "MeteoriteExplosion", 48000, 0xb7946de7d63ebe90ull},
+        {"sounds", "GodHit", 9120, 0x8230407d275a2853ull},
+        {"sounds", "UnitHit", 4320, 0xd91ddaeacc72daa5ull},
+        {"sounds", "Defeat", 161600, 0x53a3dc8cd01b49bdull},
+        {"sounds", "Coin", 17520, 0x5a066d843a1846d9ull},
+        {"sounds", "LevelUp", 36960, 0xd9d503169aa92619ull},
+        {"sounds", "GodCardSpawn", 58560, 0x7acd6f62ec034c38ull},
+        {"sounds", "IslandVictory", 60800, 0x547288669e29d38full},
+        {"sounds", "UpgradeCard", 33600, 0xc8b7ae45abbc3778ull},
+        {"sounds", "UnlockGod", 141120, 0x7d11a4b13a4ebc77ull},
+        {"music", "MainMenuBG", 1152000, 0xa19685f0492ed189ull},
+        {"music", "InGameBG", 720000, 0xf263eeebc6e8fec2ull},
+    };
+    const bool print = std::getenv("PANTHEON_AUDIO_HASHES") != nullptr;
+    size_t count = 0;
+    for (const char* group : {"sounds", "music"}) {
+        const auto& records = std::string(group) == "sounds" ? Bank().sounds() : Bank().music();
+        count += records.size();
+        for (const auto& r : records) {
+            const uint64_t hash = SampleHash(*r.clip);
+            if (print)
+                std::printf("        {\"%s\", \"%s\", %d, 0x%016llxull},\n", group, r.name.c_str(),
+                            r.clip->samples(), static_cast<unsigned long long>(hash));
+            const Pinned* pin = nullptr;
+            for (const auto& p : kPinned)
+                if (group == std::string(p.group) && r.name == p.name) pin = &p;
+            if (!pin) {
+                ADD_FAILURE() << group << "." << r.name << " has no approved figures";
+                continue;
+            }
+            EXPECT_EQ(r.clip->samples(), pin->samples) << group << "." << r.name;
+            EXPECT_EQ(hash, pin->hash) << group << "." << r.name << " sounds different";
+        }
+    }
+    EXPECT_EQ(count, kPinned.size()) << "every approved sound still loads";
 }

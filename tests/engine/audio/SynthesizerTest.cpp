@@ -8,16 +8,20 @@
 #include <string>
 
 using namespace engine;
-using Json = nlohmann::ordered_json;
+using engine::content::ContentNode;
+using engine::content::ContentReport;
+using Json = nlohmann::json;
 
 namespace {
 
 constexpr int kRate = 48000;
 
 SynthRecipe Parse(const std::string& text) {
-    std::string error;
-    auto recipe = ParseSynthRecipe(Json::parse(text), "test", {}, error);
-    EXPECT_TRUE(recipe.has_value()) << error;
+    ContentReport report;
+    const Json doc = Json::parse(text);
+    auto recipe = ParseSynthRecipe(ContentNode(doc, "audio.json", "sounds.test", report), "test", {});
+    EXPECT_TRUE(recipe.has_value()) << report.warnings().front();
+    EXPECT_TRUE(report.clean());
     return recipe.value_or(SynthRecipe{});
 }
 
@@ -154,46 +158,68 @@ TEST(Synthesizer, NoteNames) {
         EXPECT_FALSE(NoteFrequency(bad)) << bad;
 }
 
-TEST(SynthRecipe, BadRecipesNameTheField) {
+// A bad recipe is skipped whole, with one line naming the field by its full path, however
+// many problems it has.
+TEST(SynthRecipe, BadRecipesAreOneLineNamingTheField) {
     struct Case {
         const char* json;
-        const char* error; // start of the message
+        const char* error; // the line without "audio.json: sounds.bad" and the fallback
     };
     const Case cases[] = {
-        {R"({"layers":[{"wave":"sinus","freq":1}]})", "layers[0].wave: unknown wave \"sinus\""},
-        {R"({"layers":[{"freq":1}]})", "layers[0].wave: missing"},
-        {R"({"layers":[{"wave":"sine"}]})", "layers[0].freq: missing"},
-        {R"({"layers":[{"wave":"sine","freq":"high"}]})", "layers[0].freq: expected a number"},
-        {R"({"layers":[{"wave":"sine","freq":440,"sustain":2}]})",
-         "layers[0].sustain: must be between 0 and 1"},
-        {R"({"layers":[{"wave":"sine","freq":440,"attak":0.1}]})", "layers[0].attak: unknown field"},
-        {R"({"layers":[{"wave":"sine","freq":440,"duration":59,"release":2}]})", "layers[0]: lasts past"},
-        {R"({"layers":[]})", "layers: expected a list of voices"},
-        {R"({"notes":"no sound at all"})", "layers: a recipe needs layers, a sequence or both"},
-        {R"({"volume":1.5,"layers":[{"wave":"noise"}]})", "volume: must be between 0 and 1"},
-        {R"({"pitchLimits":[1.2,1],"layers":[{"wave":"noise"}]})", "pitchLimits: need 0 < low <= high"},
-        {R"({"pitchLimits":1,"layers":[{"wave":"noise"}]})", "pitchLimits: expected two numbers"},
-        {R"({"loop":true,"layers":[{"wave":"noise"}]})", "length: a loop without a sequence needs a length"},
+        {R"({"layers":[{"wave":"sinus","freq":1}]})",
+         ".layers[0].wave: unknown wave \"sinus\" (one of sine, square, triangle, saw, noise)"},
+        {R"({"layers":[{"freq":1}]})",
+         ".layers[0].wave: missing (one of sine, square, triangle, saw, noise)"},
+        {R"({"layers":[{"wave":"sine"}]})", ".layers[0].freq: missing (a tone needs a frequency above 0)"},
+        {R"({"layers":[{"wave":"sine","freq":"high"}]})", ".layers[0].freq: expected a number"},
+        {R"({"layers":[{"wave":"sine","freq":440,"sustain":2}]})", ".layers[0].sustain: must lie in [0, 1]"},
+        {R"({"layers":[{"wave":"sine","freq":440,"attak":0.1}]})", ".layers[0].attak: unknown field"},
+        {R"({"layers":[{"wave":"sine","freq":440,"ratio":2}]})", ".layers[0].ratio: unknown field"},
+        {R"({"layers":[{"wave":"sine","freq":440,"duration":59,"release":2}]})",
+         ".layers[0]: lasts past the 60 s a sound may last"},
+        {R"({"layers":[{"wave":"noise"}, 5]})", ".layers[1]: expected a record"},
+        {R"({"layers":[]})", ".layers: expected at least one voice"},
+        {R"({"layers":{"wave":"noise"}})", ".layers: expected a list"},
+        {R"({"notes":"no sound at all"})", ".layers: a recipe needs layers, a sequence or both"},
+        {R"({"volume":1.5,"layers":[{"wave":"noise"}]})", ".volume: must lie in [0, 1]"},
+        {R"({"seed":-1,"layers":[{"wave":"noise"}]})", ".seed: expected a whole number in [0, 1073741824]"},
+        {R"({"loop":"yes","layers":[{"wave":"noise"}]})", ".loop: expected true or false"},
+        {R"({"pitchLimits":[1.2,1],"layers":[{"wave":"noise"}]})",
+         ".pitchLimits: need 0 < low <= high <= 16"},
+        {R"({"pitchLimits":1,"layers":[{"wave":"noise"}]})", ".pitchLimits: expected [x, y]"},
+        {R"({"loop":true,"layers":[{"wave":"noise"}]})", ".length: a loop without a sequence needs a length"},
+        {R"({"layers":[{"wave":"noise"}],"colour":"red"})", ".colour: unknown field"},
         {R"({"sequence":{"tracks":[{"instrument":"piano","pattern":"C4"}]}})",
-         "sequence.tracks[0].instrument: no instrument named \"piano\""},
+         ".sequence.tracks[0].instrument: no instrument named \"piano\""},
         {R"({"sequence":{"instruments":{"i":{"voices":[{"wave":"sine"}]}},"tracks":[{"instrument":"i","pattern":"C4 H4"}]}})",
-         "sequence.tracks[0].pattern: step 2: \"H4\" is not a note"},
+         ".sequence.tracks[0].pattern: step 2: \"H4\" is not a note (like C4, F#3, Bb2), x, - or ."},
         {R"({"sequence":{"instruments":{"i":{"voices":[{"wave":"sine"}]}},"tracks":[{"instrument":"i","pattern":". - C4"}]}})",
-         "sequence.tracks[0].pattern: step 2 holds a note, but no note comes before it"},
+         ".sequence.tracks[0].pattern: step 2 holds a note, but no note comes before it"},
         {R"({"sequence":{"instruments":{"i":{"voices":[{"wave":"sine"}]}},"tracks":[{"instrument":"i","pattern":"  "}]}})",
-         "sequence.tracks[0].pattern: the pattern has no steps"},
+         ".sequence.tracks[0].pattern: the pattern has no steps"},
+        {R"({"sequence":{"instruments":{"i":{"voices":[{"wave":"sine"}]}},"tracks":[{"instrument":"i"}]}})",
+         ".sequence.tracks[0].pattern: missing"},
         {R"({"sequence":{"instruments":{"i":{"voices":[{"wave":"sine","start":1}]}},"tracks":[{"instrument":"i","pattern":"C4"}]}})",
-         "sequence.instruments.i.voices[0].start: unknown field"},
+         ".sequence.instruments.i.voices[0].start: unknown field"},
+        {R"({"sequence":{"instruments":{"i":{"gate":1}},"tracks":[{"instrument":"i","pattern":"C4"}]}})",
+         ".sequence.instruments.i.voices: missing list"},
         {R"({"sequence":{"tempo":20,"stepsPerBeat":1,"instruments":{"i":{"voices":[{"wave":"sine"}]}},"tracks":[{"instrument":"i","pattern":"C4 - - - - - - - - - - - - - - - - - - - - -"}]}})",
-         "sequence: 66 s is longer than"},
-        {R"({"sequence":{"tempo":0,"tracks":[]}})", "sequence.tempo: must be between 20 and 400"},
-        {R"([1,2])", ": expected an object"},
+         ".sequence: 66 s is longer than the 60 s a sound may last"},
+        {R"({"sequence":{"tempo":0,"tracks":[]}})", ".sequence.tempo: must lie in [20, 400]"},
+        {R"({"sequence":{"tracks":[]}})", ".sequence.tracks: expected at least one track"},
+        {R"({"sequence":{}})", ".sequence.tracks: missing list"},
+        // Several problems: only the first is told, since the sound is gone either way.
+        {R"({"volume":2,"peak":3,"layers":[{"wave":"kazoo"}],"extra":1})", ".volume: must lie in [0, 1]"},
+        {R"([1,2])", ": expected a record"},
     };
     for (const Case& c : cases) {
-        std::string error;
-        auto recipe = ParseSynthRecipe(Json::parse(c.json), "bad", {}, error);
-        EXPECT_FALSE(recipe.has_value()) << c.json;
-        EXPECT_TRUE(error.starts_with(c.error)) << c.json << "\n  gave: " << error << "\n  want: " << c.error;
+        SCOPED_TRACE(c.json);
+        ContentReport report;
+        const Json doc = Json::parse(c.json);
+        auto recipe = ParseSynthRecipe(ContentNode(doc, "audio.json", "sounds.bad", report), "bad", {});
+        EXPECT_FALSE(recipe.has_value());
+        EXPECT_EQ(report.warnings(), (std::vector<std::string>{std::string("audio.json: sounds.bad") +
+                                                               c.error + "; using nothing (sound skipped)"}));
     }
 }
 
@@ -205,15 +231,25 @@ TEST(SoundBank, BadRecipeIsOneLineAndTheRestStillLoad) {
         "sounds": {
             "Good": {"notes": "fine", "volume": 0.5, "pitchLimits": [0.9, 1.1], "layers": [{"wave": "sine", "freq": 440}]},
             "Bad": {"layers": [{"wave": "sine", "freq": 440, "decay": -1}]},
-            "Tune": {"sequence": {"tracks": [{"instrument": "beep", "pattern": "C5 E5"}]}}
+            "Tune": {"sequence": {"tracks": [{"instrument": "beep", "pattern": "C5 E5"}]}},
+            "Broken": {"sequence": {"tracks": [{"instrument": "broken", "pattern": "C5 E5"}]}}
         },
+        "sampleRate": 100, "volume": 1,
         "music": {"Theme": {"loop": true, "sequence": {"tracks": [{"instrument": "beep", "pattern": "C4 - - ."}]}}}
     })",
                               "audio.json"));
-    EXPECT_EQ(log.Count(LogLevel::Warning, "audio.json: sounds.Bad.layers[0].decay: must be between 0 and"),
-              1);
-    EXPECT_EQ(log.Count(LogLevel::Warning, "audio.json: instruments.broken.voices[0].wave: unknown wave"), 1);
-    EXPECT_EQ(log.entries().size(), 2u);
+    EXPECT_EQ(
+        bank.report().warnings(),
+        (std::vector<std::string>{
+            "audio.json: sampleRate: expected a whole number in [8000, 96000]; using 48000",
+            "audio.json: instruments.broken.voices[0].wave: unknown wave \"kazoo\" (one of sine, square, "
+            "triangle, saw, noise); using nothing (instrument skipped)",
+            "audio.json: sounds.Bad.layers[0].decay: must lie in [0, 60]; using nothing (sound skipped)",
+            "audio.json: sounds.Broken.sequence.tracks[0].instrument: no instrument named \"broken\"; "
+            "using nothing (sound skipped)",
+            "audio.json: volume: unknown field; using nothing (ignored)",
+        }));
+    EXPECT_EQ(log.entries().size(), 5u) << "each line is logged once";
 
     ASSERT_EQ(bank.sounds().size(), 2u);
     EXPECT_EQ(bank.FindSound("Bad"), nullptr);

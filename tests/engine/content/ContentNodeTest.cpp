@@ -109,6 +109,39 @@ TEST(ContentNode, ListsAndChildrenCarryTheirPath) {
                                  }));
 }
 
+// A record used whole: its first problem, wherever it sits inside, is its one line, with the
+// record's fallback; the record reads as failed and a record beside it is not touched.
+TEST(ContentNode, AWholeRecordReportsItsFirstProblemOnlyAndFails) {
+    ContentReport report;
+    json doc = json::parse(R"({"recs": [{"speed": "no", "count": 99, "parts": [{"loop": 1}], "sped": 1},
+                                        {"parts": [{"loop": true}, {"name": 7, "x": 1}], "count": -1},
+                                        {"speed": 3, "parts": [{"loop": true}]},
+                                        {"speed": 0}]})");
+    auto recs = ContentNode(doc, "f.json", "", report).List("recs", true, "none");
+    ASSERT_TRUE(recs);
+    std::vector<bool> failed;
+    for (size_t i = 0; i < 3; ++i) {
+        engine::content::WholeRecord whole{"nothing (record skipped)"};
+        const ContentNode rec = recs->Item(i).Whole(whole);
+        // Parts first, so a problem inside one comes before those of the record itself.
+        if (auto parts = rec.List("parts", false, "none"))
+            for (size_t p = 0; p < parts->size(); ++p)
+                ReadRecord(parts->Item(p));
+        ReadRecord(rec);
+        EXPECT_EQ(rec.failed(), whole.failed);
+        failed.push_back(whole.failed);
+    }
+    ReadRecord(recs->Item(3));
+    EXPECT_EQ(failed, (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(report.warnings(), (std::vector<std::string>{
+                                     "f.json: recs[0].parts[0].loop: expected true or false; using "
+                                     "nothing (record skipped)",
+                                     "f.json: recs[1].parts[1].name: expected a text; using nothing "
+                                     "(record skipped)",
+                                     "f.json: recs[3].speed: must lie in [0.5, 10]; using 2.5",
+                                 }));
+}
+
 TEST(ContentNode, AnUnreadableFileIsOneErrorAndNoDocument) {
     ContentReport report;
     engine::LogCapture log;
