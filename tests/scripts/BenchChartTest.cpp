@@ -21,10 +21,9 @@ struct ChartRun {
     int exitCode = -1;
 };
 
-ChartRun RunChart(const fs::path& input, const fs::path& svg) {
+ChartRun RunScript(const std::string& arguments) {
     const fs::path script = fs::path(PANTHEON_SOURCE_CONTENT_DIR) / ".." / "scripts" / "bench-chart";
-    const std::string command =
-        "'" + script.string() + "' '" + input.string() + "' -o '" + svg.string() + "' 2>&1";
+    const std::string command = "'" + script.string() + "' " + arguments + " 2>&1";
     ChartRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -34,6 +33,10 @@ ChartRun RunChart(const fs::path& input, const fs::path& svg) {
     const int status = pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+ChartRun RunChart(const fs::path& input, const fs::path& svg) {
+    return RunScript("'" + input.string() + "' -o '" + svg.string() + "'");
 }
 
 std::string Read(const fs::path& file) {
@@ -209,6 +212,38 @@ TEST(BenchChart, InputItCannotChartFailsWithoutWritingAChart) {
         EXPECT_NE(run.output.find(c.message), std::string::npos) << c.what << ": " << run.output;
         EXPECT_FALSE(fs::exists(dir / "chart.svg")) << c.what;
     }
+}
+
+TEST(BenchChart, MediansListsEveryBenchmarkWithItsCountersAndDrawsNothing) {
+    TempDir dir;
+    std::ofstream(dir / "in.json") << Doc({
+        Entry("BM_Fight32v32", 21, "ms", R"(, "gameSeconds": 23.5)"),
+        Entry("BM_Fight32v32", 19, "ms", R"(, "gameSeconds": 23.5)"),
+        Entry("BM_Fight32v32", 40, "ms", R"(, "gameSeconds": 23.5)"),
+        Entry("BM_IslandFixedStep/8", 1.6, "us", R"(, "combatants": 16.0)"),
+        // Aggregates only, as --benchmark_report_aggregates_only writes them, and a fit over
+        // sizes that has no median.
+        R"({"name": "BM_Tweens_mean", "run_name": "BM_Tweens", "run_type": "aggregate", "aggregate_name": "mean",)"
+        R"( "real_time": 30, "cpu_time": 29, "time_unit": "us"})",
+        R"({"name": "BM_Tweens_median", "run_name": "BM_Tweens", "run_type": "aggregate", "aggregate_name": )"
+        R"("median", "real_time": 20, "cpu_time": 19, "time_unit": "us"})",
+        R"({"name": "BM_Start_BigO", "run_name": "BM_Start", "run_type": "aggregate", "aggregate_name": "BigO",)"
+        R"( "real_time": 0.1, "cpu_time": 0.1, "time_unit": "us"})",
+    });
+    const ChartRun run =
+        RunScript("--medians '" + (dir / "in.json").string() + "' -o '" + (dir / "chart.svg").string() + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::regex fight(R"re(BM_Fight32v32 +21 ms wall +21 ms CPU +gameSeconds=23.5\n)re");
+    const std::regex step(R"re(BM_IslandFixedStep/8 +1.6 us wall +1.6 us CPU +combatants=16\n)re");
+    EXPECT_TRUE(std::regex_search(run.output, fight)) << run.output;
+    EXPECT_TRUE(std::regex_search(run.output, step)) << run.output;
+    EXPECT_TRUE(std::regex_search(run.output, std::regex(R"re(\nBM_Tweens +20 us wall +19 us CPU\n)re")))
+        << run.output;
+    EXPECT_EQ(run.output.find("BM_Tweens"), run.output.rfind("BM_Tweens")) << "listed once:\n" << run.output;
+    EXPECT_EQ(run.output.find("BM_Start"), std::string::npos) << run.output;
+    EXPECT_LT(run.output.find("BM_Fight32v32"), run.output.find("BM_IslandFixedStep/8"))
+        << "in the file's order";
+    EXPECT_FALSE(fs::exists(dir / "chart.svg"));
 }
 
 } // namespace
