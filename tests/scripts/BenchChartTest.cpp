@@ -128,7 +128,8 @@ TEST(BenchChart, BothSeriesArePlottedPerCombatantOnLogScales) {
 
     for (const char* label :
          {">combatants on the island, both sides (log scale)<", ">time per combatant-step (log scale)<",
-          ">100 ns<", ">1 µs<", ">10 µs<", ">neighbour grid (the game)<", ">literal scans (reference)<"})
+          ">100 ns<", ">1 µs<", ">10 µs<", ">the game's step (BM_IslandFixedStep)<",
+          ">literal scans, the reference (BM_IslandFixedStepLiteral)<"})
         EXPECT_NE(svg.find(label), std::string::npos) << label << " not in:\n" << svg;
     EXPECT_EQ(svg.find("not measured"), std::string::npos);
     // The printed table gives the reference's cost over ours per size.
@@ -184,7 +185,9 @@ TEST(BenchChart, AMissingSeriesIsNamedAndTheOtherStillDrawn) {
     const auto points = Points(svg);
     EXPECT_EQ(points.size(), 2u) << svg;
     EXPECT_TRUE(points.count({"BM_IslandFixedStep", 512}));
-    EXPECT_NE(svg.find(">literal scans (reference): not measured<"), std::string::npos) << svg;
+    EXPECT_NE(svg.find(">literal scans, the reference (BM_IslandFixedStepLiteral): not measured<"),
+              std::string::npos)
+        << svg;
     EXPECT_NE(run.output.find("no BM_IslandFixedStepLiteral/N runs"), std::string::npos) << run.output;
 }
 
