@@ -103,10 +103,10 @@ void BM_DrawFightLab64(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawFightLab64)->Unit(benchmark::kMillisecond);
 
-// 1,000 soldiers standing in a crowd that fills the fight's view (500 a side, every class, the
-// sides' god looks), each with its shadow and its health bar shown part full: one frame drawn by
-// SDL's software renderer into a 720 x 1280 picture in memory, nothing else on screen but the
-// island's ground under them.
+// 1,000 soldiers standing in a crowd that fills the game's battle view (500 a side, every class,
+// the sides' god looks: shadow, cape, body, helmet and weapon each), every health bar shown part
+// full: one frame drawn by SDL's software renderer into a 720 x 1280 picture in memory, nothing
+// else on screen but the island's ground under them.
 void BM_DrawSprites1000(benchmark::State& state) {
     const engine::LogLevel shown = engine::Log::MaxLevel();
     engine::Log::SetMaxLevel(engine::LogLevel::Error);
@@ -138,7 +138,7 @@ void BM_DrawSprites1000(benchmark::State& state) {
             um.SpawnUnits(1, kinds[i % 3], nullptr, world.island, team, {}, 2, look, false);
     e.RunFrames(60); // past the spawn animation
 
-    // A grid of 25 x 40 over the whole view, the sides mixed, rows drawn back to front.
+    // A grid of 25 x 40 over the whole view, the player's side in the lower half.
     std::vector<UnitBase*> all = um.GetTeamUnits(Team::Player);
     for (UnitBase* u : um.GetTeamUnits(Team::Enemy))
         all.push_back(u);
