@@ -1,12 +1,18 @@
 #include "app/DemoFight.h"
 #include "engine/core/Log.h"
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/render/Camera.h"
 #include "engine/store/MemoryStore.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/battle/BattleWorld.h"
+#include "game/battle/CameraManager.h"
 #include "game/battle/GameManager.h"
+#include "game/battle/Unit.h"
 #include "game/battle/UnitManager.h"
 #include "game/battle/UnitTemplates.h"
 #include "game/data/SaveStore.h"
 #include "game/devtools/AutoPlayer.h"
+#include "game/scenes/GameContent.h"
 #include "game/scenes/GameScenes.h"
 
 #include <benchmark/benchmark.h>
@@ -96,5 +102,75 @@ void BM_DrawFightLab64(benchmark::State& state) {
     state.counters["uiItems"] = draw->stats().uiItemsDrawn;
 }
 BENCHMARK(BM_DrawFightLab64)->Unit(benchmark::kMillisecond);
+
+// 1,000 soldiers standing in a crowd that fills the game's battle view (500 a side, every class,
+// the sides' god looks: shadow, cape, body, helmet and weapon each), every health bar shown part
+// full: one frame drawn by SDL's software renderer into a 720 x 1280 picture in memory, nothing
+// else on screen but the island's ground under them.
+void BM_DrawSprites1000(benchmark::State& state) {
+    const engine::LogLevel shown = engine::Log::MaxLevel();
+    engine::Log::SetMaxLevel(engine::LogLevel::Error);
+    auto platform = OffscreenWindow();
+    if (!platform) {
+        state.SkipWithError("no offscreen renderer");
+        engine::Log::SetMaxLevel(shown);
+        return;
+    }
+    engine::SdlPlatform* draw = platform.get();
+    engine::Engine e(std::move(platform), 1);
+    auto content = GameContent::Load(DefaultContentDir());
+    BattleWorld world = BuildBattleWorld(e, *content->battle);
+    auto& camGo = e.CreateGameObject("Main Camera");
+    camGo.set_tag("MainCamera");
+    camGo.transform().set_position({0, 0, -10});
+    auto& cam = camGo.AddComponent<engine::Camera>();
+    cam.orthographicSize = CameraManager::kFixedZoom; // the game's battle view
+    cam.backgroundColor = engine::Color::FromHex(0x2a6f97);
+
+    GameManager& gm = *world.gameManager;
+    UnitManager& um = *world.unitManager;
+    gm.isPause = true; // they stand still: only the drawing is timed
+    using Team = UnitBase::Team;
+    const engine::Template* kinds[] = {um.TankBlueprint, um.ArcherBlueprint, um.HealerBlueprint};
+    for (auto [team, look] : {std::pair{Team::Player, Enums::GodType::GodOfWar},
+                              std::pair{Team::Enemy, Enums::GodType::GodOfNature}})
+        for (int i = 0; i < 500; ++i)
+            um.SpawnUnits(1, kinds[i % 3], nullptr, world.island, team, {}, 2, look, false);
+    e.RunFrames(60); // past the spawn animation
+
+    // A grid of 25 x 40 over the whole view, the player's side in the lower half.
+    std::vector<UnitBase*> all = um.GetTeamUnits(Team::Player);
+    for (UnitBase* u : um.GetTeamUnits(Team::Enemy))
+        all.push_back(u);
+    constexpr int kColumns = 25, kRows = 40;
+    const float halfHeight = cam.orthographicSize, halfWidth = halfHeight * 720.0f / 1280.0f;
+    const float dx = 2 * halfWidth / kColumns, dy = 2 * halfHeight / kRows;
+    for (size_t i = 0; i < all.size(); ++i) {
+        const int col = static_cast<int>(i % kColumns), row = static_cast<int>(i / kColumns);
+        all[i]->transform().set_position({-halfWidth + (static_cast<float>(col) + 0.5f) * dx,
+                                          -halfHeight + static_cast<float>(row) * dy + 0.2f, 0});
+    }
+    e.RunFrames(2); // drawing orders follow the new heights
+    int bars = 0;
+    for (size_t i = 0; i < all.size(); ++i) {
+        Unit* u = all[i]->AsUnit();
+        if (!u) continue;
+        if (auto* group = u->_hpBarGroup.get()) group->alpha = 1;
+        if (auto* fill = u->HpBarFill.get()) fill->fillAmount = 0.25f + 0.5f * static_cast<float>(i % 4) / 3;
+        bars += u->_hpBarGroup.get() != nullptr;
+    }
+    draw->EndFrame(e); // every picture rasterised once
+    const long long rasters = draw->stats().pictureRasters;
+    for (auto _ : state)
+        draw->EndFrame(e);
+    state.counters["soldiers"] = static_cast<double>(all.size());
+    state.counters["healthBars"] = bars;
+    state.counters["sprites"] = draw->stats().spritesDrawn;
+    state.counters["uiItems"] = draw->stats().uiItemsDrawn;
+    // Pictures rasterised inside the timed loop: 0 when every frame draws from the cache.
+    state.counters["rastersInLoop"] = static_cast<double>(draw->stats().pictureRasters - rasters);
+    engine::Log::SetMaxLevel(shown);
+}
+BENCHMARK(BM_DrawSprites1000)->Unit(benchmark::kMillisecond);
 
 } // namespace
