@@ -110,6 +110,50 @@ bool Island::RosterContains(const UnitBase* unit) const {
                        [unit](auto& r) { return r.get() == unit; });
 }
 
+// The farthest a soldier can walk in one fixed step: its speed eases towards the wanted speed of
+// its state, so it never exceeds the larger of the two (a little more for rounding).
+static float LargestStepOf(const Unit& s, float dt) {
+    float wanted = std::fabs(s.MoveSpeed) * 1.2f;
+    if (s._state == Enums::UnitState::Forming) wanted = std::fabs(s.MoveSpeed) * 7;
+    if (s._state == Enums::UnitState::MovingToIsland) wanted = std::max(wanted, 8.0f);
+    return std::max(std::fabs(s.currentSpeed), wanted) * dt * 1.01f;
+}
+
+void Island::RebuildNeighbours() const {
+    NeighbourCache& c = neighbours_;
+    c.entries.clear();
+    c.always.clear();
+    float pad = 0;
+    float dt = engine().time().fixedDeltaTime();
+    for (size_t i = 0; i < UnitsOnIsland.size(); ++i) {
+        UnitBase* u = UnitsOnIsland[i].get();
+        if (!u) continue;
+        Unit* s = u->AsUnit();
+        Vector2 p = u->position2();
+        // Gods can be put back on their island or land anywhere within a step, and an entry
+        // without a finite place cannot be filed: every search gets those.
+        if (!s || !std::isfinite(p.x) || !std::isfinite(p.y)) {
+            c.always.push_back(i);
+            continue;
+        }
+        pad = std::max(pad, LargestStepOf(*s, dt));
+        c.entries.push_back({i, p});
+    }
+    c.grid.Rebuild(c.entries, c.always, 1.5f, pad);
+    c.rosterSize = UnitsOnIsland.size();
+}
+
+const std::vector<size_t>* Island::NearbyOnRoster(Vector2 at, float radius) const {
+    const engine::Time& time = engine().time();
+    if (literalScans || !time.inFixedStep()) return nullptr;
+    NeighbourCache& c = neighbours_;
+    if (c.stepTime != time.preciseTime() || c.rosterSize != UnitsOnIsland.size()) {
+        c.stepTime = time.preciseTime();
+        RebuildNeighbours();
+    }
+    return &c.grid.Query(at, radius);
+}
+
 God* Island::GetEnemyGod() const {
     for (auto& ref : UnitsOnIsland) {
         UnitBase* u = ref.get();

@@ -6,6 +6,7 @@
 #include "engine/math/Vector.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/battle/NeighbourGrid.h"
 #include "game/battle/UnitBase.h"
 
 #include <vector>
@@ -74,4 +75,24 @@ class Island : public engine::Component, public engine::AnimationEventReceiver {
     void AddToRoster(UnitBase* unit);
     void RemoveFromRoster(const UnitBase* unit);
     bool RosterContains(const UnitBase* unit) const;
+
+    // Every neighbour search walks the whole roster when set: the reference the grid is held to.
+    bool literalScans = false;
+    // Roster indices, ascending, of every entry that may stand within `radius` of `at` at any
+    // moment of the current fixed step (a superset: test each on its live position). None, so
+    // the caller walks the whole roster, outside a fixed step or with literalScans.
+    const std::vector<size_t>* NearbyOnRoster(engine::Vector2 at, float radius) const;
+
+  private:
+    // The grid over the roster, taken at the first search of each fixed step and again when the
+    // roster changes size within it.
+    struct NeighbourCache {
+        NeighbourGrid grid;
+        double stepTime = -1;
+        size_t rosterSize = 0;
+        std::vector<NeighbourGrid::Entry> entries;
+        std::vector<size_t> always;
+    };
+    mutable NeighbourCache neighbours_;
+    void RebuildNeighbours() const;
 };

@@ -51,6 +51,7 @@ class Unit : public UnitBase {
     bool _playSpawnSfx = true;
     std::vector<Unit*> _attackersBuf;
     std::vector<UnitBase*> _enemiesBuf;
+    std::vector<const UnitBase*> _crowdBuf; // the targets the other soldiers attack, sorted
     float _retargetTimer = 0;
     static constexpr float RETARGET_INTERVAL = 0.25f;
     float _spreadTimer = 0;
@@ -90,6 +91,12 @@ class Unit : public UnitBase {
     void Die(engine::Vector2 hitDirection) override;
 
     void TryAttackNearbyEnemy();
+    // Whom TryAttackNearbyEnemy picks from the opponents in _enemiesBuf: the same choice made
+    // two ways, the second the plain scan the first is checked against (it reorders the list).
+    UnitBase* PickEnemy(const Island& island);
+    UnitBase* PickEnemyLiteral(const Island& island);
+    // Whether a teammate other than this one stands within `radius` of `spot`.
+    bool TeammateNear(const Island& island, engine::Vector2 spot, float radius) const;
     void PickNewTarget();
     void MoveToward(engine::Vector2 target, float aSpeed);
     engine::Vector2 ComputeCohesion() const;
