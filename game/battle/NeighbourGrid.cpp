@@ -7,7 +7,7 @@ using engine::Vector2;
 
 namespace {
 
-constexpr int kMaxCellsPerSide = 64;
+constexpr int kMaxCellsPerSide = 128;
 
 int CellIndex(float v, float origin, float cell, int count) {
     float c = std::floor((v - origin) / cell);
@@ -22,6 +22,7 @@ void NeighbourGrid::Rebuild(const std::vector<Entry>& entries, const std::vector
                             float minCell, float pad) {
     always_ = always;
     pad_ = pad;
+    lastValid_ = false;
     cols_ = rows_ = 0;
     items_.clear();
     if (entries.empty()) return;
@@ -55,7 +56,13 @@ void NeighbourGrid::Rebuild(const std::vector<Entry>& entries, const std::vector
 }
 
 const std::vector<size_t>& NeighbourGrid::Query(Vector2 centre, float radius) {
+    if (lastValid_ && centre.x == lastCentre_.x && centre.y == lastCentre_.y && radius == lastRadius_)
+        return found_;
+    lastValid_ = true;
+    lastCentre_ = centre;
+    lastRadius_ = radius;
     found_.assign(always_.begin(), always_.end());
+    heldAll_ = true;
     if (cols_ > 0) {
         // The margin covers the rounding of the cell arithmetic, far below any move.
         float r = radius + pad_ + 0.001f;
@@ -63,6 +70,7 @@ const std::vector<size_t>& NeighbourGrid::Query(Vector2 centre, float radius) {
             x1 = CellIndex(centre.x + r, min_.x, cell_, cols_);
         int y0 = CellIndex(centre.y - r, min_.y, cell_, rows_),
             y1 = CellIndex(centre.y + r, min_.y, cell_, rows_);
+        heldAll_ = x0 == 0 && y0 == 0 && x1 == cols_ - 1 && y1 == rows_ - 1;
         for (int y = y0; y <= y1; ++y) {
             size_t row = static_cast<size_t>(y) * static_cast<size_t>(cols_);
             auto first = items_.begin() + static_cast<long>(cellStart_[row + static_cast<size_t>(x0)]);

@@ -22,11 +22,19 @@ class NeighbourGrid {
     // The indices, ascending, of every entry that may now stand within `radius` of `centre`,
     // the `always` ones included. The list stays valid until the next query.
     const std::vector<size_t>& Query(engine::Vector2 centre, float radius);
+    // Whether the last query reached every cell, so it returned every entry.
+    bool LastQueryHeldAll() const { return heldAll_; }
 
   private:
     float cell_ = 1, pad_ = 0;
     engine::Vector2 min_{};
     int cols_ = 0, rows_ = 0;
+    bool heldAll_ = true;
+    // The last query, answered again without work when asked again (cohesion and alignment
+    // ask the same one in turn).
+    bool lastValid_ = false;
+    engine::Vector2 lastCentre_{};
+    float lastRadius_ = 0;
     std::vector<size_t> cellStart_; // cols_ * rows_ + 1 offsets into items_
     std::vector<size_t> items_;     // roster indices grouped by cell, ascending within a cell
     std::vector<size_t> always_;

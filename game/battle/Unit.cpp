@@ -281,14 +281,22 @@ void Unit::TryAttackNearbyEnemy() {
         if (!ally) return;
         _attackTarget = ally;
         _state = State::Attacking;
+        NoteAttacking();
         _targetLockTimer = engine().random().Range(4.0f, 6.0f);
         return;
     }
-    targeting::CollectOpponents(*this, *island, /*ownersOnly=*/false, _enemiesBuf);
-    if (_enemiesBuf.empty()) return;
-    UnitBase* pick = island->literalScans ? PickEnemyLiteral(*island) : PickEnemy(*island);
+    UnitBase* pick = nullptr;
+    if (auto near = island->literalScans ? std::nullopt : PickEnemyNear(*island)) {
+        pick = *near;
+    } else {
+        targeting::CollectOpponents(*this, *island, /*ownersOnly=*/false, _enemiesBuf);
+        if (_enemiesBuf.empty()) return;
+        pick = island->literalScans ? PickEnemyLiteral(*island) : PickEnemy(*island);
+    }
+    if (!pick) return;
     _attackTarget = pick;
     _state = State::Attacking;
+    NoteAttacking();
     _targetLockTimer = engine().random().Range(2.0f, 4.0f);
 }
 
@@ -308,6 +316,44 @@ UnitBase* Unit::PickEnemyLiteral(const Island& island) {
         if (attackers <= 2) return enemy;
     }
     return _enemiesBuf.front();
+}
+
+void Unit::NoteAttacking() {
+    Island* to = _island.get();
+    if (to) to->NoteAttack(*this);
+    if (Island* from = _prevIsland.get(); from && from != to) from->NoteAttack(*this);
+}
+
+std::optional<UnitBase*> Unit::PickEnemyNear(const Island& island) {
+    if (island.CountAttackersOf(nullptr, this) < 0) return std::nullopt;
+    const auto& roster = island.UnitsOnIsland;
+    Vector2 me = position2();
+    // Rings of growing reach: once the best uncrowded enemy lies within the reach searched,
+    // every enemy left out lies farther, so the choice is the one the whole list would give.
+    for (float reach = 3;; reach *= 2) {
+        const std::vector<size_t>* near = island.NearbyOnRoster(me, reach);
+        if (!near) return std::nullopt;
+        bool all = island.LastNearbyHeldAll();
+        UnitBase *nearest = nullptr, *pick = nullptr;
+        float nearestDist = 0, pickDist = 0;
+        for (size_t i : *near) {
+            UnitBase* o = roster[i].get();
+            if (!o || o == this || o->_state == State::MovingToIsland || o->IsDead() || o->team == team)
+                continue;
+            float d = Vector2::Distance(me, o->position2());
+            if (!nearest || d < nearestDist) {
+                nearest = o;
+                nearestDist = d;
+            }
+            if (pick && !(d < pickDist)) continue;
+            if (island.CountAttackersOf(o, this) <= 2) {
+                pick = o;
+                pickDist = d;
+            }
+        }
+        if (pick && pickDist <= reach) return pick;
+        if (all) return pick ? pick : nearest;
+    }
 }
 
 UnitBase* Unit::PickEnemy(const Island& island) {
@@ -363,13 +409,15 @@ void Unit::StepAttack(float dt) {
     if (Vector2::Distance(me, target->position2()) > AttackDistance) {
         if (_spreadTimer <= 0) {
             _spreadTimer = SPREAD_INTERVAL;
-            _attackersBuf.clear();
-            if (island) {
-                for (auto& ref : island->UnitsOnIsland) {
-                    UnitBase* o = ref.get();
-                    Unit* s = o ? o->AsUnit() : nullptr;
-                    if (s && s->_state == State::Attacking && s->_attackTarget.get() == target)
-                        _attackersBuf.push_back(s);
+            if (!island || !island->AttackersOf(target, _attackersBuf)) {
+                _attackersBuf.clear();
+                if (island) {
+                    for (auto& ref : island->UnitsOnIsland) {
+                        UnitBase* o = ref.get();
+                        Unit* s = o ? o->AsUnit() : nullptr;
+                        if (s && s->_state == State::Attacking && s->_attackTarget.get() == target)
+                            _attackersBuf.push_back(s);
+                    }
                 }
             }
             Vector2 tp = target->position2();
@@ -550,6 +598,7 @@ void Unit::TakeDamage(UnitBase* theAttacker, float amount) {
     if (!current || Vector2::Distance(position2(), current->position2()) > AttackDistance) {
         _attackTarget = theAttacker;
         _state = State::Attacking;
+        NoteAttacking();
     }
     if (_currentHealth <= 0) DieBleeding(theAttacker, container);
 }
