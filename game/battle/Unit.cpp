@@ -325,9 +325,11 @@ void Unit::NoteAttacking() {
 }
 
 std::optional<UnitBase*> Unit::PickEnemyNear(const Island& island) {
+    // A count of -1 says the island keeps no attack table this step.
     if (island.CountAttackersOf(nullptr, this) < 0) return std::nullopt;
     const auto& roster = island.UnitsOnIsland;
     Vector2 me = position2();
+    if (!std::isfinite(me.x) || !std::isfinite(me.y)) return std::nullopt;
     // Rings of growing reach: once the best uncrowded enemy lies within the reach searched,
     // every enemy left out lies farther, so the choice is the one the whole list would give.
     for (float reach = 3;; reach *= 2) {
