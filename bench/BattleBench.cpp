@@ -27,13 +27,27 @@ BattleContent ContentFor(int n) {
     return c;
 }
 
+// The mean number of other combatants within a soldier's neighbour reach, over the island.
+double MeanNeighbours(const std::vector<engine::Ref<UnitBase>>& units, float reach) {
+    if (units.empty()) return 0;
+    size_t pairs = 0;
+    for (auto& a : units)
+        for (auto& b : units)
+            if (a.get() != b.get() && engine::Vector2::Distance(a->position2(), b->position2()) <= reach)
+                ++pairs;
+    return static_cast<double>(pairs) / static_cast<double>(units.size());
+}
+
 // One fixed step of every combatant on an island in battle, N a side. Nobody dies, so the
 // battle stays at full strength however long the measurement runs; every second step a whole
 // frame (outside the timing) lets shots fly and delayed strikes land, so game time keeps pace.
-void BM_IslandFixedStep(benchmark::State& state) {
+// The neighbour grid's upkeep happens inside the step, so it is timed; `literal` times the
+// plain roster scans the grid is checked against.
+void IslandFixedStep(benchmark::State& state, bool literal) {
     int n = static_cast<int>(state.range(0));
     BattleContent content = ContentFor(n);
     FightLab lab(content, ArmyOf(n), ArmyOf(n), 1);
+    lab.world().island->literalScans = literal;
     lab.Prepare();
     engine::Engine& e = lab.engine();
     auto& um = *lab.world().unitManager;
@@ -56,8 +70,23 @@ void BM_IslandFixedStep(benchmark::State& state) {
         }
     }
     state.counters["combatants"] = static_cast<double>(snapshot.size());
+    state.counters["neighbours"] = MeanNeighbours(snapshot, 1.5f);
 }
-BENCHMARK(BM_IslandFixedStep)->Arg(8)->Arg(32)->Arg(128)->Arg(512)->Unit(benchmark::kMicrosecond);
+
+void BM_IslandFixedStep(benchmark::State& state) {
+    IslandFixedStep(state, false);
+}
+void BM_IslandFixedStepLiteral(benchmark::State& state) {
+    IslandFixedStep(state, true);
+}
+BENCHMARK(BM_IslandFixedStep)->Arg(8)->Arg(32)->Arg(128)->Arg(512)->Arg(1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IslandFixedStepLiteral)
+    ->Arg(8)
+    ->Arg(32)
+    ->Arg(128)
+    ->Arg(512)
+    ->Arg(1024)
+    ->Unit(benchmark::kMicrosecond);
 
 // A whole fight of 32 against 32, from building the island to the last one standing.
 void BM_Fight32v32(benchmark::State& state) {

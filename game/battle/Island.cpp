@@ -110,6 +110,127 @@ bool Island::RosterContains(const UnitBase* unit) const {
                        [unit](auto& r) { return r.get() == unit; });
 }
 
+// The farthest a soldier can walk in one fixed step: its speed eases towards the wanted speed of
+// its state, so it never exceeds the larger of the two (a little more for rounding).
+static float LargestStepOf(const Unit& s, float dt) {
+    float wanted = std::fabs(s.MoveSpeed) * 1.2f;
+    if (s._state == Enums::UnitState::Forming) wanted = std::fabs(s.MoveSpeed) * 7;
+    if (s._state == Enums::UnitState::MovingToIsland) wanted = std::max(wanted, 8.0f);
+    return std::max(std::fabs(s.currentSpeed), wanted) * dt * 1.01f;
+}
+
+void Island::RebuildNeighbours() const {
+    NeighbourCache& c = neighbours_;
+    c.entries.clear();
+    c.always.clear();
+    c.attacks.clear();
+    c.changed.clear();
+    c.attacksKept = true;
+    float pad = 0;
+    float dt = engine().time().fixedDeltaTime();
+    for (size_t i = 0; i < UnitsOnIsland.size(); ++i) {
+        UnitBase* u = UnitsOnIsland[i].get();
+        if (!u) continue;
+        Unit* s = u->AsUnit();
+        Vector2 p = u->position2();
+        // Gods can be put back on their island or land anywhere within a step, and an entry
+        // without a finite place cannot be filed: every search gets those.
+        if (!s || !std::isfinite(p.x) || !std::isfinite(p.y)) {
+            c.always.push_back(i);
+            continue;
+        }
+        pad = std::max(pad, LargestStepOf(*s, dt));
+        c.entries.push_back({i, p});
+        // A soldier tells the islands it stands between when it starts attacking; one filed
+        // on a roster that is neither leaves this step's table unkept.
+        if (s->_island.get() != this && s->_prevIsland.get() != this) c.attacksKept = false;
+        s->filedOn_ = this;
+        s->filedIndex_ = i;
+        s->filedTarget_ = s->_state == Enums::UnitState::Attacking ? s->_attackTarget.get() : nullptr;
+        if (s->filedTarget_) c.attacks.push_back({s->filedTarget_, i, s});
+    }
+    c.grid.Rebuild(c.entries, c.always, 1.5f, pad);
+    c.rosterSize = UnitsOnIsland.size();
+    std::sort(c.attacks.begin(), c.attacks.end(), [](const auto& a, const auto& b) {
+        return std::less<const UnitBase*>()(a.target, b.target) ||
+               (a.target == b.target && a.index < b.index);
+    });
+}
+
+bool Island::FreshNeighbours() const {
+    const engine::Time& time = engine().time();
+    if (literalScans || !time.inFixedStep()) return false;
+    NeighbourCache& c = neighbours_;
+    if (c.stepTime != time.preciseTime() || c.rosterSize != UnitsOnIsland.size()) {
+        c.stepTime = time.preciseTime();
+        RebuildNeighbours();
+    }
+    return true;
+}
+
+void Island::NoteAttack(Unit& soldier) const {
+    NeighbourCache& c = neighbours_;
+    const engine::Time& time = engine().time();
+    // A change before the table is taken this step is read live when it is.
+    if (literalScans || !time.inFixedStep() || c.stepTime != time.preciseTime() ||
+        c.rosterSize != UnitsOnIsland.size())
+        return;
+    for (auto& ch : c.changed)
+        if (ch.second == &soldier) return;
+    size_t i = soldier.filedIndex_;
+    if (soldier.filedOn_ != this || i >= UnitsOnIsland.size() || UnitsOnIsland[i].get() != &soldier) {
+        auto it = std::find_if(UnitsOnIsland.begin(), UnitsOnIsland.end(),
+                               [&](const engine::Ref<UnitBase>& r) { return r.get() == &soldier; });
+        if (it == UnitsOnIsland.end()) return;
+        i = static_cast<size_t>(it - UnitsOnIsland.begin());
+    }
+    c.changed.emplace_back(i, &soldier);
+}
+
+template <class Visit> void Island::ForEachAttackerOf(const UnitBase* target, Visit visit) const {
+    const NeighbourCache& c = neighbours_;
+    auto attacking = [target](const Unit& s) {
+        return s._state == Enums::UnitState::Attacking && s._attackTarget.get() == target;
+    };
+    auto first =
+        std::lower_bound(c.attacks.begin(), c.attacks.end(), target, [](const auto& a, const UnitBase* t) {
+            return std::less<const UnitBase*>()(a.target, t);
+        });
+    for (auto it = first; it != c.attacks.end() && it->target == target; ++it) {
+        UnitBase* o = UnitsOnIsland[it->index].get();
+        if (o == it->soldier && attacking(*it->soldier)) visit(it->index, *o->AsUnit());
+    }
+    for (auto& [index, s] : c.changed) {
+        // One filed under this target is seen above already.
+        if (s->filedOn_ == this && s->filedTarget_ == target && s->filedIndex_ == index) continue;
+        if (UnitsOnIsland[index].get() == s && attacking(*s)) visit(index, *s);
+    }
+}
+
+bool Island::AttackersOf(const UnitBase* target, std::vector<Unit*>& out) const {
+    out.clear();
+    if (!FreshNeighbours() || !neighbours_.attacksKept) return false;
+    auto& found = neighbours_.found;
+    found.clear();
+    ForEachAttackerOf(target, [&](size_t index, Unit& s) { found.emplace_back(index, &s); });
+    std::sort(found.begin(), found.end());
+    for (auto& f : found)
+        out.push_back(f.second);
+    return true;
+}
+
+int Island::CountAttackersOf(const UnitBase* target, const UnitBase* asker) const {
+    if (!FreshNeighbours() || !neighbours_.attacksKept) return -1;
+    int n = 0;
+    ForEachAttackerOf(target, [&](size_t, Unit& s) { n += &s != asker; });
+    return n;
+}
+
+const std::vector<size_t>* Island::NearbyOnRoster(Vector2 at, float radius) const {
+    if (!FreshNeighbours()) return nullptr;
+    return &neighbours_.grid.Query(at, radius);
+}
+
 God* Island::GetEnemyGod() const {
     for (auto& ref : UnitsOnIsland) {
         UnitBase* u = ref.get();

@@ -6,6 +6,7 @@
 #include "engine/math/Vector.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/battle/NeighbourGrid.h"
 #include "game/battle/UnitBase.h"
 
 #include <vector>
@@ -74,4 +75,48 @@ class Island : public engine::Component, public engine::AnimationEventReceiver {
     void AddToRoster(UnitBase* unit);
     void RemoveFromRoster(const UnitBase* unit);
     bool RosterContains(const UnitBase* unit) const;
+
+    // Every neighbour search walks the whole roster when set: the reference the grid is held to.
+    bool literalScans = false;
+    // Roster indices, ascending, of every entry that may stand within `radius` of `at` at any
+    // moment of the current fixed step (a superset: test each on its live position). None, so
+    // the caller walks the whole roster, outside a fixed step or with literalScans.
+    const std::vector<size_t>* NearbyOnRoster(engine::Vector2 at, float radius) const;
+    // Whether the last NearbyOnRoster returned the whole roster.
+    bool LastNearbyHeldAll() const { return neighbours_.grid.LastQueryHeldAll(); }
+    // The soldiers on the roster attacking `target` now, in roster order, from a table kept
+    // through the fixed step; false, so the caller walks the roster, when there is no table.
+    bool AttackersOf(const UnitBase* target, std::vector<Unit*>& out) const;
+    // How many soldiers other than `asker` attack `target` now; -1 when there is no table.
+    int CountAttackersOf(const UnitBase* target, const UnitBase* asker) const;
+    // A soldier calls this whenever it starts attacking or changes target within a fixed step.
+    void NoteAttack(Unit& soldier) const;
+
+  private:
+    // The grid over the roster, taken at the first search of each fixed step and again when the
+    // roster changes size within it.
+    struct NeighbourCache {
+        NeighbourGrid grid;
+        double stepTime = -1;
+        size_t rosterSize = 0;
+        std::vector<NeighbourGrid::Entry> entries;
+        std::vector<size_t> always;
+        // Who attacked whom when the grid was taken, by target then roster index, and the
+        // soldiers that started attacking since; both are checked live when read.
+        struct Attack {
+            const UnitBase* target;
+            size_t index;
+            const Unit* soldier;
+        };
+        std::vector<Attack> attacks;
+        std::vector<std::pair<size_t, Unit*>> changed;
+        bool attacksKept = false;
+        std::vector<std::pair<size_t, Unit*>> found; // scratch of AttackersOf
+    };
+    mutable NeighbourCache neighbours_;
+    void RebuildNeighbours() const;
+    // Rebuilds the cache when it belongs to an earlier fixed step; false outside a fixed step
+    // or with literalScans.
+    bool FreshNeighbours() const;
+    template <class Visit> void ForEachAttackerOf(const UnitBase* target, Visit visit) const;
 };

@@ -18,20 +18,37 @@ Vector2 UnitOrZero(Vector2 v) {
 
 namespace {
 
+// Calls `visit` with every roster entry other than `self` that may lie within `radius` of
+// `at`, in roster order: the grid's candidates when it has them, else the whole roster.
+template <class Visit>
+void ForEachNearby(const UnitBase& self, const Island& island, engine::Vector2 at, float radius,
+                   Visit visit) {
+    const auto& roster = island.UnitsOnIsland;
+    auto one = [&](size_t i) {
+        UnitBase* o = roster[i].get();
+        if (o && o != &self) visit(*o);
+    };
+    if (const std::vector<size_t>* near = island.NearbyOnRoster(at, radius)) {
+        for (size_t i : *near)
+            one(i);
+    } else {
+        for (size_t i = 0; i < roster.size(); ++i)
+            one(i);
+    }
+}
+
 // Hands every neighbour within `radius` of `self` and its position to `add`, in roster order;
 // returns how many there were.
 template <class Add> int SumNeighbours(const UnitBase& self, const Island& island, float radius, Add add) {
     Vector2 me = self.position2();
     int n = 0;
-    for (auto& ref : island.UnitsOnIsland) {
-        const UnitBase* o = ref.get();
-        if (!o || o == &self) continue;
-        Vector2 p = o->position2();
+    ForEachNearby(self, island, me, radius, [&](const UnitBase& o) {
+        Vector2 p = o.position2();
         if (Vector2::Distance(me, p) <= radius) {
-            add(*o, p);
+            add(o, p);
             ++n;
         }
-    }
+    });
     return n;
 }
 
@@ -60,20 +77,20 @@ Vector2 Separation(const UnitBase& self, const SeparationRule& rule) {
     const Island* island = self._island.get();
     if (!island) return {};
     Vector2 me = self.position2(), sum{};
-    for (auto& ref : island->UnitsOnIsland) {
-        UnitBase* o = ref.get();
-        if (!o || o == &self) continue;
+    float widest =
+        std::min(rule.closerThan, rule.soldierReach ? std::max(rule.reach, *rule.soldierReach) : rule.reach);
+    ForEachNearby(self, *island, me, widest, [&](UnitBase& o) {
         float reach = rule.reach;
         if (rule.soldierReach) {
-            if (o->AsGod()) continue;
-            if (o->AsUnit()) reach = *rule.soldierReach;
+            if (o.AsGod()) return;
+            if (o.AsUnit()) reach = *rule.soldierReach;
         }
-        Vector2 away = me - o->position2();
+        Vector2 away = me - o.position2();
         float sq = away.sqrMagnitude();
         float dist = std::sqrt(sq);
         if (dist <= reach && dist < rule.closerThan && sq > rule.fartherThanSq)
             sum += UnitOrZero(away) * (1.0f / std::max(dist, 0.1f));
-    }
+    });
     return UnitOrZero(sum);
 }
 

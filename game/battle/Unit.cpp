@@ -51,6 +51,7 @@ void Unit::Awake() {
     if (auto* fill = HpBarFill.get()) fill->fillAmount = 1;
     _attackersBuf.reserve(16);
     _enemiesBuf.reserve(32);
+    _crowdBuf.reserve(32);
 }
 
 void Unit::PrepareSpawn(Island* island) {
@@ -280,33 +281,114 @@ void Unit::TryAttackNearbyEnemy() {
         if (!ally) return;
         _attackTarget = ally;
         _state = State::Attacking;
+        NoteAttacking();
         _targetLockTimer = engine().random().Range(4.0f, 6.0f);
         return;
     }
-    targeting::CollectOpponents(*this, *island, /*ownersOnly=*/false, _enemiesBuf);
-    if (_enemiesBuf.empty()) return;
+    UnitBase* pick = nullptr;
+    if (auto near = island->literalScans ? std::nullopt : PickEnemyNear(*island)) {
+        pick = *near;
+    } else {
+        targeting::CollectOpponents(*this, *island, /*ownersOnly=*/false, _enemiesBuf);
+        if (_enemiesBuf.empty()) return;
+        pick = island->literalScans ? PickEnemyLiteral(*island) : PickEnemy(*island);
+    }
+    if (!pick) return;
+    _attackTarget = pick;
+    _state = State::Attacking;
+    NoteAttacking();
+    _targetLockTimer = engine().random().Range(2.0f, 4.0f);
+}
+
+UnitBase* Unit::PickEnemyLiteral(const Island& island) {
     Vector2 me = position2();
     std::stable_sort(_enemiesBuf.begin(), _enemiesBuf.end(), [me](const UnitBase* a, const UnitBase* b) {
         return Vector2::Distance(me, a->position2()) < Vector2::Distance(me, b->position2());
     });
-    UnitBase* pick = nullptr;
     for (UnitBase* enemy : _enemiesBuf) {
         int attackers = 0;
-        for (auto& ref : island->UnitsOnIsland) {
+        for (auto& ref : island.UnitsOnIsland) {
             UnitBase* o = ref.get();
             if (!o || o == this) continue;
             Unit* s = o->AsUnit();
             if (s && s->_state == State::Attacking && s->_attackTarget.get() == enemy) ++attackers;
         }
-        if (attackers <= 2) {
+        if (attackers <= 2) return enemy;
+    }
+    return _enemiesBuf.front();
+}
+
+void Unit::NoteAttacking() {
+    Island* to = _island.get();
+    if (to) to->NoteAttack(*this);
+    if (Island* from = _prevIsland.get(); from && from != to) from->NoteAttack(*this);
+}
+
+std::optional<UnitBase*> Unit::PickEnemyNear(const Island& island) {
+    // A count of -1 says the island keeps no attack table this step.
+    if (island.CountAttackersOf(nullptr, this) < 0) return std::nullopt;
+    const auto& roster = island.UnitsOnIsland;
+    Vector2 me = position2();
+    if (!std::isfinite(me.x) || !std::isfinite(me.y)) return std::nullopt;
+    // Rings of growing reach: once the best uncrowded enemy lies within the reach searched,
+    // every enemy left out lies farther, so the choice is the one the whole list would give.
+    for (float reach = 3;; reach *= 2) {
+        const std::vector<size_t>* near = island.NearbyOnRoster(me, reach);
+        if (!near) return std::nullopt;
+        bool all = island.LastNearbyHeldAll();
+        UnitBase *nearest = nullptr, *pick = nullptr;
+        float nearestDist = 0, pickDist = 0;
+        for (size_t i : *near) {
+            UnitBase* o = roster[i].get();
+            if (!o || o == this || o->_state == State::MovingToIsland || o->IsDead() || o->team == team)
+                continue;
+            float d = Vector2::Distance(me, o->position2());
+            if (!nearest || d < nearestDist) {
+                nearest = o;
+                nearestDist = d;
+            }
+            if (pick && !(d < pickDist)) continue;
+            if (island.CountAttackersOf(o, this) <= 2) {
+                pick = o;
+                pickDist = d;
+            }
+        }
+        if (pick && pickDist <= reach) return pick;
+        if (all) return pick ? pick : nearest;
+    }
+}
+
+UnitBase* Unit::PickEnemy(const Island& island) {
+    // The nearest enemy that at most two other soldiers attack, else the nearest; the first in
+    // roster order among equals. Each distance is worked out once, and the attackers are
+    // counted in one walk of the roster.
+    _crowdBuf.clear();
+    for (auto& ref : island.UnitsOnIsland) {
+        UnitBase* o = ref.get();
+        if (!o || o == this) continue;
+        Unit* s = o->AsUnit();
+        if (s && s->_state == State::Attacking)
+            if (UnitBase* t = s->_attackTarget.get()) _crowdBuf.push_back(t);
+    }
+    std::sort(_crowdBuf.begin(), _crowdBuf.end(), std::less<const UnitBase*>());
+    Vector2 me = position2();
+    UnitBase *nearest = nullptr, *pick = nullptr;
+    float nearestDist = 0, pickDist = 0;
+    for (UnitBase* enemy : _enemiesBuf) {
+        float d = Vector2::Distance(me, enemy->position2());
+        if (!nearest || d < nearestDist) {
+            nearest = enemy;
+            nearestDist = d;
+        }
+        if (pick && !(d < pickDist)) continue;
+        auto [lo, hi] =
+            std::equal_range(_crowdBuf.begin(), _crowdBuf.end(), enemy, std::less<const UnitBase*>());
+        if (hi - lo <= 2) {
             pick = enemy;
-            break;
+            pickDist = d;
         }
     }
-    if (!pick) pick = _enemiesBuf.front();
-    _attackTarget = pick;
-    _state = State::Attacking;
-    _targetLockTimer = engine().random().Range(2.0f, 4.0f);
+    return pick ? pick : nearest;
 }
 
 void Unit::StepAttack(float dt) {
@@ -329,13 +411,15 @@ void Unit::StepAttack(float dt) {
     if (Vector2::Distance(me, target->position2()) > AttackDistance) {
         if (_spreadTimer <= 0) {
             _spreadTimer = SPREAD_INTERVAL;
-            _attackersBuf.clear();
-            if (island) {
-                for (auto& ref : island->UnitsOnIsland) {
-                    UnitBase* o = ref.get();
-                    Unit* s = o ? o->AsUnit() : nullptr;
-                    if (s && s->_state == State::Attacking && s->_attackTarget.get() == target)
-                        _attackersBuf.push_back(s);
+            if (!island || !island->AttackersOf(target, _attackersBuf)) {
+                _attackersBuf.clear();
+                if (island) {
+                    for (auto& ref : island->UnitsOnIsland) {
+                        UnitBase* o = ref.get();
+                        Unit* s = o ? o->AsUnit() : nullptr;
+                        if (s && s->_state == State::Attacking && s->_attackTarget.get() == target)
+                            _attackersBuf.push_back(s);
+                    }
                 }
             }
             Vector2 tp = target->position2();
@@ -348,16 +432,8 @@ void Unit::StepAttack(float dt) {
             int total = std::max(1, static_cast<int>(_attackersBuf.size()));
             float radius = engine::Mathf::Clamp(AttackDistance * 0.8f, 0.5f, 1.2f);
             Vector2 spot = GetSpreadAttackPosition(*target, index, total, radius);
-            if (island) {
-                for (auto& ref : island->UnitsOnIsland) {
-                    UnitBase* o = ref.get();
-                    if (!o || o == this || o->team != team) continue;
-                    if (Vector2::Distance(o->position2(), spot) <= 0.3f) {
-                        spot += engine().random().insideUnitCircle() * 0.2f;
-                        break;
-                    }
-                }
-            }
+            if (island && TeammateNear(*island, spot, 0.3f))
+                spot += engine().random().insideUnitCircle() * 0.2f;
             if (Vector2::Distance(me, spot) <= 0.05f) {
                 Vector2 v = UnitOrZero(tp - spot);
                 float a = 15.0f * engine::Mathf::Deg2Rad;
@@ -376,6 +452,19 @@ void Unit::StepAttack(float dt) {
                                 targeting::CooldownJitter(engine().random(), CooldownJitterPercent));
     }
     FaceTarget();
+}
+
+bool Unit::TeammateNear(const Island& island, Vector2 spot, float radius) const {
+    const auto& roster = island.UnitsOnIsland;
+    auto near = [&](size_t i) {
+        const UnitBase* o = roster[i].get();
+        return o && o != this && o->team == team && Vector2::Distance(o->position2(), spot) <= radius;
+    };
+    if (const std::vector<size_t>* candidates = island.NearbyOnRoster(spot, radius))
+        return std::any_of(candidates->begin(), candidates->end(), near);
+    for (size_t i = 0; i < roster.size(); ++i)
+        if (near(i)) return true;
+    return false;
 }
 
 void Unit::FaceTarget() {
@@ -511,6 +600,7 @@ void Unit::TakeDamage(UnitBase* theAttacker, float amount) {
     if (!current || Vector2::Distance(position2(), current->position2()) > AttackDistance) {
         _attackTarget = theAttacker;
         _state = State::Attacking;
+        NoteAttacking();
     }
     if (_currentHealth <= 0) DieBleeding(theAttacker, container);
 }

@@ -8,6 +8,7 @@
 #include "game/battle/CombatantDefaults.h"
 #include "game/battle/UnitBase.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,11 @@ class Unit : public UnitBase {
     bool _playSpawnSfx = true;
     std::vector<Unit*> _attackersBuf;
     std::vector<UnitBase*> _enemiesBuf;
+    std::vector<const UnitBase*> _crowdBuf; // the targets the other soldiers attack, sorted
+    // Where the island's attack table filed this soldier when it was last taken.
+    const Island* filedOn_ = nullptr;
+    size_t filedIndex_ = 0;
+    const UnitBase* filedTarget_ = nullptr;
     float _retargetTimer = 0;
     static constexpr float RETARGET_INTERVAL = 0.25f;
     float _spreadTimer = 0;
@@ -90,6 +96,17 @@ class Unit : public UnitBase {
     void Die(engine::Vector2 hitDirection) override;
 
     void TryAttackNearbyEnemy();
+    // Whom TryAttackNearbyEnemy picks from the opponents in _enemiesBuf: the same choice made
+    // two ways, the second the plain scan the first is checked against (it reorders the list).
+    UnitBase* PickEnemy(const Island& island);
+    UnitBase* PickEnemyLiteral(const Island& island);
+    // The same choice found through the island's grid and attack table, nearest first; none
+    // when the island keeps neither and the opponent list must be walked.
+    std::optional<UnitBase*> PickEnemyNear(const Island& island);
+    // Tells the islands this soldier stands between that it attacks someone new.
+    void NoteAttacking();
+    // Whether a teammate other than this one stands within `radius` of `spot`.
+    bool TeammateNear(const Island& island, engine::Vector2 spot, float radius) const;
     void PickNewTarget();
     void MoveToward(engine::Vector2 target, float aSpeed);
     engine::Vector2 ComputeCohesion() const;

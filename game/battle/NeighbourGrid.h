@@ -1,0 +1,43 @@
+#pragma once
+#include "engine/math/Vector.h"
+
+#include <cstddef>
+#include <vector>
+
+// A uniform grid over the points of one roster, taken at one moment: it answers which roster
+// entries may lie near a point. It only narrows the candidates: every point may have moved up
+// to `pad` since it was taken, so a query returns a superset, and callers test each candidate
+// on its live position. Entries handed in as `always` are returned by every query.
+class NeighbourGrid {
+  public:
+    // One roster entry: its index and where it stood.
+    struct Entry {
+        size_t index;
+        engine::Vector2 at;
+    };
+    // Spreads `entries` over square cells at least `minCell` wide (wider when the points lie far
+    // apart, so the grid never grows past a few thousand cells).
+    void Rebuild(const std::vector<Entry>& entries, const std::vector<size_t>& always, float minCell,
+                 float pad);
+    // The indices, ascending, of every entry that may now stand within `radius` of `centre`,
+    // the `always` ones included. The list stays valid until the next query.
+    const std::vector<size_t>& Query(engine::Vector2 centre, float radius);
+    // Whether the last query reached every cell, so it returned every entry.
+    bool LastQueryHeldAll() const { return heldAll_; }
+
+  private:
+    float cell_ = 1, pad_ = 0;
+    engine::Vector2 min_{};
+    int cols_ = 0, rows_ = 0;
+    bool heldAll_ = true;
+    // The last query, answered again without work when asked again (cohesion and alignment
+    // ask the same one in turn).
+    bool lastValid_ = false;
+    engine::Vector2 lastCentre_{};
+    float lastRadius_ = 0;
+    std::vector<size_t> cellStart_; // cols_ * rows_ + 1 offsets into items_
+    std::vector<size_t> items_;     // roster indices grouped by cell, ascending within a cell
+    std::vector<size_t> always_;
+    std::vector<size_t> found_;
+    std::vector<size_t> cellOf_; // scratch of Rebuild
+};

@@ -1,0 +1,149 @@
+#include "game/battle/NeighbourGrid.h"
+
+#include "BattleFixture.h"
+
+#include <bit>
+#include <cmath>
+#include <random>
+
+namespace {
+
+using engine::Vector2;
+
+// Whatever the spread of the points, a query returns every entry within its radius plus the
+// pad, the `always` entries too, once each and in ascending order.
+TEST(NeighbourGrid, AQueryHoldsEveryEntryWithinReachInRosterOrder) {
+    struct Case {
+        float spread, minCell, pad, radius;
+    };
+    const Case cases[] = {
+        {1, 1.5f, 0, 1.5f},      // all in one cell
+        {20, 1.5f, 0.05f, 1.5f}, // the usual island
+        {20, 1.5f, 0.4f, 0.3f},  // a pad wider than the radius
+        {5000, 1.5f, 0.05f, 2},  // far apart: cells widen
+        {20, 1.5f, 0.05f, 100},  // a radius beyond the grid
+    };
+    std::mt19937 rng(3);
+    for (const Case& c : cases) {
+        std::uniform_real_distribution<float> coord(-c.spread, c.spread);
+        std::vector<NeighbourGrid::Entry> entries;
+        std::vector<size_t> always{1, 7};
+        for (size_t i = 0; i < 300; ++i)
+            if (i != 1 && i != 7) entries.push_back({i, {coord(rng), coord(rng)}});
+        NeighbourGrid grid;
+        grid.Rebuild(entries, always, c.minCell, c.pad);
+        for (int q = 0; q < 50; ++q) {
+            Vector2 centre{coord(rng), coord(rng)};
+            const std::vector<size_t>& found = grid.Query(centre, c.radius);
+            EXPECT_TRUE(std::is_sorted(found.begin(), found.end()));
+            EXPECT_EQ(std::adjacent_find(found.begin(), found.end()), found.end());
+            auto has = [&](size_t i) { return std::binary_search(found.begin(), found.end(), i); };
+            EXPECT_TRUE(has(1) && has(7));
+            for (const auto& e : entries) {
+                if (Vector2::Distance(centre, e.at) <= c.radius + c.pad) {
+                    EXPECT_TRUE(has(e.index)) << "spread " << c.spread << " entry " << e.index;
+                }
+            }
+        }
+    }
+}
+
+TEST(NeighbourGrid, AnEmptyGridGivesOnlyTheAlwaysEntries) {
+    NeighbourGrid grid;
+    grid.Rebuild({}, {4}, 1.5f, 0.1f);
+    EXPECT_EQ(grid.Query({0, 0}, 10), std::vector<size_t>{4});
+}
+
+// ---- the grid against the plain roster scans, over whole fights --------------------------------
+
+ArmySpec ArmyOf(int n) {
+    int soldiers = n - 1;
+    int tanks = (soldiers * 2 + 2) / 5, archers = (soldiers * 2 + 2) / 5;
+    return {tanks, archers, soldiers - tanks - archers,
+            n > 1 ? Enums::GodType::GodOfWar : Enums::GodType::Default};
+}
+
+// Everything about one combatant that a wrong neighbour or target would change, bit for bit.
+struct Seen {
+    uint32_t x, y, z, health;
+    int state;
+    long target; // index in the unit list; -1 for none, -2 for someone not in it
+    bool operator==(const Seen&) const = default;
+};
+
+std::vector<Seen> Look(const std::vector<engine::Ref<UnitBase>>& units) {
+    std::vector<Seen> out;
+    for (auto& r : units) {
+        UnitBase* u = r.get();
+        if (!u) {
+            out.push_back({0, 0, 0, 0, -1, -1});
+            continue;
+        }
+        engine::Vector3 p = u->position();
+        const UnitBase* t = nullptr;
+        if (Unit* s = u->AsUnit()) t = s->_attackTarget.get();
+        if (God* g = u->AsGod()) t = g->_attackTarget.get();
+        long target = -1;
+        if (t) {
+            target = -2;
+            for (size_t i = 0; i < units.size(); ++i)
+                if (units[i].get() == t) target = static_cast<long>(i);
+        }
+        out.push_back({std::bit_cast<uint32_t>(p.x), std::bit_cast<uint32_t>(p.y),
+                       std::bit_cast<uint32_t>(p.z), std::bit_cast<uint32_t>(u->_currentHealth),
+                       static_cast<int>(u->_state), target});
+    }
+    return out;
+}
+
+// A fight of `n` a side in slices of `slice` seconds; between slices a few soldiers fall and a
+// few arrive on both sides. Returns what every combatant looked like after each slice.
+std::vector<std::vector<Seen>> Fight(int n, uint64_t seed, bool literal, int slices, float slice) {
+    BattleContent content = LoadBattleContent(DefaultContentDir());
+    float grow = std::max(1.0f, std::sqrt(static_cast<float>(n) / 14.0f));
+    content.island.Radius = content.island.Radius * grow;
+    content.island.g1 = content.island.g1 * grow;
+    content.island.g2 = content.island.g2 * grow;
+    FightLab lab(content, ArmyOf(n), ArmyOf(n), seed);
+    Island& island = *lab.world().island;
+    island.literalScans = literal;
+    lab.Prepare();
+    UnitManager& um = *lab.world().unitManager;
+    std::vector<std::vector<Seen>> seen;
+    for (int k = 0; k < slices; ++k) {
+        lab.engine().RunSeconds(slice);
+        seen.push_back(Look(um.ActiveUnits));
+        size_t count = um.ActiveUnits.size();
+        for (size_t i = static_cast<size_t>(k) % 3; i < count; i += count / 3 + 1)
+            if (UnitBase* u = um.ActiveUnits[i].get(); u && u->AsUnit()) u->TakeDamage(nullptr, 1e6f);
+        for (auto team : {UnitBase::Team::Player, UnitBase::Team::Enemy})
+            um.SpawnUnits(1 + k % 2, um.TankBlueprint, nullptr, &island, team, {}, 1, Enums::GodType::Default,
+                          false);
+    }
+    return seen;
+}
+
+TEST(NeighbourGrid, FightsGoExactlyAsWithThePlainScans) {
+    engine::LogCapture quiet;
+    struct Case {
+        int n;
+        uint64_t seed;
+        int slices;
+        float slice;
+    };
+    const Case cases[] = {{1, 1, 3, 1},  {2, 2, 4, 1},  {5, 3, 6, 1},      {13, 4, 6, 1},
+                          {13, 5, 6, 1}, {40, 6, 5, 1}, {120, 7, 4, 0.6f}, {500, 8, 3, 0.4f}};
+    for (const Case& c : cases) {
+        auto withGrid = Fight(c.n, c.seed, false, c.slices, c.slice);
+        auto plain = Fight(c.n, c.seed, true, c.slices, c.slice);
+        ASSERT_EQ(withGrid.size(), plain.size());
+        for (size_t k = 0; k < plain.size(); ++k) {
+            ASSERT_EQ(withGrid[k].size(), plain[k].size()) << c.n << " a side, seed " << c.seed;
+            for (size_t i = 0; i < plain[k].size(); ++i)
+                ASSERT_TRUE(withGrid[k][i] == plain[k][i])
+                    << c.n << " a side, seed " << c.seed << ", slice " << k << ", combatant " << i;
+        }
+    }
+}
+
+} // namespace
