@@ -11,7 +11,8 @@ AudioMixer::AudioMixer() {
 
 VoiceId AudioMixer::Start(AudioClipPtr clip, const VoiceSettings& settings, double startSeconds) {
     if (!clip || clip->samples() == 0 || clip->frequency() <= 0) return 0;
-    if (listened()) clip->data(); // render here, never on the audio thread
+    // Rendered on the worker, never here nor on the audio thread; silent until then.
+    if (listened()) renders_.Add(clip, true);
     Voice v;
     v.clip = std::move(clip);
     v.settings = settings;
@@ -27,6 +28,10 @@ AudioMixer::Voice* AudioMixer::FindLocked(VoiceId voice) {
     for (auto& v : voices_)
         if (v.id == voice) return &v;
     return nullptr;
+}
+
+void AudioMixer::Prepare(AudioClipPtr clip) {
+    if (listened()) renders_.Add(std::move(clip));
 }
 
 void AudioMixer::Set(VoiceId voice, const VoiceSettings& settings) {
@@ -82,15 +87,23 @@ int AudioMixer::voiceCount() const {
 }
 
 void AudioMixer::Collect() {
-    std::vector<AudioClipPtr> released;
-    std::lock_guard lock(mutex_);
-    // A fade outlives one game frame at most, even if the device stopped pulling meanwhile.
-    auto done = [](const Voice& v) { return v.finished || (v.id == 0 && v.fadeSeen); };
-    for (auto& v : voices_) {
-        if (done(v)) released.push_back(std::move(v.clip));
-        if (v.id == 0) v.fadeSeen = true;
+    std::vector<AudioClipPtr> released, unrendered;
+    {
+        std::lock_guard lock(mutex_);
+        // A fade outlives one game frame at most, even if the device stopped pulling meanwhile.
+        auto done = [](const Voice& v) { return v.finished || (v.id == 0 && v.fadeSeen); };
+        const bool heard = listened();
+        for (auto& v : voices_) {
+            if (done(v))
+                released.push_back(std::move(v.clip));
+            else if (heard && !v.clip->rendered())
+                unrendered.push_back(v.clip); // started before anyone listened
+            if (v.id == 0) v.fadeSeen = true;
+        }
+        std::erase_if(voices_, [](const Voice& v) { return !v.clip; });
     }
-    std::erase_if(voices_, [](const Voice& v) { return !v.clip; });
+    for (auto& clip : unrendered)
+        renders_.Add(std::move(clip));
 }
 
 void AudioMixer::set_masterVolume(float volume) {
@@ -116,7 +129,9 @@ void AudioMixer::MixLocked(float* out, int frames) {
             continue;
         }
         if (gain == 0.0f) {
-            // Silent voices still move on, so they stay in step with their sources.
+            // A loop (music) waits at its start for its clip, so it begins from the top once
+            // ready; other silent voices still move on, so they stay in step with their sources.
+            if (loop && !v.clip->rendered()) continue;
             pos += step * frames;
             if (pos >= count) {
                 if (loop)

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/ClipRenderQueue.h"
 
 #include <atomic>
 #include <cstdint>
@@ -32,9 +33,10 @@ struct VoiceSettings {
 // at once. Destroy the mixer only after the
 // device has stopped calling it (the owner hands it out as a shared pointer for that).
 //
-// Deferred clips are rendered by Start, on the game thread, once someone listens (a device, or
-// a test that pulls buffers: see set_listened). Until then voices only keep time, so a run
-// without sound never pays for synthesis.
+// Deferred clips are rendered on the mixer's worker thread once someone listens (a device, or
+// a test that pulls buffers: see set_listened); a voice whose clip is not ready yet keeps time
+// in silence and is heard from where it has got to once it is. Nobody listening, voices only
+// keep time, so a run without sound never pays for synthesis.
 class AudioMixer {
   public:
     static constexpr int kSampleRate = 48000;
@@ -61,6 +63,14 @@ class AudioMixer {
     int voiceCount() const;
     // Drops voices that ran out, releasing their clips here rather than on the audio thread.
     void Collect();
+
+    // Has `clip` rendered ahead of its first start, when someone listens (after the clips
+    // already waiting). Clips that are starting come first.
+    void Prepare(AudioClipPtr clip);
+    // Blocks until every clip asked for so far is rendered (tools and tests).
+    void WaitForRenders() { renders_.Wait(); }
+    // Clips waiting to be rendered or being rendered.
+    size_t pendingRenders() const { return renders_.pending(); }
 
     // Whether anyone hears the mix. Set by an audio device when it opens, and by the first Mix.
     bool listened() const { return listened_.load(std::memory_order_relaxed); }
@@ -97,6 +107,8 @@ class AudioMixer {
     // Set by the first Mix: before that nothing is heard, so stops need no fade.
     std::atomic<bool> pulled_{false};
     std::atomic<bool> listened_{false};
+    // Last: its worker stops before the voices go.
+    ClipRenderQueue renders_;
 };
 
 } // namespace engine

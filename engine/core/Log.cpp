@@ -1,12 +1,15 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace engine {
 namespace {
 struct LogState {
     Log::Sink sink;
     LogLevel maxLevel = LogLevel::Info;
+    // Lines may come from worker threads (a clip rendered in the background).
+    std::recursive_mutex mutex;
 };
 LogState& state() {
     static LogState s;
@@ -16,6 +19,7 @@ LogState& state() {
 
 void Log::Write(LogLevel level, std::string_view message) {
     auto& s = state();
+    std::lock_guard lock(s.mutex);
     if (static_cast<int>(level) > static_cast<int>(s.maxLevel)) return;
     if (s.sink) {
         s.sink(level, message);
@@ -25,13 +29,16 @@ void Log::Write(LogLevel level, std::string_view message) {
 }
 
 void Log::SetMaxLevel(LogLevel level) {
+    std::lock_guard lock(state().mutex);
     state().maxLevel = level;
 }
 LogLevel Log::MaxLevel() {
+    std::lock_guard lock(state().mutex);
     return state().maxLevel;
 }
 
 Log::Sink Log::SetSink(Sink sink) {
+    std::lock_guard lock(state().mutex);
     Sink previous = std::move(state().sink);
     state().sink = std::move(sink);
     return previous;

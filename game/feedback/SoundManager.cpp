@@ -173,11 +173,12 @@ void SoundManager::Initialize() {
         source.loop = true;
         musicSource = engine::Ref<engine::AudioSource>(source);
     }
-    // With a device listening, synthesise everything now rather than at the first hit.
-    if (engine().GetSystem<engine::AudioSystem>().mixer().listened())
-        for (const auto* list : {&clipData, &musicData})
-            for (const auto& d : *list)
-                if (d.clip) d.clip->data();
+    // With a device listening, have everything synthesised in the background rather than at
+    // the first hit; the short effects first, so the first battle's hits are ready soonest.
+    auto& mixer = engine().GetSystem<engine::AudioSystem>().mixer();
+    for (const auto* list : {&clipData, &musicData})
+        for (const auto& d : *list)
+            mixer.Prepare(d.clip);
 }
 
 AudioSourceCtrl* SoundManager::AddSrc() {

@@ -286,6 +286,7 @@ TEST(SoundManagerContent, EveryCatalogueNameSoundsFromTheShippedRecipes) {
     for (const auto& name : SoundNameList()) {
         if (name.empty()) continue;
         SoundManager::PlaySound(name);
+        mixer.WaitForRenders();
         EXPECT_GT(peak(), 0.01f) << name;
         for (auto& v : manager->audioSources)
             v->StopSound();
@@ -294,6 +295,7 @@ TEST(SoundManagerContent, EveryCatalogueNameSoundsFromTheShippedRecipes) {
     for (const auto& name : MusicNameList()) {
         if (name.empty()) continue;
         SoundManager::PlayMusic(name);
+        mixer.WaitForRenders();
         EXPECT_GT(peak(), 0.01f) << name;
     }
     EXPECT_EQ(log.Count(LogLevel::Warning) + log.Count(LogLevel::Error), 0);

@@ -10,6 +10,17 @@ namespace engine::sdl {
 namespace {
 constexpr int kMaxSide = 4096;
 
+// Bytes of a texture's pixels (four a pixel); 0 for none.
+size_t TextureBytes(SDL_Texture* t) {
+    int w = 0, h = 0;
+    if (!t || SDL_QueryTexture(t, nullptr, nullptr, &w, &h) != 0) return 0;
+    return static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+}
+
+size_t SurfaceBytes(const SDL_Surface* s) {
+    return s ? static_cast<size_t>(s->pitch) * static_cast<size_t>(s->h) : 0;
+}
+
 // True when no pixel lets the background through (the surface is ARGB8888).
 bool FullyCovered(SDL_Surface& s) {
     SDL_LockSurface(&s);
@@ -146,6 +157,8 @@ PictureCache::Entry* PictureCache::Load(const Key& key, std::map<Key, Entry>& in
     SDL_SetTextureBlendMode(e.texture.get(), SDL_BLENDMODE_BLEND);
     if (FullyCovered(*surface)) opaque_.insert(e.texture.get());
     e.lastUsed = frame_;
+    e.bytes = TextureBytes(e.texture.get());
+    bytes_ += e.bytes;
     return &into.emplace(key, std::move(e)).first->second;
 }
 
@@ -224,6 +237,8 @@ SDL_Texture* PictureCache::VariantOf(Entry& e, const ArtEntry& art, TexturePtr& 
         SDL_QueryTexture(e.texture.get(), nullptr, nullptr, &tw, &th);
         slot = Variant({art.file, tw, th}, white, mirror);
         failed = !slot;
+        e.bytes += TextureBytes(slot.get());
+        bytes_ += TextureBytes(slot.get());
     }
     return slot.get();
 }
@@ -243,6 +258,8 @@ const PictureCache::Turned* PictureCache::GetTurned(const ArtEntry& art, float w
             upright = RasteriseExact(art.file, tw, th);
             if (!upright) return nullptr;
             if (mirrored) Mirror(*upright);
+            e->bytes += SurfaceBytes(upright.get());
+            bytes_ += SurfaceBytes(upright.get());
         }
         SurfacePtr turned = Turn(*upright, static_cast<float>(step) * kTurnStep);
         if (!turned) return nullptr;
@@ -252,6 +269,7 @@ const PictureCache::Turned* PictureCache::GetTurned(const ArtEntry& art, float w
         SDL_SetTextureBlendMode(t.texture.get(), SDL_BLENDMODE_BLEND);
         t.w = turned->w;
         t.h = turned->h;
+        bytes_ += TextureBytes(t.texture.get());
         it = turned_.emplace(key, std::move(t)).first;
     }
     it->second.lastUsed = frame_;
@@ -261,6 +279,37 @@ const PictureCache::Turned* PictureCache::GetTurned(const ArtEntry& art, float w
 void PictureCache::Drop(Entry& e) {
     opaque_.erase(e.texture.get());
     opaque_.erase(e.mirror.get());
+    bytes_ -= std::min(bytes_, e.bytes);
+}
+
+bool PictureCache::DropOldest() {
+    // The oldest of the three kinds, compared by when each was last drawn.
+    long long oldest = frame_;
+    std::map<Key, Entry>* from = nullptr;
+    std::map<Key, Entry>::iterator entry;
+    for (auto* entries : {&exact_, &ladder_})
+        for (auto it = entries->begin(); it != entries->end(); ++it)
+            if (it->second.lastUsed < oldest) {
+                oldest = it->second.lastUsed;
+                from = entries;
+                entry = it;
+            }
+    auto turned = turned_.end();
+    for (auto it = turned_.begin(); it != turned_.end(); ++it)
+        if (it->second.lastUsed < oldest) {
+            oldest = it->second.lastUsed;
+            turned = it;
+            from = nullptr;
+        }
+    if (turned != turned_.end()) {
+        bytes_ -= std::min(bytes_, TextureBytes(turned->second.texture.get()));
+        turned_.erase(turned);
+        return true;
+    }
+    if (!from) return false;
+    Drop(entry->second);
+    from->erase(entry);
+    return true;
 }
 
 void PictureCache::Trim() {
@@ -276,8 +325,14 @@ void PictureCache::Trim() {
     sweep(exact_, kIdleFrames);
     sweep(ladder_, 4 * kIdleFrames);
     // A turning picture (a spin) leaves a raster per angle behind: they go soonest.
-    std::erase_if(turned_, [&](const auto& t) { return frame_ - t.second.lastUsed > kIdleFrames / 3; });
+    std::erase_if(turned_, [&](const auto& t) {
+        if (frame_ - t.second.lastUsed <= kIdleFrames / 3) return false;
+        bytes_ -= std::min(bytes_, TextureBytes(t.second.texture.get()));
+        return true;
+    });
     std::erase_if(streaks_, [&](const auto& s) { return s.second.last < frame_ - 1; });
+    while (bytes_ > budget_ && DropOldest()) {
+    }
 }
 
 size_t PictureCache::textureCount() const {

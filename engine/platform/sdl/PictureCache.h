@@ -14,10 +14,16 @@ namespace engine::sdl {
 // raster of exactly that size, so the software renderer copies it unscaled (many times faster
 // than a scaled, blended copy). Sizes that keep changing (a zoom, a spawn, a popup opening) are
 // rounded up to a coarse ladder instead, so they reuse a few rasters drawn scaled. Rasters not
-// drawn for a while are dropped.
+// drawn for a while are dropped, and when what is held passes a byte budget the rasters drawn
+// longest ago go first (never one drawn this frame).
 class PictureCache {
   public:
-    explicit PictureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+    // What the cache may hold between frames: a battle's sprites, islands and interface, and
+    // some of what was drawn lately.
+    static constexpr size_t kDefaultBudget = size_t{8} << 20;
+
+    explicit PictureCache(SDL_Renderer* renderer, size_t budgetBytes = kDefaultBudget)
+        : renderer_(renderer), budget_(budgetBytes) {}
 
     // Starts frame `frame` (one more than the last): a size asked for on this many frames in a
     // row counts as stable.
@@ -37,8 +43,11 @@ class PictureCache {
     const Turned* GetTurned(const ArtEntry& art, float w, float h, bool mirrored, float degrees);
     // Whether a texture from this cache covers every pixel it is drawn over (no transparency).
     bool IsOpaque(SDL_Texture* texture) const { return opaque_.contains(texture); }
-    // Drops rasters not drawn for a while.
+    // Drops rasters not drawn for a while, then the least lately drawn while over budget.
     void Trim();
+    // Bytes of pixels the cache holds (textures and the upright copies kept for turning).
+    size_t bytes() const { return bytes_; }
+    size_t budget() const { return budget_; }
     // A fresh surface of the picture at exactly `w` x `h` (inline text icons).
     SurfacePtr Rasterise(const std::string& file, int w, int h);
     long long rasterCount() const { return rasters_; }
@@ -63,6 +72,7 @@ class PictureCache {
         SurfacePtr upright, uprightMirror; // kept for turning, once the picture is drawn turned
         bool exact = false, mirrorFailed = false, whiteFailed = false;
         long long lastUsed = 0;
+        size_t bytes = 0;
     };
     // A size seen lately, and since which frame it was asked for without a break.
     struct Streak {
@@ -78,6 +88,8 @@ class PictureCache {
     SDL_Texture* VariantOf(Entry& e, const ArtEntry& art, TexturePtr& slot, bool& failed, bool white,
                            bool mirror);
     void Drop(Entry& e);
+    // Drops the least lately drawn raster not drawn this frame; false when there is none.
+    bool DropOldest();
 
     SDL_Renderer* renderer_;
     long long frame_ = 0;
@@ -87,6 +99,8 @@ class PictureCache {
     std::set<std::string> failed_;
     std::unordered_set<SDL_Texture*> opaque_;
     long long rasters_ = 0;
+    size_t budget_;
+    size_t bytes_ = 0;
 };
 
 } // namespace engine::sdl

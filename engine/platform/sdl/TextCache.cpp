@@ -16,6 +16,10 @@ SDL_Color ToSdl(Color c) {
     return {u8(c.r), u8(c.g), u8(c.b), 255};
 }
 
+size_t Bytes(const TextImage& image) {
+    return static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4;
+}
+
 struct Piece {
     enum class Kind { Word, Space, Break, Icon } kind = Kind::Word;
     std::string text;
@@ -25,8 +29,9 @@ struct Piece {
 };
 } // namespace
 
-TextCache::TextCache(SDL_Renderer* renderer, PictureCache& pictures, const ArtCatalog& art)
-    : renderer_(renderer), pictures_(pictures), art_(art) {}
+TextCache::TextCache(SDL_Renderer* renderer, PictureCache& pictures, const ArtCatalog& art,
+                     size_t budgetBytes)
+    : renderer_(renderer), pictures_(pictures), art_(art), budget_(budgetBytes) {}
 
 bool TextCache::Open() {
     if (!TTF_WasInit() && TTF_Init() != 0) {
@@ -45,10 +50,20 @@ bool TextCache::Open() {
 TTF_Font* TextCache::Font(int px) {
     px = std::clamp(px, 4, 400);
     auto it = fonts_.find(px);
-    if (it != fonts_.end()) return it->second.get();
+    if (it != fonts_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.font.get();
+    }
+    if (fonts_.size() >= kMaxFonts) {
+        // A label fitting its box tries size after size: close the one used longest ago.
+        auto oldest = std::min_element(fonts_.begin(), fonts_.end(), [](const auto& a, const auto& b) {
+            return a.second.lastUsed < b.second.lastUsed;
+        });
+        fonts_.erase(oldest);
+    }
     FontPtr f(TTF_OpenFont(fontPath_.c_str(), px));
     if (!f) Log::Error("Font " + fontPath_ + " could not be opened: " + TTF_GetError());
-    return fonts_.emplace(px, std::move(f)).first->second.get();
+    return fonts_.emplace(px, OpenFont{std::move(f), frame_}).first->second.font.get();
 }
 
 const TextImage* TextCache::Get(const Text& text, int pixelSize, int wrapWidth, Color color,
@@ -62,15 +77,33 @@ const TextImage* TextCache::Get(const Text& text, int pixelSize, int wrapWidth, 
            std::to_string(c.g) + ',' + std::to_string(c.b) + (text.richText ? "|r" : "|p") +
            (text.outline ? "o|" : "|");
     key += text.text();
+    frame_ = frame;
     auto it = images_.find(key);
-    if (it == images_.end())
+    if (it == images_.end()) {
         it = images_.emplace(std::move(key), Rasterise(text, pixelSize, wrapWidth, color)).first;
+        if (it->second.texture) bytes_ += Bytes(it->second);
+    }
     it->second.lastUsedFrame = frame;
     return it->second.texture ? &it->second : nullptr;
 }
 
 void TextCache::Trim(long long frame, long long idle) {
-    std::erase_if(images_, [&](const auto& kv) { return frame - kv.second.lastUsedFrame > idle; });
+    auto drop = [&](const TextImage& image) {
+        if (image.texture) bytes_ -= std::min(bytes_, Bytes(image));
+    };
+    std::erase_if(images_, [&](const auto& kv) {
+        if (frame - kv.second.lastUsedFrame <= idle) return false;
+        drop(kv.second);
+        return true;
+    });
+    while (bytes_ > budget_) {
+        auto oldest = std::min_element(images_.begin(), images_.end(), [](const auto& a, const auto& b) {
+            return a.second.lastUsedFrame < b.second.lastUsedFrame;
+        });
+        if (oldest == images_.end() || oldest->second.lastUsedFrame >= frame) break;
+        drop(oldest->second);
+        images_.erase(oldest);
+    }
 }
 
 TextImage TextCache::Rasterise(const Text& text, int px, int wrapWidth, Color color) {

@@ -21,10 +21,17 @@ struct TextImage {
 // Labels rasterised with DejaVu Sans, kept until their text, size, colour or wrapping width
 // change: a label that stays the same is drawn from its texture, frame after frame. Coloured
 // runs and inline icons (<sprite=N>, pictures named by the art manifest) are laid out in one
-// picture, wrapped at the label's width. Textures unused for a while are let go.
+// picture, wrapped at the label's width. Textures unused for a while are let go, and past a
+// byte budget the least lately used go first (never one used this frame). Fonts are opened per
+// pixel size; only the sizes used lately stay open.
 class TextCache {
   public:
-    TextCache(SDL_Renderer* renderer, PictureCache& pictures, const ArtCatalog& art);
+    static constexpr size_t kDefaultBudget = size_t{2} << 20;
+    // Font sizes kept open at most.
+    static constexpr size_t kMaxFonts = 12;
+
+    TextCache(SDL_Renderer* renderer, PictureCache& pictures, const ArtCatalog& art,
+              size_t budgetBytes = kDefaultBudget);
     // Loads the fonts; false (logged) when none can be read.
     bool Open();
 
@@ -36,8 +43,15 @@ class TextCache {
     void Trim(long long frame, long long idleFrames = 300);
     long long rasterCount() const { return rasters_; }
     size_t size() const { return images_.size(); }
+    // Bytes of pixels the label textures hold.
+    size_t bytes() const { return bytes_; }
+    size_t fontCount() const { return fonts_.size(); }
 
   private:
+    struct OpenFont {
+        FontPtr font;
+        long long lastUsed = 0;
+    };
     TTF_Font* Font(int pixelSize);
     TextImage Rasterise(const Text& text, int pixelSize, int wrapWidth, Color color);
 
@@ -45,9 +59,12 @@ class TextCache {
     PictureCache& pictures_;
     const ArtCatalog& art_;
     std::string fontPath_;
-    std::map<int, FontPtr> fonts_;
+    std::map<int, OpenFont> fonts_;
     std::unordered_map<std::string, TextImage> images_;
     long long rasters_ = 0;
+    size_t budget_;
+    size_t bytes_ = 0;
+    long long frame_ = 0;
 };
 
 } // namespace engine::sdl

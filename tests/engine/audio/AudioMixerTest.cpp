@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -267,11 +269,103 @@ TEST(AudioMixer, DeferredClipsAreRenderedOnlyOnceSomeoneListens) {
     EXPECT_TRUE(mixer.listened()) << "a pull means someone listens";
     auto later = DeferredFlat(480, 0.2f, renders);
     mixer.Start(later, {});
-    EXPECT_EQ(renders, 1) << "rendered by the start, on the game side";
+    mixer.WaitForRenders();
+    EXPECT_EQ(renders, 1) << "rendered once the start asked for it";
     EXPECT_FLOAT_EQ(Pull(mixer, 480)[2 * 100], 0.2f);
     mixer.Start(later, {});
     later->data();
     EXPECT_EQ(renders, 1) << "once per clip";
+}
+
+// A renderer that holds until the test lets it go, standing in for a long synthesis.
+struct Gate {
+    std::mutex m;
+    std::condition_variable cv;
+    bool open = false;
+    void Open() {
+        {
+            std::lock_guard lock(m);
+            open = true;
+        }
+        cv.notify_all();
+    }
+    void WaitOpen() {
+        std::unique_lock lock(m);
+        cv.wait(lock, [this] { return open; });
+    }
+};
+
+AudioClipPtr Gated(std::vector<float> samples, Gate& gate) {
+    const int frames = static_cast<int>(samples.size());
+    return std::make_shared<AudioClip>("gated", kRate, frames, [samples, &gate] {
+        gate.WaitOpen();
+        return samples;
+    });
+}
+
+TEST(AudioMixer, AStartNeverWaitsForSynthesis) {
+    AudioMixer mixer;
+    mixer.set_listened(true);
+    Gate gate;
+    auto hit = Gated(std::vector<float>(4800, 0.25f), gate);
+    // Music whose first half is louder than its second, to tell where it is.
+    std::vector<float> tune(960, 0.1f);
+    std::fill(tune.begin(), tune.begin() + 480, 0.5f);
+    auto music = Gated(tune, gate);
+    VoiceId shot = mixer.Start(hit, {});
+    VoiceSettings looping;
+    looping.loop = true;
+    mixer.Start(music, looping);
+    ASSERT_NE(shot, 0u) << "the start returned while its clip is still being made";
+    EXPECT_FALSE(hit->rendered());
+    EXPECT_EQ(Peak(Pull(mixer, 480)), 0.0f) << "silent until the clip is ready";
+
+    gate.Open();
+    mixer.WaitForRenders();
+    EXPECT_EQ(mixer.pendingRenders(), 0u);
+    auto out = Pull(mixer, 480);
+    EXPECT_FLOAT_EQ(out[2 * 10], 0.75f) << "both heard once ready, the music from its start";
+    // The one-shot kept time while it waited: 480 of its 4800 frames went by unheard.
+    Pull(mixer, 3360);
+    EXPECT_TRUE(mixer.IsPlaying(shot));
+    Pull(mixer, 480);
+    EXPECT_FALSE(mixer.IsPlaying(shot)) << "the one-shot ends on time, not late by its wait";
+}
+
+TEST(AudioMixer, PreparedClipsAreRenderedInTheBackgroundOnlyWhenHeard) {
+    int renders = 0;
+    {
+        AudioMixer unheard;
+        unheard.Prepare(DeferredFlat(480, 0.2f, renders));
+        EXPECT_EQ(unheard.pendingRenders(), 0u) << "nobody listens: nothing is queued";
+    }
+    AudioMixer mixer;
+    mixer.set_listened(true);
+    std::vector<AudioClipPtr> clips;
+    for (int i = 0; i < 5; ++i) {
+        clips.push_back(DeferredFlat(480, 0.1f, renders));
+        mixer.Prepare(clips.back());
+        mixer.Prepare(clips.back());
+    }
+    mixer.WaitForRenders();
+    EXPECT_EQ(renders, 5) << "each clip once, however often it was asked for";
+    for (const auto& c : clips)
+        EXPECT_TRUE(c->rendered());
+    mixer.Start(clips[0], {});
+    EXPECT_FLOAT_EQ(Pull(mixer, 48)[2 * 10], 0.1f) << "a prepared clip sounds from its first buffer";
+}
+
+TEST(AudioMixer, ALoopStartedBeforeAnyoneListenedIsRenderedOnceSomeoneDoes) {
+    AudioMixer mixer;
+    int renders = 0;
+    VoiceSettings looping;
+    looping.loop = true;
+    mixer.Start(DeferredFlat(480, 0.3f, renders), looping);
+    EXPECT_EQ(Peak(Pull(mixer, 480)), 0.0f);
+    mixer.Collect(); // the game's frame after the first pull
+    mixer.WaitForRenders();
+    EXPECT_EQ(renders, 1);
+    EXPECT_FLOAT_EQ(Pull(mixer, 48)[2 * 10], 0.3f);
 }
 
 } // namespace

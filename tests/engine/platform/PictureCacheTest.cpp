@@ -162,3 +162,86 @@ TEST(PictureCache, OnlyPicturesWithNoTransparencyCountAsOpaque) {
     EXPECT_FALSE(c.cache.IsOpaque(c.cache.Get(Art("unit_enemy_archer_body"), 40, 48)));
     EXPECT_FALSE(c.cache.IsOpaque(nullptr));
 }
+
+TEST(PictureCache, PastItsBudgetTheRastersDrawnLongestAgoGoFirst) {
+    sdl::SurfacePtr target{SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888)};
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target.get());
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    {
+        // Room for about three 100 x 100 rasters.
+        const size_t budget = 3 * 100 * 100 * 4 + 1000;
+        PictureCache cache(renderer, budget);
+        const ArtEntry art = Art("unit_enemy_archer_body");
+        long long frame = 0;
+        // Each size is drawn for a few frames, then the next one: a slow zoom.
+        auto draw = [&](std::initializer_list<float> sizes) {
+            cache.BeginFrame(++frame);
+            for (float s : sizes)
+                EXPECT_NE(cache.Get(art, s, s), nullptr);
+            cache.Trim();
+        };
+        for (float s = 100; s < 110; ++s)
+            for (long long i = 0; i < PictureCache::kStableFrames + 1; ++i)
+                draw({s});
+        EXPECT_LE(cache.bytes(), budget) << "the zoom left " << cache.textureCount() << " rasters";
+        EXPECT_GT(cache.bytes(), 0u);
+
+        // The newest sizes stayed; asking for them again rasterises nothing.
+        const long long rasters = cache.rasterCount();
+        draw({109});
+        draw({108});
+        EXPECT_EQ(cache.rasterCount(), rasters);
+        // The oldest went, so it is made again (on the ladder first).
+        draw({100});
+        EXPECT_GT(cache.rasterCount(), rasters);
+    }
+    {
+        // What one frame draws is kept even past the budget: dropping it would make it again
+        // on the very next frame.
+        PictureCache cache(renderer, 1);
+        const ArtEntry a = Art("unit_enemy_archer_body"), b = Art("island_meadow");
+        long long frame = 0;
+        for (int i = 0; i < 6; ++i) {
+            cache.BeginFrame(++frame);
+            cache.Get(a, 40, 48);
+            cache.Get(b, 60, 50);
+            cache.Trim();
+        }
+        const long long rasters = cache.rasterCount();
+        cache.BeginFrame(++frame);
+        EXPECT_NE(cache.Get(a, 40, 48), nullptr);
+        EXPECT_NE(cache.Get(b, 60, 50), nullptr);
+        cache.Trim();
+        EXPECT_EQ(cache.rasterCount(), rasters) << "both were kept from one frame to the next";
+        // A frame without them lets them go at once.
+        cache.BeginFrame(++frame);
+        cache.Trim();
+        EXPECT_EQ(cache.textureCount(), 0u);
+        EXPECT_EQ(cache.bytes(), 0u) << "the count follows what is dropped";
+    }
+    SDL_DestroyRenderer(renderer);
+}
+
+TEST(PictureCache, MirroredAndTurnedRastersCountTowardsTheBudget) {
+    Canvas c;
+    ASSERT_NE(c.renderer, nullptr) << SDL_GetError();
+    const ArtEntry art = Art("unit_enemy_archer_body");
+    for (long long i = 0; i < PictureCache::kStableFrames; ++i)
+        c.Frame(art, 40, 48);
+    const size_t plain = c.cache.bytes();
+    const size_t exact = size_t{40} * 48 * 4;
+    EXPECT_GE(plain, exact) << "the exact raster (and the ladder one drawn before it)";
+    c.cache.BeginFrame(++c.frame);
+    ASSERT_NE(c.cache.Get(art, 40, 48, true), nullptr);
+    ASSERT_NE(c.cache.GetTurned(art, 40, 48, false, 30), nullptr);
+    c.cache.Trim();
+    // The mirror and the upright copy are the exact size; the turned one is larger.
+    EXPECT_GT(c.cache.bytes(), plain + 3 * exact);
+    // Not drawn for long: all of it goes, and the count with it.
+    for (long long i = 0; i < 4 * PictureCache::kIdleFrames + 2; ++i) {
+        c.cache.BeginFrame(++c.frame);
+        c.cache.Trim();
+    }
+    EXPECT_EQ(c.cache.textureCount(), 0u);
+    EXPECT_EQ(c.cache.bytes(), 0u);
+}
