@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/ComponentType.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
@@ -38,6 +39,8 @@ class Component : public Object {
     void StopAllRoutines();
 
     template <class T> T* GetComponent() const;
+    // This component as a T (its own type or one it derives from), or null.
+    template <class T> T* As();
 
     // Runs the creation step by hand (the engine normally does it once, on activation).
     void SendAwake();
@@ -55,6 +58,9 @@ class Component : public Object {
     friend class GameObject;
     friend class Engine;
     GameObject* gameObject_ = nullptr;
+    // The exact type, when it was known at creation, and what is known about it.
+    TypeKey typeKey_ = nullptr;
+    ComponentType* type_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
@@ -65,5 +71,24 @@ class Component : public Object {
     std::vector<std::weak_ptr<RoutineState>> routines_;
     size_t routinePruneAt_ = 16;
 };
+
+template <class T> T* Component::As() {
+    const TypeKey wanted = TypeKeyOf<T>();
+    constexpr bool kDirect = requires(Component * c) {
+        static_cast<T*>(c);
+    };
+    if constexpr (kDirect) {
+        if (typeKey_ == wanted) return static_cast<T*>(this);
+    }
+    const auto known = type_ ? type_->Is(wanted) : ComponentType::Answer::Unknown;
+    if (known == ComponentType::Answer::No) return nullptr;
+    // Derived from the component base directly (not virtually): a checked answer is enough.
+    if constexpr (kDirect) {
+        if (known == ComponentType::Answer::Yes) return static_cast<T*>(this);
+    }
+    T* t = dynamic_cast<T*>(this);
+    if (type_ && known == ComponentType::Answer::Unknown) type_->Learn(wanted, t != nullptr);
+    return t;
+}
 
 } // namespace engine

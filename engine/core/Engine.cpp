@@ -104,7 +104,11 @@ void Engine::DontDestroyOnLoad(GameObject& go) {
 // ---- objects --------------------------------------------------------------------------
 
 GameObject& Engine::CreateGameObject(std::string name, Transform* parent) {
-    return CreateWithTransform(std::move(name), parent, std::make_unique<Transform>());
+    return CreateGameObjectWith<Transform>(std::move(name), parent);
+}
+
+void Engine::LearnType(Component& c) {
+    if (c.typeKey_ && !c.type_) c.type_ = &componentTypes_[c.typeKey_];
 }
 
 GameObject& Engine::CreateWithTransform(std::string name, Transform* parent,
@@ -112,6 +116,7 @@ GameObject& Engine::CreateWithTransform(std::string name, Transform* parent,
     Scene& scene = parent ? parent->gameObject().scene() : *activeScene_;
     auto owned = std::make_unique<GameObject>(*this, scene, std::move(name), std::move(transform));
     GameObject& go = *owned;
+    LearnType(go.transform());
     go.slot_ = objects_.size();
     objects_.push_back(std::move(owned));
     if (parent) go.transform().SetParent(parent, false);
@@ -231,6 +236,7 @@ size_t Engine::objectCount() const {
 // ---- lifecycle ------------------------------------------------------------------------
 
 void Engine::OnComponentAttached(Component& c) {
+    LearnType(c);
     c.dispatchIndex_ = dispatch_.size();
     dispatch_.push_back(&c);
     if (buildDepth_ > 0) {

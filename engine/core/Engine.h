@@ -64,7 +64,9 @@ class Engine {
     GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
     // Creates with a transform of the given type (a RectTransform for interface objects).
     template <class T> GameObject& CreateGameObjectWith(std::string name, Transform* parent = nullptr) {
-        return CreateWithTransform(std::move(name), parent, std::make_unique<T>());
+        auto transform = std::make_unique<T>();
+        transform->typeKey_ = TypeKeyOf<T>();
+        return CreateWithTransform(std::move(name), parent, std::move(transform));
     }
     GameObject& CreateWithTransform(std::string name, Transform* parent,
                                     std::unique_ptr<Transform> transform);
@@ -90,7 +92,8 @@ class Engine {
         for (auto& go : objects_) {
             if (!go || go->destroyed_ || (!includeInactive && !go->activeInHierarchy_)) continue;
             for (auto& c : go->components_)
-                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+                if (!c->destroyed_)
+                    if (auto* t = c->template As<T>()) out.push_back(t);
         }
         return out;
     }
@@ -154,6 +157,7 @@ class Engine {
     const std::vector<EngineSystem*>& RunningSystems();
     void ReleaseGameObject(GameObject& go);
     void SetSceneRecursive(GameObject& go, Scene& scene);
+    void LearnType(Component& c);
 
     std::unique_ptr<Platform> platform_;
     Time time_;
@@ -190,6 +194,8 @@ class Engine {
 
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::unordered_map<std::type_index, EngineSystem*> systemIndex_;
+    // Node-based, so the records stay put while components point at them.
+    std::unordered_map<TypeKey, ComponentType> componentTypes_;
     // A system made during a phase joins at the next phase, so none runs twice in one.
     std::vector<EngineSystem*> running_;
     bool systemsChanged_ = false;
