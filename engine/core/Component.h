@@ -3,6 +3,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,12 @@ struct RoutineState;
 // FixedUpdate, every frame Update and LateUpdate; OnDisable and OnDestroy at the end.
 class Component : public Object {
   public:
+    // The hooks the engine calls every step or frame, in the order of its lists.
+    enum Hook : unsigned char { kFixedUpdateHook, kUpdateHook, kLateUpdateHook, kHookCount };
+    static constexpr unsigned char kAllHooks = 0b111;
+    // Which of those hooks T overrides. An override it cannot see (not public) counts as one.
+    template <class T> static constexpr unsigned char HooksOf();
+
     ~Component() override;
 
     GameObject& gameObject() const { return *gameObject_; }
@@ -59,6 +66,7 @@ class Component : public Object {
     friend class Engine;
     GameObject* gameObject_ = nullptr;
     // The exact type, when it was known at creation, and what is known about it.
+    static constexpr size_t kNoSlot = static_cast<size_t>(-1);
     TypeKey typeKey_ = nullptr;
     ComponentType* type_ = nullptr;
     bool enabled_ = true;
@@ -67,10 +75,25 @@ class Component : public Object {
     bool enableDelivered_ = false;
     bool startQueued_ = false;
     bool destroyed_ = false;
-    size_t dispatchIndex_ = static_cast<size_t>(-1);
+    // The per-frame hooks its type overrides (all, when the type was not known), and its place
+    // in each of the engine's lists of those hooks.
+    unsigned char hooks_ = kAllHooks;
+    std::array<size_t, kHookCount> dispatchIndex_{kNoSlot, kNoSlot, kNoSlot};
     std::vector<std::weak_ptr<RoutineState>> routines_;
     size_t routinePruneAt_ = 16;
 };
+
+template <class T> constexpr unsigned char Component::HooksOf() {
+    using Hook = void (Component::*)();
+    unsigned char hooks = 0;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), Hook>; })
+        hooks |= 1u << kFixedUpdateHook;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), Hook>; })
+        hooks |= 1u << kUpdateHook;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), Hook>; })
+        hooks |= 1u << kLateUpdateHook;
+    return hooks;
+}
 
 template <class T> T* Component::As() {
     const TypeKey wanted = TypeKeyOf<T>();

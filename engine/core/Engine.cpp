@@ -177,10 +177,7 @@ void Engine::ReleaseGameObject(GameObject& go) {
     for (auto& c : go.components_) {
         c->destroyed_ = true;
         c->token_.reset();
-        if (c->dispatchIndex_ < dispatch_.size()) {
-            dispatch_[c->dispatchIndex_] = nullptr;
-            dispatchHoles_ = true;
-        }
+        RemoveFromDispatch(*c);
     }
     go.token_.reset();
     // The memory goes at the end of the frame: the caller may still be running inside it.
@@ -203,10 +200,7 @@ void Engine::DestroyImmediate(Component& c) {
     if (c.awoken_) c.OnDestroy();
     c.destroyed_ = true;
     c.token_.reset();
-    if (c.dispatchIndex_ < dispatch_.size()) {
-        dispatch_[c.dispatchIndex_] = nullptr;
-        dispatchHoles_ = true;
-    }
+    RemoveFromDispatch(c);
     auto it = std::find_if(go.components_.begin(), go.components_.end(),
                            [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
     if (it != go.components_.end()) {
@@ -235,10 +229,23 @@ size_t Engine::objectCount() const {
 
 // ---- lifecycle ------------------------------------------------------------------------
 
+void Engine::RemoveFromDispatch(Component& c) {
+    for (size_t hook = 0; hook < dispatch_.size(); ++hook) {
+        auto& list = dispatch_[hook];
+        if (c.dispatchIndex_[hook] < list.items.size()) {
+            list.items[c.dispatchIndex_[hook]] = nullptr;
+            list.holes = true;
+        }
+    }
+}
+
 void Engine::OnComponentAttached(Component& c) {
     LearnType(c);
-    c.dispatchIndex_ = dispatch_.size();
-    dispatch_.push_back(&c);
+    for (size_t hook = 0; hook < dispatch_.size(); ++hook) {
+        if (!(c.hooks_ & (1u << hook))) continue;
+        c.dispatchIndex_[hook] = dispatch_[hook].items.size();
+        dispatch_[hook].items.push_back(&c);
+    }
     if (buildDepth_ > 0) {
         pendingAwake_.emplace_back(c);
         return;
@@ -359,6 +366,14 @@ const std::vector<EngineSystem*>& Engine::RunningSystems() {
 
 // ---- the loop -------------------------------------------------------------------------
 
+template <class Call> void Engine::Dispatch(Component::Hook hook, Call call) {
+    // By index and up to the size at the start: a hook may attach components (they wait for
+    // the next pass) or destroy some (their slots read null).
+    auto& items = dispatch_[hook].items;
+    for (size_t i = 0, n = items.size(); i < n; ++i)
+        if (Component* c = items[i]; c && c->started_ && c->enableDelivered_) call(*c);
+}
+
 void Engine::Step() {
     Engine* saved = gCurrent;
     gCurrent = this;
@@ -372,20 +387,17 @@ void Engine::Step() {
         time_.BeginFixedStep();
         for (EngineSystem* system : RunningSystems())
             system->OnFixedStep(*this);
-        for (size_t i = 0, n = dispatch_.size(); i < n; ++i)
-            if (Component* c = dispatch_[i]; c && c->started_ && c->enableDelivered_) c->FixedUpdate();
+        Dispatch(Component::kFixedUpdateHook, [](Component& c) { c.FixedUpdate(); });
         routines_.RunFixedStep();
         time_.EndFixedStep();
     }
 
     RunPendingStarts();
-    for (size_t i = 0, n = dispatch_.size(); i < n; ++i)
-        if (Component* c = dispatch_[i]; c && c->started_ && c->enableDelivered_) c->Update();
+    Dispatch(Component::kUpdateHook, [](Component& c) { c.Update(); });
     routines_.RunFrame();
     for (EngineSystem* system : RunningSystems())
         system->OnUpdate(*this);
-    for (size_t i = 0, n = dispatch_.size(); i < n; ++i)
-        if (Component* c = dispatch_[i]; c && c->started_ && c->enableDelivered_) c->LateUpdate();
+    Dispatch(Component::kLateUpdateHook, [](Component& c) { c.LateUpdate(); });
     for (EngineSystem* system : RunningSystems())
         system->OnLateUpdate(*this);
     for (EngineSystem* system : RunningSystems())
@@ -421,15 +433,17 @@ void Engine::FlushDestroyed() {
     }
     graveyard_.clear();
     componentGraveyard_.clear();
-    if (dispatchHoles_) {
+    for (size_t hook = 0; hook < dispatch_.size(); ++hook) {
+        auto& list = dispatch_[hook];
+        if (!list.holes) continue;
         size_t w = 0;
-        for (size_t r = 0; r < dispatch_.size(); ++r) {
-            if (!dispatch_[r]) continue;
-            dispatch_[r]->dispatchIndex_ = w;
-            dispatch_[w++] = dispatch_[r];
+        for (size_t r = 0; r < list.items.size(); ++r) {
+            if (!list.items[r]) continue;
+            list.items[r]->dispatchIndex_[hook] = w;
+            list.items[w++] = list.items[r];
         }
-        dispatch_.resize(w);
-        dispatchHoles_ = false;
+        list.items.resize(w);
+        list.holes = false;
     }
     if (objectHoles_ > 0) {
         size_t w = 0;

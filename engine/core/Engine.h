@@ -8,6 +8,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/time/Time.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -179,8 +180,14 @@ class Engine {
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<GameObject>> graveyard_;
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
-    std::vector<Component*> dispatch_;
-    bool dispatchHoles_ = false;
+    // Per hook, the components whose type overrides it, in the order they were attached.
+    struct DispatchList {
+        std::vector<Component*> items;
+        bool holes = false;
+    };
+    std::array<DispatchList, Component::kHookCount> dispatch_;
+    void RemoveFromDispatch(Component& c);
+    template <class Call> void Dispatch(Component::Hook hook, Call call);
     size_t objectHoles_ = 0;
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<Component>> pendingAwake_;

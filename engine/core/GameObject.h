@@ -41,6 +41,7 @@ class GameObject : public Object {
     template <class T, class... Args> T& AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         owned->typeKey_ = TypeKeyOf<T>();
+        owned->hooks_ = Component::HooksOf<T>();
         T& ref = *owned;
         Attach(std::move(owned));
         return ref;
