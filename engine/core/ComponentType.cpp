@@ -1,25 +1,16 @@
 #include "engine/core/ComponentType.h"
 
-#include <algorithm>
-#include <functional>
-
 namespace engine {
-namespace {
-auto Before = [](const std::pair<TypeKey, bool>& a, TypeKey b) { return std::less<TypeKey>{}(a.first, b); };
-}
-
-ComponentType::Answer ComponentType::Is(TypeKey wanted) const {
-    auto it = std::lower_bound(answers_.begin(), answers_.end(), wanted, Before);
-    if (it == answers_.end() || it->first != wanted) return Answer::Unknown;
-    return it->second ? Answer::Yes : Answer::No;
-}
 
 void ComponentType::Learn(TypeKey wanted, bool is) {
-    auto it = std::lower_bound(answers_.begin(), answers_.end(), wanted, Before);
-    if (it != answers_.end() && it->first == wanted)
-        it->second = is;
-    else
-        answers_.insert(it, {wanted, is});
+    Answer answer = is ? Answer::Yes : Answer::No;
+    for (size_t i = 0; i < keys_.size(); ++i)
+        if (keys_[i] == wanted) {
+            answers_[i] = answer;
+            return;
+        }
+    keys_.push_back(wanted);
+    answers_.push_back(answer);
 }
 
 } // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
+#include <cstddef>
 #include <type_traits>
-#include <utility>
 #include <vector>
 
 namespace engine {
@@ -19,12 +19,17 @@ template <class T> TypeKey TypeKeyOf() {
 class ComponentType {
   public:
     enum class Answer : unsigned char { Unknown, Yes, No };
-    Answer Is(TypeKey wanted) const;
+    // Asked on every lookup: a short scan of the types asked about so far.
+    Answer Is(TypeKey wanted) const {
+        for (size_t i = 0; i < keys_.size(); ++i)
+            if (keys_[i] == wanted) return answers_[i];
+        return Answer::Unknown;
+    }
     void Learn(TypeKey wanted, bool is);
 
   private:
-    // Sorted by key.
-    std::vector<std::pair<TypeKey, bool>> answers_;
+    std::vector<TypeKey> keys_;
+    std::vector<Answer> answers_;
 };
 
 } // namespace engine

@@ -234,7 +234,8 @@ void Engine::RemoveFromDispatch(Component& c) {
         auto& list = dispatch_[hook];
         if (c.dispatchIndex_[hook] < list.items.size()) {
             list.items[c.dispatchIndex_[hook]] = nullptr;
-            list.holes = true;
+            c.dispatchIndex_[hook] = Component::kNoSlot;
+            ++list.holes;
         }
     }
 }
@@ -433,9 +434,11 @@ void Engine::FlushDestroyed() {
     }
     graveyard_.clear();
     componentGraveyard_.clear();
+    // Holes are skipped where the lists are read, so squeezing them out can wait until they
+    // are a quarter of a list: a destroy per frame then costs no walk over every object.
     for (size_t hook = 0; hook < dispatch_.size(); ++hook) {
         auto& list = dispatch_[hook];
-        if (!list.holes) continue;
+        if (list.holes * 4 <= list.items.size()) continue;
         size_t w = 0;
         for (size_t r = 0; r < list.items.size(); ++r) {
             if (!list.items[r]) continue;
@@ -443,9 +446,9 @@ void Engine::FlushDestroyed() {
             list.items[w++] = list.items[r];
         }
         list.items.resize(w);
-        list.holes = false;
+        list.holes = 0;
     }
-    if (objectHoles_ > 0) {
+    if (objectHoles_ * 4 > objects_.size()) {
         size_t w = 0;
         for (size_t r = 0; r < objects_.size(); ++r) {
             if (!objects_[r]) continue;

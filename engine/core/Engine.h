@@ -183,7 +183,7 @@ class Engine {
     // Per hook, the components whose type overrides it, in the order they were attached.
     struct DispatchList {
         std::vector<Component*> items;
-        bool holes = false;
+        size_t holes = 0;
     };
     std::array<DispatchList, Component::kHookCount> dispatch_;
     void RemoveFromDispatch(Component& c);

@@ -68,3 +68,33 @@ TEST(HookDispatch, EachHookReachesTheComponentsThatOverrideItInAttachOrder) {
     e.Step();
     EXPECT_EQ(calls, (Calls{"a.fixed", "d.fixed", "a.update", "d.update", "a.late", "c.late", "f.late"}));
 }
+
+TEST(HookDispatch, DestroyingOnePerFrameLeavesExactlyTheRestInOrder) {
+    engine::Engine e;
+    e.time().set_fixedDeltaTime(static_cast<float>(engine::HeadlessPlatform::kFrameSeconds));
+    Calls calls;
+    std::vector<engine::GameObject*> objects;
+    for (int i = 0; i < 12; ++i) {
+        objects.push_back(&e.CreateGameObject(std::to_string(i)));
+        objects.back()->AddComponent<LateOnly>(calls);
+    }
+    e.Step();
+    // Out of order, so holes open at the front, middle and back.
+    const std::vector<int> order{5, 0, 11, 6, 1, 10, 7, 2, 9, 3, 8};
+    std::vector<int> alive{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    for (int victim : order) {
+        e.Destroy(*objects[static_cast<size_t>(victim)]);
+        e.Step();
+        std::erase(alive, victim);
+        Calls want;
+        for (int i : alive)
+            want.push_back(std::to_string(i) + ".late");
+        calls.clear();
+        e.Step();
+        EXPECT_EQ(calls, want) << "after destroying " << victim;
+        EXPECT_EQ(e.objectCount(), alive.size());
+        EXPECT_EQ(e.FindObjectsOfType<LateOnly>().size(), alive.size());
+        EXPECT_EQ(e.Find(std::to_string(victim)), nullptr);
+    }
+    ASSERT_NE(e.Find("4"), nullptr);
+}
