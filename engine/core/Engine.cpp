@@ -281,10 +281,14 @@ void Engine::Deactivate(Component& c) {
 
 void Engine::EndBuild() {
     if (--buildDepth_ > 0) return;
-    auto pending = std::move(pendingAwake_);
-    pendingAwake_.clear();
+    // The lists trade places, so both keep their room and a build allocates nothing for them;
+    // a build nested in an Awake finds the spare list taken and uses a fresh one.
+    auto pending = std::move(awakeSpare_);
+    pending.swap(pendingAwake_);
     for (auto& ref : pending)
         if (auto* c = ref.get(); c && c->gameObject().activeInHierarchy()) Activate(*c);
+    pending.clear();
+    awakeSpare_ = std::move(pending);
 }
 
 void Engine::OnEnabledChanged(Component& c) {
@@ -331,8 +335,8 @@ void Engine::StopRoutinesOf(Component& c) {
 
 void Engine::RunPendingStarts() {
     while (!startQueue_.empty()) {
-        auto queue = std::move(startQueue_);
-        startQueue_.clear();
+        auto queue = std::move(startSpare_);
+        queue.swap(startQueue_);
         for (auto& ref : queue) {
             Component* c = ref.get();
             if (!c) continue;
@@ -341,6 +345,8 @@ void Engine::RunPendingStarts() {
             c->started_ = true;
             c->Start();
         }
+        queue.clear();
+        startSpare_ = std::move(queue);
     }
 }
 
@@ -417,9 +423,10 @@ void Engine::Step() {
 
 void Engine::FlushDestroyed() {
     if (!destroyQueue_.empty()) {
-        std::vector<PendingDestroy> later;
-        auto queue = std::move(destroyQueue_);
-        destroyQueue_.clear();
+        // Spare lists trade places with the queue, so a frame with destroys allocates nothing.
+        auto later = std::move(destroyLaterSpare_);
+        auto queue = std::move(destroySpare_);
+        queue.swap(destroyQueue_);
         for (auto& d : queue) {
             if (d.at > time_.time() + 1e-9) {
                 later.push_back(d);
@@ -430,7 +437,11 @@ void Engine::FlushDestroyed() {
         }
         // Destroys requested by OnDestroy hooks run next frame, after those kept for later.
         later.insert(later.end(), destroyQueue_.begin(), destroyQueue_.end());
-        destroyQueue_ = std::move(later);
+        destroyQueue_.swap(later);
+        later.clear();
+        queue.clear();
+        destroyLaterSpare_ = std::move(later);
+        destroySpare_ = std::move(queue);
     }
     graveyard_.clear();
     componentGraveyard_.clear();

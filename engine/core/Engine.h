@@ -198,6 +198,9 @@ class Engine {
         double at;
     };
     std::vector<PendingDestroy> destroyQueue_;
+    // Emptied lists kept for reuse by the queues above.
+    std::vector<PendingDestroy> destroySpare_, destroyLaterSpare_;
+    std::vector<Ref<Component>> startSpare_, awakeSpare_;
 
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::unordered_map<std::type_index, EngineSystem*> systemIndex_;
