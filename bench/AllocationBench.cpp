@@ -1,3 +1,5 @@
+#include "engine/core/Engine.h"
+#include "engine/core/Signal.h"
 #include "game/battle/BattleWorld.h"
 #include "game/battle/UnitBase.h"
 #include "game/battle/UnitManager.h"
@@ -69,5 +71,69 @@ void BM_FightFrameAllocations(benchmark::State& state) {
     state.counters["allocsPerFrame"] = static_cast<double>(made) / static_cast<double>(frames);
 }
 BENCHMARK(BM_FightFrameAllocations)->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+class Ticker : public engine::Component {
+  public:
+    void FixedUpdate() override { value += 1.0f; }
+    void Update() override { value += 1.0f; }
+    void LateUpdate() override { value += 1.0f; }
+    float value = 0;
+};
+
+engine::Routine EveryFrame() {
+    for (;;)
+        co_await engine::NextFrame{};
+}
+engine::Routine EveryFixedStep() {
+    for (;;)
+        co_await engine::NextFixedStep{};
+}
+engine::Routine EveryEndOfFrame() {
+    for (;;)
+        co_await engine::EndOfFrame{};
+}
+engine::Routine OnSignal(engine::Signal& signal) {
+    for (;;)
+        co_await signal;
+}
+
+// Frames of the bare engine loop: updating components and routines waiting in every queue,
+// a signal that never fires and an object whose destruction is a long way off. Reports the
+// allocations a frame makes, which should be none.
+void BM_EngineFrameAllocations(benchmark::State& state) {
+    engine::Signal never;
+    engine::Engine e;
+    for (int i = 0; i < 1000; ++i) {
+        auto& t = e.CreateGameObject("ticker").AddComponent<Ticker>();
+        switch (i % 8) {
+        case 0:
+            t.StartRoutine(EveryFrame());
+            break;
+        case 1:
+            t.StartRoutine(EveryFixedStep());
+            break;
+        case 2:
+            t.StartRoutine(EveryEndOfFrame());
+            break;
+        case 3:
+            t.StartRoutine(OnSignal(never));
+            break;
+        default:
+            break;
+        }
+    }
+    e.Destroy(e.CreateGameObject("later"), 1e6f);
+    for (int i = 0; i < 10; ++i)
+        e.Step();
+    size_t frames = 0;
+    const size_t before = gAllocations.load(std::memory_order_relaxed);
+    for (auto _ : state) {
+        e.Step();
+        ++frames;
+    }
+    const size_t made = gAllocations.load(std::memory_order_relaxed) - before;
+    state.counters["allocsPerFrame"] = static_cast<double>(made) / static_cast<double>(frames);
+}
+BENCHMARK(BM_EngineFrameAllocations)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 } // namespace
