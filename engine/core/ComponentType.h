@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -19,17 +20,25 @@ template <class T> TypeKey TypeKeyOf() {
 class ComponentType {
   public:
     enum class Answer : unsigned char { Unknown, Yes, No };
-    // Asked on every lookup: a short scan of the types asked about so far.
+    // Asked on every lookup: a scan of the types asked about so far. Each hit moves one place
+    // forward, so the types asked about most often end up first.
     Answer Is(TypeKey wanted) const {
         for (size_t i = 0; i < keys_.size(); ++i)
-            if (keys_[i] == wanted) return answers_[i];
+            if (keys_[i] == wanted) {
+                Answer a = answers_[i];
+                if (i > 0) {
+                    std::swap(keys_[i], keys_[i - 1]);
+                    std::swap(answers_[i], answers_[i - 1]);
+                }
+                return a;
+            }
         return Answer::Unknown;
     }
     void Learn(TypeKey wanted, bool is);
 
   private:
-    std::vector<TypeKey> keys_;
-    std::vector<Answer> answers_;
+    mutable std::vector<TypeKey> keys_;
+    mutable std::vector<Answer> answers_;
 };
 
 } // namespace engine
