@@ -48,6 +48,7 @@ class Component : public Object {
     template <class T> T* GetComponent() const;
     // This component as a T (its own type or one it derives from), or null.
     template <class T> T* As();
+    template <class T> const T* As() const { return const_cast<Component*>(this)->As<T>(); }
 
     // Runs the creation step by hand (the engine normally does it once, on activation).
     void SendAwake();

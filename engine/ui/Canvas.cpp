@@ -43,7 +43,7 @@ bool Canvas::isRootCanvas() const {
 }
 
 RectTransform* Canvas::rectTransform() const {
-    return dynamic_cast<RectTransform*>(&transform());
+    return transform().As<RectTransform>();
 }
 
 Camera* Canvas::viewCamera() const {
