@@ -104,7 +104,11 @@ void Engine::DontDestroyOnLoad(GameObject& go) {
 // ---- objects --------------------------------------------------------------------------
 
 GameObject& Engine::CreateGameObject(std::string name, Transform* parent) {
-    return CreateWithTransform(std::move(name), parent, std::make_unique<Transform>());
+    return CreateGameObjectWith<Transform>(std::move(name), parent);
+}
+
+void Engine::LearnType(Component& c) {
+    if (c.typeKey_ && !c.type_) c.type_ = &componentTypes_[c.typeKey_];
 }
 
 GameObject& Engine::CreateWithTransform(std::string name, Transform* parent,
@@ -112,6 +116,7 @@ GameObject& Engine::CreateWithTransform(std::string name, Transform* parent,
     Scene& scene = parent ? parent->gameObject().scene() : *activeScene_;
     auto owned = std::make_unique<GameObject>(*this, scene, std::move(name), std::move(transform));
     GameObject& go = *owned;
+    LearnType(go.transform());
     go.slot_ = objects_.size();
     objects_.push_back(std::move(owned));
     if (parent) go.transform().SetParent(parent, false);
@@ -172,10 +177,7 @@ void Engine::ReleaseGameObject(GameObject& go) {
     for (auto& c : go.components_) {
         c->destroyed_ = true;
         c->token_.reset();
-        if (c->dispatchIndex_ < dispatch_.size()) {
-            dispatch_[c->dispatchIndex_] = nullptr;
-            dispatchHoles_ = true;
-        }
+        RemoveFromDispatch(*c);
     }
     go.token_.reset();
     // The memory goes at the end of the frame: the caller may still be running inside it.
@@ -198,10 +200,7 @@ void Engine::DestroyImmediate(Component& c) {
     if (c.awoken_) c.OnDestroy();
     c.destroyed_ = true;
     c.token_.reset();
-    if (c.dispatchIndex_ < dispatch_.size()) {
-        dispatch_[c.dispatchIndex_] = nullptr;
-        dispatchHoles_ = true;
-    }
+    RemoveFromDispatch(c);
     auto it = std::find_if(go.components_.begin(), go.components_.end(),
                            [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
     if (it != go.components_.end()) {
@@ -230,9 +229,24 @@ size_t Engine::objectCount() const {
 
 // ---- lifecycle ------------------------------------------------------------------------
 
+void Engine::RemoveFromDispatch(Component& c) {
+    for (size_t hook = 0; hook < dispatch_.size(); ++hook) {
+        auto& list = dispatch_[hook];
+        if (c.dispatchIndex_[hook] < list.items.size()) {
+            list.items[c.dispatchIndex_[hook]] = nullptr;
+            c.dispatchIndex_[hook] = Component::kNoSlot;
+            ++list.holes;
+        }
+    }
+}
+
 void Engine::OnComponentAttached(Component& c) {
-    c.dispatchIndex_ = dispatch_.size();
-    dispatch_.push_back(&c);
+    LearnType(c);
+    for (size_t hook = 0; hook < dispatch_.size(); ++hook) {
+        if (!(c.hooks_ & (1u << hook))) continue;
+        c.dispatchIndex_[hook] = dispatch_[hook].items.size();
+        dispatch_[hook].items.push_back(&c);
+    }
     if (buildDepth_ > 0) {
         pendingAwake_.emplace_back(c);
         return;
@@ -267,10 +281,14 @@ void Engine::Deactivate(Component& c) {
 
 void Engine::EndBuild() {
     if (--buildDepth_ > 0) return;
-    auto pending = std::move(pendingAwake_);
-    pendingAwake_.clear();
+    // The lists trade places, so both keep their room and a build allocates nothing for them;
+    // a build nested in an Awake finds the spare list taken and uses a fresh one.
+    auto pending = std::move(awakeSpare_);
+    pending.swap(pendingAwake_);
     for (auto& ref : pending)
         if (auto* c = ref.get(); c && c->gameObject().activeInHierarchy()) Activate(*c);
+    pending.clear();
+    awakeSpare_ = std::move(pending);
 }
 
 void Engine::OnEnabledChanged(Component& c) {
@@ -317,8 +335,8 @@ void Engine::StopRoutinesOf(Component& c) {
 
 void Engine::RunPendingStarts() {
     while (!startQueue_.empty()) {
-        auto queue = std::move(startQueue_);
-        startQueue_.clear();
+        auto queue = std::move(startSpare_);
+        queue.swap(startQueue_);
         for (auto& ref : queue) {
             Component* c = ref.get();
             if (!c) continue;
@@ -327,6 +345,8 @@ void Engine::RunPendingStarts() {
             c->started_ = true;
             c->Start();
         }
+        queue.clear();
+        startSpare_ = std::move(queue);
     }
 }
 
@@ -353,6 +373,14 @@ const std::vector<EngineSystem*>& Engine::RunningSystems() {
 
 // ---- the loop -------------------------------------------------------------------------
 
+template <class Call> void Engine::Dispatch(Component::Hook hook, Call call) {
+    // By index and up to the size at the start: a hook may attach components (they wait for
+    // the next pass) or destroy some (their slots read null).
+    auto& items = dispatch_[hook].items;
+    for (size_t i = 0, n = items.size(); i < n; ++i)
+        if (Component* c = items[i]; c && c->started_ && c->enableDelivered_) call(*c);
+}
+
 void Engine::Step() {
     Engine* saved = gCurrent;
     gCurrent = this;
@@ -366,20 +394,17 @@ void Engine::Step() {
         time_.BeginFixedStep();
         for (EngineSystem* system : RunningSystems())
             system->OnFixedStep(*this);
-        for (size_t i = 0, n = dispatch_.size(); i < n; ++i)
-            if (Component* c = dispatch_[i]; c && c->started_ && c->enableDelivered_) c->FixedUpdate();
+        Dispatch(Component::kFixedUpdateHook, [](Component& c) { c.FixedUpdate(); });
         routines_.RunFixedStep();
         time_.EndFixedStep();
     }
 
     RunPendingStarts();
-    for (size_t i = 0, n = dispatch_.size(); i < n; ++i)
-        if (Component* c = dispatch_[i]; c && c->started_ && c->enableDelivered_) c->Update();
+    Dispatch(Component::kUpdateHook, [](Component& c) { c.Update(); });
     routines_.RunFrame();
     for (EngineSystem* system : RunningSystems())
         system->OnUpdate(*this);
-    for (size_t i = 0, n = dispatch_.size(); i < n; ++i)
-        if (Component* c = dispatch_[i]; c && c->started_ && c->enableDelivered_) c->LateUpdate();
+    Dispatch(Component::kLateUpdateHook, [](Component& c) { c.LateUpdate(); });
     for (EngineSystem* system : RunningSystems())
         system->OnLateUpdate(*this);
     for (EngineSystem* system : RunningSystems())
@@ -398,9 +423,10 @@ void Engine::Step() {
 
 void Engine::FlushDestroyed() {
     if (!destroyQueue_.empty()) {
-        std::vector<PendingDestroy> later;
-        auto queue = std::move(destroyQueue_);
-        destroyQueue_.clear();
+        // Spare lists trade places with the queue, so a frame with destroys allocates nothing.
+        auto later = std::move(destroyLaterSpare_);
+        auto queue = std::move(destroySpare_);
+        queue.swap(destroyQueue_);
         for (auto& d : queue) {
             if (d.at > time_.time() + 1e-9) {
                 later.push_back(d);
@@ -411,21 +437,29 @@ void Engine::FlushDestroyed() {
         }
         // Destroys requested by OnDestroy hooks run next frame, after those kept for later.
         later.insert(later.end(), destroyQueue_.begin(), destroyQueue_.end());
-        destroyQueue_ = std::move(later);
+        destroyQueue_.swap(later);
+        later.clear();
+        queue.clear();
+        destroyLaterSpare_ = std::move(later);
+        destroySpare_ = std::move(queue);
     }
     graveyard_.clear();
     componentGraveyard_.clear();
-    if (dispatchHoles_) {
+    // Holes are skipped where the lists are read, so squeezing them out can wait until they
+    // are a quarter of a list: a destroy per frame then costs no walk over every object.
+    for (size_t hook = 0; hook < dispatch_.size(); ++hook) {
+        auto& list = dispatch_[hook];
+        if (list.holes * 4 <= list.items.size()) continue;
         size_t w = 0;
-        for (size_t r = 0; r < dispatch_.size(); ++r) {
-            if (!dispatch_[r]) continue;
-            dispatch_[r]->dispatchIndex_ = w;
-            dispatch_[w++] = dispatch_[r];
+        for (size_t r = 0; r < list.items.size(); ++r) {
+            if (!list.items[r]) continue;
+            list.items[r]->dispatchIndex_[hook] = w;
+            list.items[w++] = list.items[r];
         }
-        dispatch_.resize(w);
-        dispatchHoles_ = false;
+        list.items.resize(w);
+        list.holes = 0;
     }
-    if (objectHoles_ > 0) {
+    if (objectHoles_ * 4 > objects_.size()) {
         size_t w = 0;
         for (size_t r = 0; r < objects_.size(); ++r) {
             if (!objects_[r]) continue;

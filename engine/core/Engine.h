@@ -8,6 +8,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/time/Time.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -64,7 +65,9 @@ class Engine {
     GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
     // Creates with a transform of the given type (a RectTransform for interface objects).
     template <class T> GameObject& CreateGameObjectWith(std::string name, Transform* parent = nullptr) {
-        return CreateWithTransform(std::move(name), parent, std::make_unique<T>());
+        auto transform = std::make_unique<T>();
+        transform->typeKey_ = TypeKeyOf<T>();
+        return CreateWithTransform(std::move(name), parent, std::move(transform));
     }
     GameObject& CreateWithTransform(std::string name, Transform* parent,
                                     std::unique_ptr<Transform> transform);
@@ -90,7 +93,8 @@ class Engine {
         for (auto& go : objects_) {
             if (!go || go->destroyed_ || (!includeInactive && !go->activeInHierarchy_)) continue;
             for (auto& c : go->components_)
-                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+                if (!c->destroyed_)
+                    if (auto* t = c->template As<T>()) out.push_back(t);
         }
         return out;
     }
@@ -154,6 +158,7 @@ class Engine {
     const std::vector<EngineSystem*>& RunningSystems();
     void ReleaseGameObject(GameObject& go);
     void SetSceneRecursive(GameObject& go, Scene& scene);
+    void LearnType(Component& c);
 
     std::unique_ptr<Platform> platform_;
     Time time_;
@@ -175,8 +180,14 @@ class Engine {
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<GameObject>> graveyard_;
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
-    std::vector<Component*> dispatch_;
-    bool dispatchHoles_ = false;
+    // Per hook, the components whose type overrides it, in the order they were attached.
+    struct DispatchList {
+        std::vector<Component*> items;
+        size_t holes = 0;
+    };
+    std::array<DispatchList, Component::kHookCount> dispatch_;
+    void RemoveFromDispatch(Component& c);
+    template <class Call> void Dispatch(Component::Hook hook, Call call);
     size_t objectHoles_ = 0;
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<Component>> pendingAwake_;
@@ -187,9 +198,14 @@ class Engine {
         double at;
     };
     std::vector<PendingDestroy> destroyQueue_;
+    // Emptied lists kept for reuse by the queues above.
+    std::vector<PendingDestroy> destroySpare_, destroyLaterSpare_;
+    std::vector<Ref<Component>> startSpare_, awakeSpare_;
 
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::unordered_map<std::type_index, EngineSystem*> systemIndex_;
+    // Node-based, so the records stay put while components point at them.
+    std::unordered_map<TypeKey, ComponentType> componentTypes_;
     // A system made during a phase joins at the next phase, so none runs twice in one.
     std::vector<EngineSystem*> running_;
     bool systemsChanged_ = false;

@@ -40,19 +40,23 @@ class GameObject : public Object {
     // when the object is active; on an inactive object it runs on first activation.
     template <class T, class... Args> T& AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        owned->typeKey_ = TypeKeyOf<T>();
+        owned->hooks_ = Component::HooksOf<T>();
         T& ref = *owned;
         Attach(std::move(owned));
         return ref;
     }
     template <class T> T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+            if (!c->destroyed_)
+                if (auto* t = c->template As<T>()) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+            if (!c->destroyed_)
+                if (auto* t = c->template As<T>()) out.push_back(t);
         return out;
     }
     // Depth first, this object included.
@@ -82,7 +86,8 @@ class GameObject : public Object {
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+            if (!c->destroyed_)
+                if (auto* t = c->template As<T>()) out.push_back(t);
         for (auto* child : transform_->children())
             child->gameObject().CollectInChildren(out, includeInactive);
     }

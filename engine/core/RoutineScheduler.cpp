@@ -194,8 +194,8 @@ void RoutineScheduler::Wake(const std::shared_ptr<RoutineState>& s) {
 
 void RoutineScheduler::SweepSignalWaits() {
     if (onSignal_.empty()) return;
-    auto waiting = std::move(onSignal_);
-    onSignal_.clear();
+    auto waiting = std::move(signalSpare_);
+    waiting.swap(onSignal_);
     for (auto& s : waiting) {
         if (s->Finished()) continue;
         if (s->OwnerGone())
@@ -205,6 +205,8 @@ void RoutineScheduler::SweepSignalWaits() {
     }
     // Stopping a caller may have stopped routines that were already kept again.
     std::erase_if(onSignal_, [](const std::shared_ptr<RoutineState>& s) { return s->Finished(); });
+    waiting.clear();
+    signalSpare_ = std::move(waiting);
 }
 
 void RoutineScheduler::RunFrame() {

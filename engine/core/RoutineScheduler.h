@@ -80,6 +80,8 @@ class RoutineScheduler {
     // Routines waiting on a signal: kept here, resumed only by the signal.
     std::vector<std::shared_ptr<RoutineState>> onSignal_;
     std::vector<std::shared_ptr<RoutineState>> scratch_;
+    // An emptied list the signal sweep trades with onSignal_, so it allocates nothing.
+    std::vector<std::shared_ptr<RoutineState>> signalSpare_;
 };
 
 } // namespace engine

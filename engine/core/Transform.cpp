@@ -7,24 +7,55 @@
 
 namespace engine {
 
+void Transform::InvalidateBranch() {
+    fresh_ = false;
+    have_ = 0;
+    for (auto* child : children_)
+        child->Invalidate();
+}
+
+void Transform::Freshen() const {
+    if (fresh_) return;
+    if (parent_) parent_->Freshen();
+    fresh_ = true;
+    have_ = 0;
+}
+
 Vector3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    Freshen();
+    if (!(have_ & kHavePosition)) {
+        position_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+        have_ |= kHavePosition;
+    }
+    return position_;
 }
 
 void Transform::set_position(Vector3 p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    Invalidate();
 }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    Freshen();
+    if (!(have_ & kHaveRotation)) {
+        rotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+        have_ |= kHaveRotation;
+    }
+    return rotation_;
 }
 
 void Transform::set_rotation(Quaternion q) {
     localRotation_ = parent_ ? parent_->rotation().inverse() * q : q;
+    Invalidate();
 }
 
 Vector3 Transform::lossyScale() const {
-    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+    Freshen();
+    if (!(have_ & kHaveScale)) {
+        lossyScale_ = parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+        have_ |= kHaveScale;
+    }
+    return lossyScale_;
 }
 
 Vector3 Transform::TransformPoint(Vector3 p) const {
@@ -44,6 +75,7 @@ void Transform::DetachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    Invalidate();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -55,6 +87,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Transform* oldParent = parent_;
     DetachFromParent();
     parent_ = newParent;
+    Invalidate();
     if (newParent) {
         newParent->children_.push_back(this);
         // A tree lives in one scene: the moved branch joins its new parent's.
@@ -67,6 +100,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         Vector3 ps = newParent ? newParent->lossyScale() : Vector3::one();
         auto div = [](float a, float b) { return b == 0 ? a : a / b; };
         localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+        Invalidate();
     }
     OnParentChanged(oldParent, worldPositionStays);
     gameObject().engine().OnActiveChanged(gameObject());

@@ -16,11 +16,20 @@ class Transform : public Component {
     Vector3 localPosition() const { return localPosition_; }
     Quaternion localRotation() const { return localRotation_; }
     Vector3 localScale() const { return localScale_; }
-    void set_localPosition(Vector3 p) { localPosition_ = p; }
-    void set_localRotation(Quaternion q) { localRotation_ = q; }
-    void set_localScale(Vector3 s) { localScale_ = s; }
+    void set_localPosition(Vector3 p) {
+        localPosition_ = p;
+        Invalidate();
+    }
+    void set_localRotation(Quaternion q) {
+        localRotation_ = q;
+        Invalidate();
+    }
+    void set_localScale(Vector3 s) {
+        localScale_ = s;
+        Invalidate();
+    }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void set_localEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+    void set_localEulerAngles(Vector3 e) { set_localRotation(Quaternion::Euler(e)); }
 
     Vector3 position() const;
     void set_position(Vector3 p);
@@ -36,7 +45,7 @@ class Transform : public Component {
     Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
     Vector3 InverseTransformDirection(Vector3 d) const { return rotation().inverse() * d; }
     void Translate(Vector3 worldDelta) { set_position(position() + worldDelta); }
-    void Rotate(Vector3 euler) { localRotation_ = localRotation_ * Quaternion::Euler(euler); }
+    void Rotate(Vector3 euler) { set_localRotation(localRotation_ * Quaternion::Euler(euler)); }
 
     Transform* parent() const { return parent_; }
     // Re-parents; with worldPositionStays the world placement is kept.
@@ -63,11 +72,27 @@ class Transform : public Component {
     void DetachFromParent();
     // Moves this branch into another scene.
     void JoinScene(Scene& scene);
+
+    // World values are cached. A change to the local values (or the parent) drops the cache of
+    // this branch; a stale node's whole branch is stale, so the walk stops at stale nodes.
+    // Each value is computed exactly as the uncached chain would, so results match bit for bit.
+    void Invalidate() {
+        if (fresh_) InvalidateBranch();
+    }
+    void InvalidateBranch();
+    // Makes this node and its parents fresh (their cached values may still be uncomputed).
+    void Freshen() const;
+    enum : unsigned char { kHavePosition = 1, kHaveRotation = 2, kHaveScale = 4 };
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    mutable Vector3 position_{};
+    mutable Quaternion rotation_{};
+    mutable Vector3 lossyScale_{1, 1, 1};
+    mutable bool fresh_ = false;
+    mutable unsigned char have_ = 0;
 };
 
 } // namespace engine

@@ -48,6 +48,17 @@ std::vector<Collider2D*> Physics2DWorld::Overlapping(const Collider2D& self, con
     return out;
 }
 
+size_t Physics2DWorld::OverlappingInto(const Collider2D& self, const ContactFilter2D& filter,
+                                       std::vector<Collider2D*>& results) const {
+    size_t n = 0;
+    for (Collider2D* c : colliders_) {
+        if (n >= results.size()) break;
+        if (c == &self || &c->gameObject() == &self.gameObject() || !Passes(*c, filter)) continue;
+        if (self.Overlaps(*c)) results[n++] = c;
+    }
+    return n;
+}
+
 std::vector<Collider2D*> Physics2DWorld::AtPoint(Vector2 point, const ContactFilter2D& filter,
                                                  size_t maxResults) const {
     std::vector<Collider2D*> out;
@@ -97,10 +108,8 @@ namespace Physics2D {
 int OverlapCollider(const Collider2D& self, const ContactFilter2D& filter,
                     std::vector<Collider2D*>& results) {
     auto* world = self.engine().FindSystem<Physics2DWorld>();
-    auto found = world ? world->Overlapping(self, filter, results.size()) : std::vector<Collider2D*>{};
     std::fill(results.begin(), results.end(), nullptr);
-    std::copy(found.begin(), found.end(), results.begin());
-    return static_cast<int>(found.size());
+    return world ? static_cast<int>(world->OverlappingInto(self, filter, results)) : 0;
 }
 
 Collider2D* OverlapPoint(Vector2 point, const ContactFilter2D& filter) {

@@ -36,6 +36,9 @@ class Physics2DWorld : public EngineSystem {
     // Colliders (other than `self`) overlapping `self`, in enabling order, at most `maxResults`.
     std::vector<Collider2D*> Overlapping(const Collider2D& self, const ContactFilter2D& filter,
                                          size_t maxResults) const;
+    // The same into a caller's list, up to its size and without allocating; gives the count.
+    size_t OverlappingInto(const Collider2D& self, const ContactFilter2D& filter,
+                           std::vector<Collider2D*>& results) const;
     // Colliders containing the point, in enabling order.
     std::vector<Collider2D*> AtPoint(Vector2 point, const ContactFilter2D& filter, size_t maxResults) const;
     // Colliders overlapping a circle, in enabling order.

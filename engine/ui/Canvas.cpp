@@ -43,7 +43,7 @@ bool Canvas::isRootCanvas() const {
 }
 
 RectTransform* Canvas::rectTransform() const {
-    return dynamic_cast<RectTransform*>(&transform());
+    return transform().As<RectTransform>();
 }
 
 Camera* Canvas::viewCamera() const {
@@ -138,8 +138,14 @@ Canvas* Canvas::RootCanvasOf(const GameObject& go) {
 
 std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder(const Engine& engine) {
     std::vector<Canvas*> roots;
+    RootCanvasesInDrawOrder(engine, roots);
+    return roots;
+}
+
+void Canvas::RootCanvasesInDrawOrder(const Engine& engine, std::vector<Canvas*>& roots) {
+    roots.clear();
     auto* registry = engine.FindSystem<UiRegistry>();
-    if (!registry) return roots;
+    if (!registry) return;
     for (Canvas* c : registry->canvases())
         if (c->isRootCanvas()) roots.push_back(c);
     std::sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
@@ -147,12 +153,17 @@ std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder(const Engine& engine) {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return a->serial_ < b->serial_;
     });
-    return roots;
 }
 
 void Canvas::ForceUpdateCanvases(Engine& engine) {
-    for (Canvas* c : RootCanvasesInDrawOrder(engine))
-        if (c->isScreenSpace()) c->FitToScreen();
+    if (auto* registry = engine.FindSystem<UiRegistry>()) {
+        // Moved out for the pass, so a nested pass would get a list of its own.
+        std::vector<Canvas*> roots = std::move(registry->rootsScratch());
+        RootCanvasesInDrawOrder(engine, roots);
+        for (Canvas* c : roots)
+            if (c->isScreenSpace()) c->FitToScreen();
+        registry->rootsScratch() = std::move(roots);
+    }
     LayoutGroup::RebuildAll(engine);
 }
 

@@ -64,6 +64,8 @@ class Canvas : public Component {
     // Every active root canvas, back to front: world space first, then screen space, each by
     // ascending sorting order, ties in creation order.
     static std::vector<Canvas*> RootCanvasesInDrawOrder(const Engine& engine);
+    // The same, into a list the caller keeps (it is cleared first).
+    static void RootCanvasesInDrawOrder(const Engine& engine, std::vector<Canvas*>& roots);
     // Lays out every canvas now: sizes the screen-space ones, then runs the layout groups.
     static void ForceUpdateCanvases(Engine& engine);
 

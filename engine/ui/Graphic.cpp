@@ -8,7 +8,7 @@
 namespace engine {
 
 RectTransform* Graphic::rectTransform() const {
-    return dynamic_cast<RectTransform*>(&transform());
+    return transform().As<RectTransform>();
 }
 
 Canvas* Graphic::canvas() const {

@@ -8,12 +8,12 @@ Vector2 Mul(Vector2 a, Vector2 b) {
 } // namespace
 
 Rect RectTransform::RectOf(const Transform* t) {
-    if (auto* rt = dynamic_cast<const RectTransform*>(t)) return rt->rect();
+    if (auto* rt = t ? t->As<RectTransform>() : nullptr) return rt->rect();
     return {};
 }
 
 RectTransform* RectTransform::parentRect() const {
-    return dynamic_cast<RectTransform*>(parent());
+    return parent() ? parent()->As<RectTransform>() : nullptr;
 }
 
 Rect RectTransform::ParentRect() const {
@@ -47,7 +47,7 @@ template <class F> void RectTransform::Change(F&& change) {
 void RectTransform::PropagateToChildren(const Rect& oldRect, const Rect& newRect) {
     if (oldRect == newRect) return;
     for (Transform* child : children()) {
-        auto* c = dynamic_cast<RectTransform*>(child);
+        auto* c = child->As<RectTransform>();
         if (!c) continue;
         Vector3 lp = c->localPosition();
         Vector2 anchored = lp.xy() - c->ReferenceIn(oldRect);

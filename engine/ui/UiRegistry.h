@@ -26,6 +26,8 @@ class UiRegistry : public EngineSystem {
     const std::vector<ContentSizeFitter*>& fitters() const { return fitters_; }
     // A number that grows with each call: creation order for ties in sorting.
     unsigned NextSerial() { return ++serial_; }
+    // A list the per-frame layout pass borrows and gives back, so it allocates nothing.
+    std::vector<Canvas*>& rootsScratch() { return rootsScratch_; }
 
   private:
     std::vector<Canvas*>& ListOf(Canvas*) { return canvases_; }
@@ -35,6 +37,7 @@ class UiRegistry : public EngineSystem {
     std::vector<Canvas*> canvases_;
     std::vector<LayoutGroup*> layoutGroups_;
     std::vector<ContentSizeFitter*> fitters_;
+    std::vector<Canvas*> rootsScratch_;
     unsigned serial_ = 0;
 };
 
