@@ -1,33 +1,17 @@
 // `pantheon content check` run as a maintainer runs it: its output and its exit code.
+#include "CommandRun.h"
 #include "game/battle/UnitTemplates.h"
 #include "store/TempDir.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    std::string output;
-};
-
-Outcome RunCheck(const std::string& contentDir) {
-    const std::string command =
-        std::string("'") + PANTHEON_BINARY + "' content check --content '" + contentDir + "' 2>&1";
-    Outcome o;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return o;
-    char buf[512];
-    while (fgets(buf, sizeof buf, pipe))
-        o.output += buf;
-    const int status = pclose(pipe);
-    o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return o;
+CommandRun RunCheck(const std::string& contentDir) {
+    return RunCommand(std::string("'") + PANTHEON_BINARY + "' content check --content '" + contentDir + "'");
 }
 
 std::string CopyOfContent(const TempDir& dir) {
@@ -36,7 +20,7 @@ std::string CopyOfContent(const TempDir& dir) {
 }
 
 TEST(ContentCheck, TheShippedContentIsClean) {
-    Outcome o = RunCheck(DefaultContentDir());
+    CommandRun o = RunCheck(DefaultContentDir());
     EXPECT_EQ(o.exitCode, 0) << o.output;
     EXPECT_NE(o.output.find(": clean"), std::string::npos) << o.output;
 }
@@ -56,7 +40,7 @@ TEST(ContentCheck, ABadFieldIsPrintedOnceAndExitsOne) {
     text.replace(at, end - at, "\"MaxHealth\": \"lots\"");
     std::ofstream(dir / "units.json") << text;
 
-    Outcome o = RunCheck(path);
+    CommandRun o = RunCheck(path);
     EXPECT_EQ(o.exitCode, 1) << o.output;
     const std::string line = "units.json: soldiers[0].MaxHealth: expected a number; using 3\n";
     ASSERT_NE(o.output.find(line), std::string::npos) << o.output;
@@ -68,7 +52,7 @@ TEST(ContentCheck, WithoutUnitsJsonTheGameCannotBeBuiltAndItExitsTwo) {
     TempDir dir;
     const std::string path = CopyOfContent(dir);
     std::filesystem::remove(dir / "units.json");
-    Outcome o = RunCheck(path);
+    CommandRun o = RunCheck(path);
     EXPECT_EQ(o.exitCode, 2) << o.output;
     EXPECT_NE(o.output.find("units.json: cannot read"), std::string::npos) << o.output;
 }

@@ -1,41 +1,26 @@
+#include "CommandRun.h"
 #include "store/TempDir.h"
 
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <regex>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <utility>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ChartRun {
-    std::string output; // standard output and error together
-    int exitCode = -1;
-};
-
-ChartRun RunScript(const std::string& arguments) {
+CommandRun RunScript(const std::string& arguments) {
     const fs::path script = fs::path(PANTHEON_SOURCE_CONTENT_DIR) / ".." / "scripts" / "bench-chart";
-    const std::string command = "'" + script.string() + "' " + arguments + " 2>&1";
-    ChartRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 256> buffer{};
-    while (fgets(buffer.data(), buffer.size(), pipe))
-        run.output += buffer.data();
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return RunCommand("'" + script.string() + "' " + arguments);
 }
 
-ChartRun RunChart(const fs::path& input, const fs::path& svg) {
+CommandRun RunChart(const fs::path& input, const fs::path& svg) {
     return RunScript("'" + input.string() + "' -o '" + svg.string() + "'");
 }
 
@@ -92,7 +77,7 @@ TEST(BenchChart, BothSeriesArePlottedPerCombatantOnLogScales) {
         Entry("BM_IslandFixedStepLiteral/128", 2.56, "ms"),
         Entry("BM_Fight32v32", 20, "ms"),
     });
-    const ChartRun run = RunChart(dir / "in.json", dir / "out" / "chart.svg");
+    const CommandRun run = RunChart(dir / "in.json", dir / "out" / "chart.svg");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     ASSERT_TRUE(fs::exists(dir / "out" / "chart.svg")) << run.output;
     const std::string svg = Read(dir / "out" / "chart.svg");
@@ -166,7 +151,7 @@ TEST(BenchChart, EachPointIsTheMedianOfItsRepetitions) {
     for (const auto& c : cases) {
         TempDir dir;
         std::ofstream(dir / "in.json") << Doc(c.entries);
-        const ChartRun run = RunChart(dir / "in.json", dir / "chart.svg");
+        const CommandRun run = RunChart(dir / "in.json", dir / "chart.svg");
         ASSERT_EQ(run.exitCode, 0) << c.what << ": " << run.output;
         const auto points = Points(Read(dir / "chart.svg"));
         ASSERT_EQ(points.size(), 1u) << c.what;
@@ -179,7 +164,7 @@ TEST(BenchChart, AMissingSeriesIsNamedAndTheOtherStillDrawn) {
     std::ofstream(dir / "in.json") << Doc(
         {Entry("BM_IslandFixedStep/8", 1.6, "us", R"(, "combatants": 16.0)"),
          Entry("BM_IslandFixedStep/512", 300, "us", R"(, "combatants": 1024.0)")});
-    const ChartRun run = RunChart(dir / "in.json", dir / "chart.svg");
+    const CommandRun run = RunChart(dir / "in.json", dir / "chart.svg");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::string svg = Read(dir / "chart.svg");
     const auto points = Points(svg);
@@ -208,7 +193,7 @@ TEST(BenchChart, InputItCannotChartFailsWithoutWritingAChart) {
     for (const auto& c : cases) {
         TempDir dir;
         if (c.json) std::ofstream(dir / "in.json") << c.json;
-        const ChartRun run = RunChart(dir / "in.json", dir / "chart.svg");
+        const CommandRun run = RunChart(dir / "in.json", dir / "chart.svg");
         EXPECT_EQ(run.exitCode, 1) << c.what << ": " << run.output;
         EXPECT_NE(run.output.find(std::string("bench-chart: ")), std::string::npos)
             << c.what << ": " << run.output;
@@ -233,7 +218,7 @@ TEST(BenchChart, MediansListsEveryBenchmarkWithItsCountersAndDrawsNothing) {
         R"({"name": "BM_Start_BigO", "run_name": "BM_Start", "run_type": "aggregate", "aggregate_name": "BigO",)"
         R"( "real_time": 0.1, "cpu_time": 0.1, "time_unit": "us"})",
     });
-    const ChartRun run =
+    const CommandRun run =
         RunScript("--medians '" + (dir / "in.json").string() + "' -o '" + (dir / "chart.svg").string() + "'");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::regex fight(R"re(BM_Fight32v32 +21 ms wall +21 ms CPU +gameSeconds=23.5\n)re");

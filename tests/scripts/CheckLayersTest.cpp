@@ -1,34 +1,17 @@
+#include "CommandRun.h"
 #include "store/TempDir.h"
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// What the include check printed and how it exited, run on a tree of made-up sources.
-struct CheckRun {
-    std::string output;
-    int exitCode = -1;
-};
-
-CheckRun RunCheck(const fs::path& root) {
+CommandRun RunCheck(const fs::path& root) {
     const fs::path script = fs::path(PANTHEON_SOURCE_CONTENT_DIR) / ".." / "scripts" / "check-layers";
-    const std::string command = "'" + script.string() + "' '" + root.string() + "' 2>&1";
-    CheckRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 256> buffer{};
-    while (fgets(buffer.data(), buffer.size(), pipe))
-        run.output += buffer.data();
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return RunCommand("'" + script.string() + "' '" + root.string() + "'");
 }
 
 void Write(const fs::path& root, const std::string& file, const std::string& text) {
@@ -72,7 +55,7 @@ TEST(CheckLayers, EachIncludeAgainstTheDirectionIsPrintedWithItsLine) {
         Write(dir.path(), c.file,
               "#pragma once\n// the include sits on line three\n#include " + std::string(c.include) +
                   "\n#include <vector>\n");
-    const CheckRun run = RunCheck(dir.path());
+    const CommandRun run = RunCheck(dir.path());
     EXPECT_EQ(run.exitCode, 1) << run.output;
     for (const auto& c : cases) {
         std::string name(c.include);
@@ -88,7 +71,7 @@ TEST(CheckLayers, ATreeThatKeepsTheDirectionPassesSilently) {
     Write(dir.path(), "game/scenes/S.cpp",
           "#include \"game/foundation/Singleton.h\"\n#include \"engine/core/Log.h\"\n");
     Write(dir.path(), "tests/T.cpp", "#include <SDL.h>\n#include \"game/devtools/AutoPlayer.h\"\n");
-    const CheckRun run = RunCheck(dir.path());
+    const CommandRun run = RunCheck(dir.path());
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.output, "");
 }
