@@ -1,7 +1,6 @@
 #include "CommandRun.h"
 #include "store/TempDir.h"
 
-#include <array>
 #include <cmath>
 #include <fstream>
 #include <gtest/gtest.h>
