@@ -125,6 +125,8 @@ void ReadFiles(GameContent& g, ContentReport& report) {
                     : std::make_shared<const CardLibrary>();
 
     g.infoBarNames = std::make_shared<const InfoBarNames>(InfoBarNames::Load(dir + "/infobar.json", &report));
+    g.milestones = std::make_shared<const GodMilestones>(
+        GodMilestones::Load(dir + "/" + GodMilestones::kFileName, report));
 
     auto sounds = std::make_shared<engine::SoundBank>();
     sounds->LoadFile(std::filesystem::path(dir) / "audio.json", "audio.json");

@@ -284,6 +284,7 @@ void BuildMainScene(Engine& engine, const GameContent& game) {
     // Every generated island gets its info bar (win chance and rewards); the flow reaches them,
     // and every other screen it drives, through the level screens.
     auto names = InfoBarNames::Register(engine.resources(), game.infoBarNames);
+    GodMilestones::Register(engine.resources(), game.milestones);
     world.gameManager->screens = std::make_shared<SceneLevelScreens>();
 
     auto& islands = engine.CreateGameObject("Islands");
