@@ -50,6 +50,7 @@ void GameManager::OpenResultLater(Popup popup) {
 
 void GameManager::Init() {
     AssignPlayerGod();
+    StartTalents();
     CurrentStatus = Enums::GameStatus::Idle;
     // The scene may have listed the start island already; once is enough.
     if (Island* start = StartIsland.get();
