@@ -109,6 +109,9 @@ class GameManager : public Singleton<GameManager> {
     engine::Routine RevealAfterWin();
     engine::Routine RewardsAfterWin();
     engine::Routine CardPickAfterWin();
+    engine::Routine LastIslandRewards();
+    // Seconds between the last island's last reward and the victory.
+    static constexpr float kVictoryAfterRewards = 1;
     engine::Routine TravelSequence(engine::Ref<Island> from, engine::Ref<Island> to, int dir);
     static engine::Routine WaitFrames(float seconds);
     // The army has reached `to`: formation, then the fight.
