@@ -18,6 +18,8 @@ struct FightOptions {
     uint64_t seed = 1;
     bool json = false;
     std::string content;
+    // The player's side fights with these, as with talent cards.
+    TalentBonuses talents;
 };
 
 const char* WinnerName(FightResult::Winner w) {
@@ -41,6 +43,14 @@ int RunFights(const FightOptions& o) {
         return 2;
     }
     const auto game = GameContent::Load(o.content);
+    if (!o.json && o.talents != TalentBonuses{}) {
+        const TalentBonuses& t = o.talents;
+        std::printf("player talents: health x%.2f, damage x%.2f, attack speed x%.2f, move speed x%.2f, "
+                    "critical %.2f, regeneration %.3f/s\n",
+                    static_cast<double>(t.healthMultiplier), static_cast<double>(t.damageMultiplier),
+                    static_cast<double>(t.attackSpeedMultiplier), static_cast<double>(t.moveSpeedMultiplier),
+                    static_cast<double>(t.critChance), static_cast<double>(t.regenPerSecond));
+    }
     const BattleContent& content = *game->battle;
     int playerWins = 0, enemyWins = 0, timeouts = 0;
     double seconds = 0;
@@ -48,7 +58,7 @@ int RunFights(const FightOptions& o) {
     for (int i = 0; i < o.runs; ++i) {
         // Each run its own seed, derived from the given one, so runs differ and replay.
         uint64_t seed = o.seed * 1000003ULL + static_cast<uint64_t>(i);
-        FightLab lab(content, *player, *enemy, seed);
+        FightLab lab(content, *player, *enemy, seed, o.talents);
         FightResult r = lab.Run(600);
         estimate = r.estimate;
         seconds += r.gameSeconds;
@@ -92,5 +102,24 @@ void AddLabCommands(CLI::App& app, SubcommandRun& run) {
     fight->add_option("--seed", options->seed, "Seed of the first run");
     fight->add_flag("--json", options->json, "Print one JSON object instead of lines");
     fight->add_option("--content", options->content, "Content folder");
+    TalentBonuses& t = options->talents;
+    fight
+        ->add_option("--talent-health", t.healthMultiplier,
+                     "Player talent: factor on maximum health (1 = none)")
+        ->check(CLI::PositiveNumber);
+    fight->add_option("--talent-damage", t.damageMultiplier, "Player talent: factor on damage per hit")
+        ->check(CLI::PositiveNumber);
+    fight
+        ->add_option("--talent-attack-speed", t.attackSpeedMultiplier,
+                     "Player talent: factor on attacks per second")
+        ->check(CLI::PositiveNumber);
+    fight->add_option("--talent-move-speed", t.moveSpeedMultiplier, "Player talent: factor on move speed")
+        ->check(CLI::PositiveNumber);
+    fight->add_option("--talent-crit", t.critChance, "Player talent: chance 0 to 1 that a strike is critical")
+        ->check(CLI::Range(0.0f, 1.0f));
+    fight
+        ->add_option("--talent-regen", t.regenPerSecond,
+                     "Player talent: share of maximum health healed per second (0.02 = 2 %)")
+        ->check(CLI::Range(0.0f, 1.0f));
     fight->callback([&run, options] { run = [options] { return RunFights(*options); }; });
 }

@@ -10,10 +10,11 @@
 
 using engine::Vector3;
 
-void Arrow::Init(Vector3 targetPos, UnitBase* owner, float damage) {
+void Arrow::Init(Vector3 targetPos, UnitBase* owner, float damage, bool critical) {
     _targetPos = targetPos;
     Owner = owner;
     Damage = damage;
+    Critical = critical;
     hasOwner_ = owner != nullptr;
     if (owner) ownerTeam_ = owner->team;
     Vector3 d = targetPos - transform().position();
@@ -49,7 +50,7 @@ void Arrow::TryHitTarget() {
         for (int i = 0; i < n; ++i) {
             UnitBase* hit = found[static_cast<size_t>(i)]->GetComponent<UnitBase>();
             if (!hit || (hasOwner_ && hit == owner) || hit->team == team) continue;
-            hit->TakeDamage(owner, Damage);
+            hit->TakeDamage(owner, Damage, Critical);
             break;
         }
     }

@@ -14,11 +14,13 @@ class Arrow : public engine::Component {
     float Speed = 10;
     float Damage = 10;
     engine::Ref<UnitBase> Owner;
+    // A talent critical strike: the damage is already multiplied, the hit shows as one.
+    bool Critical = false;
     const engine::Template* onHitEffect = nullptr;
     engine::Vector3 _targetPos{};
 
     // Called by the shooter right after creating the arrow.
-    void Init(engine::Vector3 targetPos, UnitBase* owner, float damage);
+    void Init(engine::Vector3 targetPos, UnitBase* owner, float damage, bool critical = false);
     // The hit test on arrival; the arrow is destroyed afterwards.
     void TryHitTarget();
     void Update() override;

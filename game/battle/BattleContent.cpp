@@ -247,6 +247,10 @@ void ReadDocument(const ContentNode& doc, BattleContent& c) {
     ReadList(doc, "upgradeLooks", false, false, c.upgradeLooks,
              [](const ContentNode& o, size_t) { return ReadUpgradeLook(o); });
     doc.Read("meteoriteOffset", c.meteoriteOffset);
+    if (auto rules = doc.Object("talentRules", false, "the default talent rules")) {
+        rules->Read("critMultiplier", c.talentCritMultiplier, 1, 100);
+        rules->ReportUnknown();
+    }
     if (auto island = doc.Child("island"); island && island->IsObject()) c.island = ReadIsland(*island);
     ReadAnimators(doc, c);
     doc.ReportUnknown();

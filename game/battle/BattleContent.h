@@ -95,6 +95,8 @@ struct BattleContent {
     // Body sprites by soldier class (tank, archer, healer), one list per side.
     std::vector<std::string> playerBody, enemyBody;
     engine::Vector3 meteoriteOffset{0, 12, 0};
+    // What a talent critical strike of the player's side multiplies its damage by.
+    float talentCritMultiplier = 2;
     IslandRecord island;
     // The animator controllers of soldiers and gods (none when missing: no animations).
     std::shared_ptr<const engine::AnimatorController> soldierAnimator, godAnimator;

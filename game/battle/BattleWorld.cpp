@@ -92,6 +92,7 @@ BattleWorld BuildBattleWorld(engine::Engine& engine, const BattleContent& conten
     gm.unitManager = &um;
     gm.Container = &container.transform();
     gm.vfxPS = {UnitTemplates::Effect(engine, "LevelUp"), UnitTemplates::Effect(engine, "Heal")};
+    gm.talentCritMultiplier = content.talentCritMultiplier;
 
     Island& island = BuildIsland(engine, content.island, {0, 0, 0}, nullptr, content.islandAnimator);
     // The start island keeps its own ground (the home shrine) when the content names one.
@@ -123,10 +124,12 @@ std::optional<ArmySpec> ArmySpec::Parse(const std::string& text) {
 
 // ---- the lab fight --------------------------------------------------------------------------
 
-FightLab::FightLab(const BattleContent& content, ArmySpec player, ArmySpec enemy, uint64_t seed)
+FightLab::FightLab(const BattleContent& content, ArmySpec player, ArmySpec enemy, uint64_t seed,
+                   TalentBonuses playerTalents)
     : engine_(std::make_unique<engine::Engine>(nullptr, seed)), player_(player), enemy_(enemy) {
     engine_->MakeCurrent();
     world_ = BuildBattleWorld(*engine_, content);
+    world_.gameManager->playerTalents = [playerTalents] { return playerTalents; };
 }
 
 FightLab::~FightLab() = default;
@@ -138,6 +141,9 @@ bool FightLab::Prepare() {
     UnitManager& um = *world_.unitManager;
     Island& island = *world_.island;
     using Team = UnitBase::Team;
+    // As a level does when it starts: everyone of the player's side spawned from here on
+    // takes the talents.
+    gm.StartTalents();
 
     // Gods first, so the soldiers spawned next know their god. They hold still until the start.
     std::vector<God*> gods;

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Engine.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/battle/TalentBonuses.h"
 #include "game/battle/UnitTemplates.h"
 #include "game/data/Enums.h"
 
@@ -49,10 +50,12 @@ struct FightResult {
 
 // Lines both armies up on one island (the enemy as it waits for an attacker, the player's as
 // on arrival), starts the fight and runs it until one side has nobody left on the island or
-// the time limit passes. Both sides gone at once counts for the player.
+// the time limit passes. Both sides gone at once counts for the player. The player's side
+// fights with `playerTalents`, as a level would with those talent cards.
 class FightLab {
   public:
-    FightLab(const BattleContent& content, ArmySpec player, ArmySpec enemy, uint64_t seed);
+    FightLab(const BattleContent& content, ArmySpec player, ArmySpec enemy, uint64_t seed,
+             TalentBonuses playerTalents = {});
     ~FightLab();
     FightLab(const FightLab&) = delete;
     FightLab& operator=(const FightLab&) = delete;

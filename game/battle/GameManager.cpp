@@ -12,6 +12,9 @@
 #include "game/foundation/EngineHelper.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
 
 bool GameManager::AnyAliveOnCurrentIsland(UnitBase::Team team) {
     Island* island = _currentIsland.get();
@@ -44,6 +47,66 @@ void GameManager::AssignPlayerGod() {
 void GameManager::ShowIslandInfo(bool aValue) {
     for (auto& ref : AllIslands)
         if (auto* island = ref.get()) island->ShowIslandInfo(aValue);
+}
+
+// ---- talents --------------------------------------------------------------------------------
+
+namespace {
+
+// Talents a battle can use: factors above 0, a chance from 0 to 1, a regeneration of 0 or more.
+// Anything else is one warning and the neutral value.
+TalentBonuses Checked(TalentBonuses t) {
+    auto factor = [](const char* name, float& f) {
+        if (std::isfinite(f) && f > 0) return;
+        engine::Log::Warning(std::string("Talent bonus ") + name + " " + std::to_string(f) +
+                             " must be above 0; using 1");
+        f = 1;
+    };
+    factor("healthMultiplier", t.healthMultiplier);
+    factor("damageMultiplier", t.damageMultiplier);
+    factor("attackSpeedMultiplier", t.attackSpeedMultiplier);
+    factor("moveSpeedMultiplier", t.moveSpeedMultiplier);
+    if (!(t.critChance >= 0 && t.critChance <= 1)) {
+        float to = t.critChance > 1 ? 1.0f : 0.0f;
+        engine::Log::Warning("Talent bonus critChance " + std::to_string(t.critChance) +
+                             " must be from 0 to 1; using " + std::to_string(to));
+        t.critChance = to;
+    }
+    if (!(t.regenPerSecond >= 0) || !std::isfinite(t.regenPerSecond)) {
+        engine::Log::Warning("Talent bonus regenPerSecond " + std::to_string(t.regenPerSecond) +
+                             " must be 0 or more; using 0");
+        t.regenPerSecond = 0;
+    }
+    return t;
+}
+
+} // namespace
+
+void GameManager::StartTalents() {
+    levelTalents_ = playerTalents ? Checked(playerTalents()) : TalentBonuses{};
+    talentsStarted_ = true;
+    if (levelTalents_ != TalentBonuses{}) {
+        const TalentBonuses& t = levelTalents_;
+        char line[256];
+        std::snprintf(line, sizeof line,
+                      "Talents this level: health x%.2f, damage x%.2f, attack speed x%.2f, move speed x%.2f, "
+                      "critical %.0f%%, regeneration %.1f%%/s",
+                      static_cast<double>(t.healthMultiplier), static_cast<double>(t.damageMultiplier),
+                      static_cast<double>(t.attackSpeedMultiplier),
+                      static_cast<double>(t.moveSpeedMultiplier), static_cast<double>(t.critChance * 100),
+                      static_cast<double>(t.regenPerSecond * 100));
+        engine::Log::Info(line);
+    }
+    UnitManager* um = unitManager.get();
+    if (!um && UnitManager::HasInstance()) um = UnitManager::Instance();
+    if (!um) return;
+    for (UnitBase* u : um->GetTeamUnits(UnitBase::Team::Player))
+        ApplyTalentsTo(*u);
+}
+
+void GameManager::ApplyTalentsTo(UnitBase& unit) const {
+    if (!talentsStarted_ || unit.team != UnitBase::Team::Player || unit.talentsApplied) return;
+    unit.ApplyTalents(levelTalents_, talentCritMultiplier);
 }
 
 CameraManager* GameManager::camera() const {

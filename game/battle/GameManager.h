@@ -5,10 +5,12 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Signal.h"
 #include "game/battle/LevelScreens.h"
+#include "game/battle/TalentBonuses.h"
 #include "game/battle/UnitBase.h"
 #include "game/data/Enums.h"
 #include "game/foundation/Singleton.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -46,6 +48,11 @@ class GameManager : public Singleton<GameManager> {
     engine::Ref<God> playerGod;
     // 0: level-up effect, 1: healing effect.
     std::vector<const engine::Template*> vfxPS;
+    // What the player's talent cards give the player's soldiers and god; asked once when a
+    // level starts (empty: no talents).
+    std::function<TalentBonuses()> playerTalents;
+    // What a talent critical strike multiplies its damage by (from the content).
+    float talentCritMultiplier = 2;
 
     Island* currentIsland() const { return _currentIsland.get(); }
     // Whether the current island's roster holds a combatant of this team; drops gone entries.
@@ -54,6 +61,14 @@ class GameManager : public Singleton<GameManager> {
     void AssignPlayerGod();
     // Shows or hides every island's own interface.
     void ShowIslandInfo(bool aValue);
+    // Asks playerTalents for this level's talents and gives them to the player's combatants
+    // already there; those spawned later take them as they spawn. Init calls it.
+    void StartTalents();
+    // Gives one combatant the level's talents, once: only the player's side, and only after
+    // StartTalents.
+    void ApplyTalentsTo(UnitBase& unit) const;
+    // The talents in force this level (none before StartTalents).
+    const TalentBonuses& LevelTalents() const { return levelTalents_; }
 
     // The scene's opening: frame rate, menu music, the island track back at its start, the
     // camera on the start island and the main menu.
@@ -82,6 +97,9 @@ class GameManager : public Singleton<GameManager> {
     LevelScreens* Screens() const { return screens.get(); }
 
   private:
+    TalentBonuses levelTalents_;
+    bool talentsStarted_ = false;
+
     // The level's sequence. Each routine runs on this controller and dies with it; the waits
     // keep the clock of the call they replace: WaitFrames (RunAfterDelay's summed frame times)
     // or engine::WaitSeconds (DelayedCall's scaled game time).
@@ -91,6 +109,9 @@ class GameManager : public Singleton<GameManager> {
     engine::Routine RevealAfterWin();
     engine::Routine RewardsAfterWin();
     engine::Routine CardPickAfterWin();
+    engine::Routine LastIslandRewards();
+    // Seconds between the last island's last reward and the victory.
+    static constexpr float kVictoryAfterRewards = 1;
     engine::Routine TravelSequence(engine::Ref<Island> from, engine::Ref<Island> to, int dir);
     static engine::Routine WaitFrames(float seconds);
     // The army has reached `to`: formation, then the fight.

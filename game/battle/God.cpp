@@ -68,6 +68,7 @@ void God::SetupCardData(GodCardDataPtr aCardData) {
 void God::FixedUpdate() {
     if (auto* gm = GameManager::Instance(); gm && gm->isPause && _state != State::Landing) return;
     float dt = engine().time().fixedDeltaTime();
+    if (talents.regenPerSecond > 0) Regenerate(dt);
     _attackTimer -= dt;
     switch (_state) {
     // A god looks for enemies every step, also while it waits, and does not walk when it
@@ -389,14 +390,18 @@ void God::ShootArrow(UnitBase* target) {
     if (!ArrowBlueprint || !target) return;
     Vector3 from = combatant_looks::ArrowReleasePoint(spriteRenderers, position());
     float boost = myCardData ? myCardData->BoostGodDamage : 1.0f;
+    float damage = Damage * damageMultiplier * boost;
+    if (talents.damageMultiplier != 1) damage *= talents.damageMultiplier;
+    bool critical = false;
+    damage = CriticalStrike(damage, critical);
     auto& go = engine().Instantiate(*ArrowBlueprint, from, {}, nullptr);
     if (auto* arrow = go.GetComponent<Arrow>())
-        arrow->Init(target->position() + Vector3{0, 0.5f, 0}, this, Damage * damageMultiplier * boost);
+        arrow->Init(target->position() + Vector3{0, 0.5f, 0}, this, damage, critical);
 }
 
 // ---- being hit ------------------------------------------------------------------------------
 
-void God::TakeDamage(UnitBase* theAttacker, float amount) {
+void God::TakeDamage(UnitBase* theAttacker, float amount, bool critical) {
     if (IsDead()) return;
     if (team == Team::Player) {
         VignetteFX::PlayVignette(0.55f);
@@ -413,8 +418,9 @@ void God::TakeDamage(UnitBase* theAttacker, float amount) {
         TextOverlayManager::ShowOverlayText(&gameObject(), "MISS", combat_text::kHitColor, 1, 5, true, false);
         return;
     }
-    if (rnd.value() < 0.2f) {
-        amount = std::trunc(amount * 1.3f);
+    const bool ownCritical = rnd.value() < 0.2f;
+    if (ownCritical) amount = std::trunc(amount * 1.3f);
+    if (ownCritical || critical) {
         TextOverlayManager::ShowOverlayText(&gameObject(), combat_text::FormatAmount(amount) + "!",
                                             combat_text::kCritColor, 1.25f, 5, true, true);
     } else {
@@ -433,6 +439,12 @@ void God::TakeDamage(UnitBase* theAttacker, float amount) {
         }
     }
     if (_currentHealth <= 0) DieBleeding(theAttacker, container);
+}
+
+void God::ApplyTalents(const TalentBonuses& bonuses, float critFactor) {
+    UnitBase::ApplyTalents(bonuses, critFactor);
+    if (bonuses.moveSpeedMultiplier != 1) MoveSpeed *= bonuses.moveSpeedMultiplier;
+    if (bonuses.attackSpeedMultiplier != 1) AttackCooldown /= bonuses.attackSpeedMultiplier;
 }
 
 void God::ReceiveHealing(float amount) {

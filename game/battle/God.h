@@ -77,10 +77,12 @@ class God : public UnitBase, public engine::AnimationEventReceiver {
 
     void StartWandering(Island* island) override;
     void GoToIsland(Island* targetIsland) override;
-    void TakeDamage(UnitBase* theAttacker, float amount) override;
+    void TakeDamage(UnitBase* theAttacker, float amount, bool critical = false) override;
     void Attack(UnitBase* target, float damageAmount) override;
     void ReceiveHealing(float amount) override;
     void Die(engine::Vector2 hitDirection) override;
+    // Health as the base does, then the walk and the attack cooldown.
+    void ApplyTalents(const TalentBonuses& bonuses, float critFactor) override;
 
     void PlayMenuLand();
     void PlayIngameLand();
@@ -101,7 +103,7 @@ class God : public UnitBase, public engine::AnimationEventReceiver {
 
     // Looks.
     void UpdateBar();
-    void TouchHpBar();
+    void TouchHpBar() override;
     void PlayHitSquash();
 
   private:

@@ -401,8 +401,14 @@ void Island::ClickGo(int dir) {
     if (GameManager::HasInstance()) GameManager::Instance()->Travel(*this, *ConnectedIslands[dir], dir);
 }
 
-void Island::GiveIslandRewards() {
+std::size_t Island::GiveIslandRewards(std::function<void()> onPaid) {
     auto* s = Screens();
-    if (!s || s->PlayIslandRewards(*this, [] { engine::Log::Info("✅ All island rewards granted!"); }) == 0)
-        engine::Log::Warning("No rewards found on infoBar for this island.");
+    const std::size_t count = s ? s->PlayIslandRewards(*this,
+                                                       [onPaid] {
+                                                           engine::Log::Info("✅ All island rewards granted!");
+                                                           if (onPaid) onPaid();
+                                                       })
+                                : 0;
+    if (count == 0) engine::Log::Warning("No rewards found on infoBar for this island.");
+    return count;
 }

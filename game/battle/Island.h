@@ -9,6 +9,8 @@
 #include "game/battle/NeighbourGrid.h"
 #include "game/battle/UnitBase.h"
 
+#include <cstddef>
+#include <functional>
 #include <vector>
 
 class Unit;
@@ -48,8 +50,9 @@ class Island : public engine::Component, public engine::AnimationEventReceiver {
     // travels there, lines up and the fight starts.
     void ClickGo(int dir);
     // Plays the rewards shown on this island's info bar, one after another (the level's screens
-    // hold them); warns when there are none.
-    void GiveIslandRewards();
+    // hold them); warns when there are none. `onPaid` runs once every one has been granted.
+    // Returns how many there are.
+    std::size_t GiveIslandRewards(std::function<void()> onPaid = {});
 
     // Starts the fight on this island.
     void ComabatStart();

@@ -50,6 +50,7 @@ void GameManager::OpenResultLater(Popup popup) {
 
 void GameManager::Init() {
     AssignPlayerGod();
+    StartTalents();
     CurrentStatus = Enums::GameStatus::Idle;
     // The scene may have listed the start island already; once is enough.
     if (Island* start = StartIsland.get();
@@ -136,7 +137,7 @@ void GameManager::WinIsland() {
         hasWonGame = true;
         isPause = true;
         if (auto* cam = camera()) cam->StopFollowing();
-        OpenResultLater(Popup::Victory);
+        StartRoutine(LastIslandRewards());
         return;
     }
     CurrentStatus = Enums::GameStatus::Idle;
@@ -165,6 +166,19 @@ engine::Routine GameManager::RevealAfterWin() {
 engine::Routine GameManager::RewardsAfterWin() {
     co_await WaitFrames(1);
     if (Island* island = _currentIsland.get()) island->GiveIslandRewards();
+}
+
+engine::Routine GameManager::LastIslandRewards() {
+    // The last island pays the row its info bar showed, as every island before it, and only
+    // then does the victory open.
+    co_await WaitFrames(1);
+    auto paid = std::make_shared<engine::Signal>();
+    Island* island = _currentIsland.get();
+    if (island && island->GiveIslandRewards([paid] { paid->Fire(); }) > 0) {
+        co_await *paid;
+        co_await WaitFrames(kVictoryAfterRewards);
+    }
+    if (auto* s = Screens()) s->OpenPopup(Popup::Victory);
 }
 
 engine::Routine GameManager::CardPickAfterWin() {

@@ -110,9 +110,11 @@ float Unit::GetJumpOffsetBasedOnClass() const {
 // ---- card factors ---------------------------------------------------------------------------
 
 float Unit::DamageFactor() const {
-    // The god's card boost and the buff cards taken on the way.
+    // The buff cards taken on the way, the god's card boost, then the talent.
     const God* g = myGod.get();
-    return damageMultiplier * (g && g->myCardData ? g->myCardData->BoostGodDamage : 1.0f);
+    float factor = damageMultiplier * (g && g->myCardData ? g->myCardData->BoostGodDamage : 1.0f);
+    if (talents.damageMultiplier != 1) factor *= talents.damageMultiplier;
+    return factor;
 }
 
 float Unit::AttackSpeedFactor() const {
@@ -140,6 +142,7 @@ void Unit::PlayLoop(const std::string& name, float fade) {
 void Unit::FixedUpdate() {
     if (auto* gm = GameManager::Instance(); gm && gm->isPause) return;
     float dt = engine().time().fixedDeltaTime();
+    if (talents.regenPerSecond > 0) Regenerate(dt);
     if (PauseTime > 0) {
         PauseTime -= dt;
         return;
@@ -496,7 +499,11 @@ void Unit::Attack(UnitBase* target, float damageAmount) {
     float dmg = damageAmount * DamageFactor();
     // A healer's last stand strikes an enemy like a tank; otherwise a healer only heals.
     const bool lastStand = unitClass == Class::Healer && target && target->team != team && OnlyHealersLeft();
-    switch (lastStand ? Class::Tank : unitClass) {
+    const Class strike = lastStand ? Class::Tank : unitClass;
+    // Heals are never critical.
+    bool critical = false;
+    if (strike != Class::Healer) dmg = CriticalStrike(dmg, critical);
+    switch (strike) {
     case Class::Healer:
         SoundManager::PlaySound("HealerAttack");
         ClearLoopMarker();
@@ -508,24 +515,25 @@ void Unit::Attack(UnitBase* target, float damageAmount) {
         ClearLoopMarker();
         PlayAnim(animator_states::Attack);
         engine::Ref<UnitBase> aim(target);
-        EngineHelper::RunAfterDelay(*this, 0.5f, [this, aim, dmg] { ShootArrow(aim.get(), dmg); });
+        EngineHelper::RunAfterDelay(*this, 0.5f,
+                                    [this, aim, dmg, critical] { ShootArrow(aim.get(), dmg, critical); });
         break;
     }
     default:
         SoundManager::PlaySound("TankAttack");
         ClearLoopMarker();
         PlayAnim(animator_states::Attack);
-        UnitBase::Attack(target, dmg);
+        StrikeAtOnce(target, dmg, critical);
         break;
     }
 }
 
-void Unit::ShootArrow(UnitBase* target, float aDamage) {
+void Unit::ShootArrow(UnitBase* target, float aDamage, bool critical) {
     if (!ArrowBlueprint || !target) return;
     Vector3 from = combatant_looks::ArrowReleasePoint(spriteRenderers, position());
     auto& go = engine().Instantiate(*ArrowBlueprint, from, {}, nullptr);
     if (auto* arrow = go.GetComponent<Arrow>())
-        arrow->Init(target->position() + Vector3{0, 0.5f, 0}, this, aDamage);
+        arrow->Init(target->position() + Vector3{0, 0.5f, 0}, this, aDamage, critical);
 }
 
 UnitBase* Unit::FindAllyToHeal() const {
@@ -572,7 +580,7 @@ void Unit::ApplyHealing(UnitBase* target) {
 
 // ---- being hit ------------------------------------------------------------------------------
 
-void Unit::TakeDamage(UnitBase* theAttacker, float amount) {
+void Unit::TakeDamage(UnitBase* theAttacker, float amount, bool critical) {
     if (IsDead()) return;
     combatant_looks::FlashAll(flash.get(), spriteRenderers);
     auto& rnd = engine().random();
@@ -586,8 +594,9 @@ void Unit::TakeDamage(UnitBase* theAttacker, float amount) {
         return;
     }
     TouchHpBar();
-    if (rnd.value() < 0.2f) {
-        amount = std::trunc(amount * 1.3f);
+    const bool ownCritical = rnd.value() < 0.2f;
+    if (ownCritical) amount = std::trunc(amount * 1.3f);
+    if (ownCritical || critical) {
         TextOverlayManager::ShowOverlayText(&gameObject(), combat_text::FormatAmount(amount) + "!",
                                             combat_text::kCritColor, 0.7f, 4.2f, true, true);
     } else {
@@ -607,6 +616,13 @@ void Unit::TakeDamage(UnitBase* theAttacker, float amount) {
 
 void Unit::Die(Vector2 hitDirection) {
     UnitBase::Die(hitDirection);
+}
+
+void Unit::ApplyTalents(const TalentBonuses& bonuses, float critFactor) {
+    UnitBase::ApplyTalents(bonuses, critFactor);
+    if (bonuses.moveSpeedMultiplier != 1) MoveSpeed *= bonuses.moveSpeedMultiplier;
+    // More attacks a second: the cooldown is divided, before the god card and the jitter.
+    if (bonuses.attackSpeedMultiplier != 1) AttackCooldown /= bonuses.attackSpeedMultiplier;
 }
 
 // ---- looks ----------------------------------------------------------------------------------

@@ -91,9 +91,11 @@ class Unit : public UnitBase {
 
     void StartWandering(Island* island) override;
     void GoToIsland(Island* targetIsland) override;
-    void TakeDamage(UnitBase* theAttacker, float amount) override;
+    void TakeDamage(UnitBase* theAttacker, float amount, bool critical = false) override;
     void Attack(UnitBase* target, float damageAmount) override;
     void Die(engine::Vector2 hitDirection) override;
+    // Health as the base does, then the walk and the attack cooldown.
+    void ApplyTalents(const TalentBonuses& bonuses, float critFactor) override;
 
     void TryAttackNearbyEnemy();
     // Whom TryAttackNearbyEnemy picks from the opponents in _enemiesBuf: the same choice made
@@ -120,12 +122,13 @@ class Unit : public UnitBase {
     void ApplyHealing(UnitBase* target);
     // What the next heal restores: Damage, faded by the heals already given this fight.
     float HealAmountNow() const;
-    void ShootArrow(UnitBase* target, float aDamage);
+    void ShootArrow(UnitBase* target, float aDamage, bool critical = false);
     void PlayLoop(const std::string& name, float fade = 0.05f);
     void ClearLoopMarker() { _lastLoopingAnim.clear(); }
     float JitteredCooldown(float baseCd);
 
-    // Card factors of this soldier's god (1 without a card).
+    // Card factors of this soldier's god (1 without a card); the damage factor also holds the
+    // buff cards taken and the level's damage talent.
     float DamageFactor() const;
     float AttackSpeedFactor() const;
     float DodgeFactor() const;
@@ -134,7 +137,7 @@ class Unit : public UnitBase {
 
     // Looks.
     void UpdateHpBar();
-    void TouchHpBar();
+    void TouchHpBar() override;
     void PlayHitSquash();
     void SetBody(const std::vector<engine::SpritePtr>& aBody);
     void Upgrade(Enums::GodType godType = Enums::GodType::GodOfWar);

@@ -74,14 +74,15 @@ Vector2 UnitBase::HitDirectionFrom(const UnitBase* attacker) const {
     return d.normalized().xy();
 }
 
-void UnitBase::TakeDamage(UnitBase* attacker, float amount) {
+void UnitBase::TakeDamage(UnitBase* attacker, float amount, bool critical) {
     auto& rnd = engine().random();
     if (rnd.value() < 0.25f) {
         TextOverlayManager::ShowOverlayText(&gameObject(), "MISS", combat_text::kHitColor, 1, 5, true, false);
         return;
     }
-    if (rnd.value() < 0.2f) {
-        amount *= 1.3f;
+    const bool ownCritical = rnd.value() < 0.2f;
+    if (ownCritical) amount *= 1.3f;
+    if (ownCritical || critical) {
         TextOverlayManager::ShowOverlayText(&gameObject(), std::to_string(static_cast<int>(amount)) + "!",
                                             combat_text::kCritColor, 1.25f, 5, true, true);
     } else {
@@ -93,9 +94,48 @@ void UnitBase::TakeDamage(UnitBase* attacker, float amount) {
 }
 
 void UnitBase::Attack(UnitBase* target, float damageAmount) {
+    StrikeAtOnce(target, damageAmount, false);
+}
+
+void UnitBase::StrikeAtOnce(UnitBase* target, float damageAmount, bool critical) {
     if (IsDead() || !target) return;
     PlayAnim(animator_states::Attack);
-    target->TakeDamage(this, damageAmount);
+    target->TakeDamage(this, damageAmount, critical);
+}
+
+// ---- talents --------------------------------------------------------------------------------
+
+void UnitBase::ApplyTalents(const TalentBonuses& bonuses, float critFactor) {
+    talentsApplied = true;
+    talents = bonuses;
+    critMultiplier = critFactor;
+    if (bonuses.healthMultiplier != 1) {
+        // Like a health buff card: the cap grows and the wounds keep their share.
+        MaxHealth *= bonuses.healthMultiplier;
+        _currentHealth *= bonuses.healthMultiplier;
+    }
+}
+
+float UnitBase::CriticalStrike(float damage, bool& critical) {
+    critical = false;
+    if (talents.critChance <= 0) return damage;
+    if (engine().random().value() >= talents.critChance) return damage;
+    critical = true;
+    return damage * critMultiplier;
+}
+
+void UnitBase::Regenerate(float dt) {
+    if (talents.regenPerSecond <= 0 || IsDead() || _currentHealth >= MaxHealth) return;
+    const float before = _currentHealth;
+    _currentHealth = std::min(MaxHealth, _currentHealth + MaxHealth * talents.regenPerSecond * dt);
+    regenShown_ += _currentHealth - before;
+    if (regenShown_ < 1) return;
+    // A text every step would be a blur: the whole points healed show, the rest waits.
+    const float whole = std::floor(regenShown_);
+    regenShown_ -= whole;
+    TextOverlayManager::ShowOverlayText(&gameObject(), "+" + combat_text::FormatAmount(whole),
+                                        combat_text::kHealColor, 1, 5, true, false);
+    TouchHpBar();
 }
 
 void UnitBase::ReceiveHealing(float amount) {

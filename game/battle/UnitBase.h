@@ -5,6 +5,7 @@
 #include "engine/core/Resources.h"
 #include "engine/math/Vector.h"
 #include "game/battle/CombatantDefaults.h"
+#include "game/battle/TalentBonuses.h"
 #include "game/data/Enums.h"
 
 #include <string_view>
@@ -39,13 +40,23 @@ class UnitBase : public engine::Component {
     engine::Ref<Island> _island;
     engine::Ref<Island> _prevIsland;
     engine::Vector2 _target{};
+    // The player's talents for this level; every other side keeps the default, which changes
+    // nothing. Health, speed and cooldown take them once, at ApplyTalents; damage, critical
+    // strikes and regeneration read them as they happen.
+    TalentBonuses talents;
+    // What a talent critical strike multiplies its damage by.
+    float critMultiplier = 2;
+    bool talentsApplied = false;
 
     void Awake() override;
 
-    // Takes a hit; `attacker` may be none (a meteorite).
-    virtual void TakeDamage(UnitBase* attacker, float amount);
+    // Takes a hit; `attacker` may be none (a meteorite). `critical` marks a talent critical
+    // strike, already multiplied, so the hit shows as one.
+    virtual void TakeDamage(UnitBase* attacker, float amount, bool critical = false);
     // Strikes `target` at once.
     virtual void Attack(UnitBase* target, float damageAmount);
+    // The strike of Attack, marked critical or not.
+    void StrikeAtOnce(UnitBase* target, float damageAmount, bool critical);
     // The death flight; `hitDirection` points from the killer towards the victim.
     virtual void Die(engine::Vector2 hitDirection);
     // Heals up to the health cap.
@@ -58,6 +69,18 @@ class UnitBase : public engine::Component {
     float GetHealthRatio() const { return _currentHealth / MaxHealth; }
     // Brings a fallen player combatant back on its island at full health.
     void Respawn();
+
+    // Takes the level's talents: maximum and current health here, move speed and cooldown in
+    // the kinds. A factor of exactly 1 is skipped, so no talents leave every number as it was.
+    virtual void ApplyTalents(const TalentBonuses& bonuses, float critFactor);
+    // One strike's damage after the talent critical chance. Draws from the random stream only
+    // when the chance is above 0, so a game without talents replays unchanged.
+    float CriticalStrike(float damage, bool& critical);
+    // One fixed step of talent regeneration: the share of maximum health per second, never
+    // above the maximum and never for the dead. Whole points healed show as a heal does.
+    void Regenerate(float dt);
+    // Shows the health bar as a hit or heal does; kinds without a bar do nothing.
+    virtual void TouchHpBar() {}
 
     // Fast kind checks for the rules that scan rosters.
     virtual Unit* AsUnit() { return nullptr; }
@@ -84,4 +107,7 @@ class UnitBase : public engine::Component {
     void CrossFadeAnim(std::string_view state, float fade);
     void SetAnimEnabled(bool on);
     bool HasAnimator() const { return static_cast<bool>(_anim); }
+
+  private:
+    float regenShown_ = 0; // healed by regeneration and not yet shown
 };

@@ -67,6 +67,7 @@ void UnitManager::SpawnUnits(int count, const engine::Template* blueprint, engin
                                   : GameData::CurrentSelectedGod();
         for (int l = 1; l < unitLevel; ++l)
             unit->Upgrade(look);
+        if (GameManager::HasInstance()) GameManager::Instance()->ApplyTalentsTo(*unit);
         startIsland->AddToRoster(unit);
         AddActive(unit);
     }
@@ -80,6 +81,7 @@ void UnitManager::SpawnGod(const engine::Template* aGod, engine::Transform*, Isl
     UnitBase* unit = go.GetComponent<UnitBase>();
     if (!unit) return;
     unit->team = theTeam;
+    if (GameManager::HasInstance()) GameManager::Instance()->ApplyTalentsTo(*unit);
     startIsland->AddToRoster(unit);
     AddActive(unit);
     if (God* god = unit->AsGod()) {

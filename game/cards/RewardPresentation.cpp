@@ -15,6 +15,7 @@
 #include "game/cards/RewardSequenceManager.h"
 
 #include <initializer_list>
+#include <memory>
 
 void RewardSequenceManager::PlayRewardsSequentially(std::vector<engine::Ref<RewardElement>> rewards,
                                                     std::function<void()> onComplete) {
@@ -23,6 +24,20 @@ void RewardSequenceManager::PlayRewardsSequentially(std::vector<engine::Ref<Rewa
 
 engine::Routine RewardSequenceManager::PlayRoutine(std::vector<engine::Ref<RewardElement>> rewards,
                                                    std::function<void()> onComplete) {
+    // onComplete waits for the last grant, a card pick until its offer has closed: what comes
+    // after an island's rewards (the victory, after the last island) must not come before them.
+    struct Pending {
+        int left = 1; // the presentation itself
+        std::function<void()> done;
+    };
+    auto pending = std::make_shared<Pending>();
+    pending->done = std::move(onComplete);
+    auto granted = [pending] {
+        if (--pending->left > 0 || !pending->done) return;
+        auto done = std::move(pending->done);
+        pending->done = nullptr;
+        done();
+    };
     for (const auto& listed : rewards) {
         if (!listed) continue;
         CardWorld::PlaySound("GetReward");
@@ -37,16 +52,22 @@ engine::Routine RewardSequenceManager::PlayRoutine(std::vector<engine::Ref<Rewar
                     anim->Play("IslandReward_Spawn");
                 engine::Ref<RewardElement> presented(shown);
                 co_await engine::WaitSeconds{kRewardSpacing};
-                if (presented) presented->GiveReward([] {});
+                if (presented) {
+                    ++pending->left;
+                    presented->GiveReward(granted);
+                }
                 continue;
             }
         }
         // Nothing to show it with: the reward is still earned, so grant the listed one.
         engine::Ref<RewardElement> kept = listed;
         co_await engine::WaitSeconds{kRewardSpacing};
-        if (kept) kept->GiveReward([] {});
+        if (kept) {
+            ++pending->left;
+            kept->GiveReward(granted);
+        }
     }
-    if (onComplete) onComplete();
+    granted();
 }
 
 // ---- the presented reward -------------------------------------------------------------------

@@ -30,7 +30,8 @@ class RewardSequenceManager : public Singleton<RewardSequenceManager> {
     void EnqueueReward(Step rewardAction);
     // The running step is done: the next one starts.
     void OnRewardFinished();
-    // Presents and grants an island's rewards one after another, then runs onComplete.
+    // Presents and grants an island's rewards one after another; onComplete runs once every
+    // one has been granted (a card pick once its offer has closed).
     void PlayRewardsSequentially(std::vector<engine::Ref<RewardElement>> rewards,
                                  std::function<void()> onComplete);
 

@@ -137,7 +137,8 @@ TEST_F(LevelFlow, FiveIslandsGiveACardPickAndTheSixthTheVictory) {
     EXPECT_TRUE(IsOpen(Popups::Victory));
     EXPECT_FALSE(IsOpen(Popups::UnitSpawnPopup)) << "no card pick after the last island";
     EXPECT_EQ(gm().defeatedIslands, 6);
-    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "No rewards found on infoBar for this island."), 5);
+    // The last island hands out its rewards too, before the victory.
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning, "No rewards found on infoBar for this island."), 6);
 }
 
 TEST_F(LevelFlow, TheHandComesUpWhileTheNextIslandIsChosenAndGoesDownWhenTheArmyLeaves) {
@@ -465,6 +466,32 @@ TEST_F(LevelFlow, IslandRewardsFromTheInfoBarArePlayedInTurn) {
     EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "No rewards found on infoBar for this island."));
     left->GiveIslandRewards();
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "No rewards found on infoBar for this island."));
+}
+
+TEST_F(LevelFlow, TheLastIslandPaysItsRowAndThenTheVictoryOpens) {
+    gm().islandSpawnCount = 1;
+    auto listing = std::make_shared<OneRewardScreens>();
+    listing->on = &island();
+    auto& reward = E().CreateGameObject("Reward").AddComponent<RewardElement>();
+    reward.reward = RewardType::CoinsBig;
+    reward.myValue = 160;
+    listing->shown = &reward;
+    gm().screens = listing;
+    const int start = PlayerData::Currency::GetCurrencyAmount(CurrencyType::Coins);
+    auto paid = [&] { return PlayerData::Currency::GetCurrencyAmount(CurrencyType::Coins) - start; };
+    FightWithNoEnemyLeft();
+    E().RunFrames(1);
+    ASSERT_TRUE(gm().hasWonGame);
+    // Shown a second after the win, granted two seconds and a tenth later, the victory a second on.
+    E().RunSeconds(3.0f);
+    EXPECT_EQ(paid(), 0);
+    EXPECT_FALSE(IsOpen(Popups::Victory));
+    E().RunSeconds(0.2f);
+    EXPECT_EQ(paid(), 160);
+    EXPECT_FALSE(IsOpen(Popups::Victory));
+    E().RunSeconds(1.0f);
+    EXPECT_TRUE(IsOpen(Popups::Victory));
+    EXPECT_EQ(paid(), 160);
 }
 
 } // namespace

@@ -80,6 +80,21 @@ TEST_F(RewardSequenceTest, RewardsArePresentedTwoSecondsApartAndEachGrantedATent
         EXPECT_EQ(shown->reward, RewardType::CoinsSmall);
 }
 
+// What follows an island's rewards (the victory, after the last island) waits for the grant,
+// a tenth of a second after the hand-out.
+TEST_F(RewardSequenceTest, TheSequenceCompletesWhenTheLastRewardIsGranted) {
+    const int start = Coins();
+    bool done = false;
+    sequence_->PlayRewardsSequentially({Listed(RewardType::CoinsSmall, 30)}, [&] {
+        EXPECT_EQ(Coins() - start, 30) << "granted before the sequence completes";
+        done = true;
+    });
+    engine_.RunSeconds(2.03f);
+    EXPECT_FALSE(done);
+    engine_.RunSeconds(0.15f);
+    EXPECT_TRUE(done);
+}
+
 TEST_F(RewardSequenceTest, BigCoinsPayExactlyAndFlyTwentyFiveParticles) {
     const int start = Coins();
     sequence_->PlayRewardsSequentially({Listed(RewardType::CoinsBig, 250)}, nullptr);
@@ -192,6 +207,17 @@ class CardRewardTest : public RewardSequenceTest {
     }
     UnitSpawnPopup* popup_ = nullptr;
 };
+
+TEST_F(CardRewardTest, TheSequenceCompletesOnlyOnceTheCardOfferHasClosed) {
+    bool done = false;
+    sequence_->PlayRewardsSequentially({Listed(RewardType::CoinsSmall, 30), Listed(RewardType::GodCards, 0)},
+                                       [&] { done = true; });
+    engine_.RunSeconds(5);
+    ASSERT_TRUE(popup_->gameObject().activeSelf());
+    EXPECT_FALSE(done) << "the offer is still open";
+    PickFirst();
+    EXPECT_TRUE(done);
+}
 
 TEST_F(CardRewardTest, CardRewardWaitsForTheRunningStepThenEachOfferInTurn) {
     bool running = false;
