@@ -139,7 +139,9 @@ GodProgression& BuildTrophyRoad(Engine& e, ScreenCanvas& s, const GodMilestones&
     auto& slider = Bar(e, &frame.transform(), {0.5f, 1}, {0, -300}, {800, 40});
     track.progressSlider = &slider;
     // Notches on the bar where the milestones are; the rows below say what each one gives.
-    const int last = std::max(1, track.GetLastThresholdOr(0));
+    int last = 1;
+    for (const auto& m : milestones.steps)
+        last = std::max(last, m.threshold);
     for (const auto& m : milestones.steps) {
         const float x = std::clamp(static_cast<float>(m.threshold) / static_cast<float>(last), 0.0f, 1.0f);
         auto& notch = Node(e, "Notch", &slider.transform(), {x, 0.5f}, {0, 0}, {8, 56});
@@ -158,11 +160,12 @@ GodProgression& BuildTrophyRoad(Engine& e, ScreenCanvas& s, const GodMilestones&
             &PictureNode(e, "God", &row.transform(), m.rewardIcon, {0, 0.5f}, {210, 0}, {140, 140});
         const std::string name =
             m.displayNameOverride.empty() ? GodTypeName(m.unlocksGod) : m.displayNameOverride;
-        auto& label = Label(e, "Name", &row.transform(), name, 46, {0, 0.5f}, {470, 0}, {360, 70});
+        auto& label = Label(e, "Name", &row.transform(), name, 46, {0, 0.5f}, {450, 0}, {320, 70});
         label.outline = true;
         label.shrinkToFit = 0.6f;
-        PictureNode(e, "Crown", &row.transform(), "icon_crown", {1, 0.5f}, {-190, 0}, {70, 70});
-        step.thresholdText = &Label(e, "Threshold", &row.transform(), "", 52, {1, 0.5f}, {-85, 0}, {130, 70});
+        label.alignment = engine::Text::Alignment::Left;
+        PictureNode(e, "Crown", &row.transform(), "icon_crown", {1, 0.5f}, {-180, 0}, {64, 64});
+        step.thresholdText = &Label(e, "Threshold", &row.transform(), "", 52, {1, 0.5f}, {-75, 0}, {120, 70});
         step.thresholdText->outline = true;
         track.steps.push_back(std::move(step));
     }
@@ -170,7 +173,7 @@ GodProgression& BuildTrophyRoad(Engine& e, ScreenCanvas& s, const GodMilestones&
 }
 
 // The god-unlock card grows in, holds long enough to read the name, and fades away.
-void AnimateUnlockCard(ScreenCanvas& s) {
+void AnimateUnlockCard(Engine& e, ScreenCanvas& s) {
     MainUI& menu = *s.mainMenu;
     if (!menu.pullCardObj || !menu.pullCardAnimator) return;
     using engine::MotionChannel;
@@ -183,10 +186,17 @@ void AnimateUnlockCard(ScreenCanvas& s) {
             .DefaultState("Hidden")
             .Build());
     GameObject& card = *menu.pullCardObj;
+    auto& heading = Label(e, "Heading", &card.transform(), "NEW GOD!", 52, {0.5f, 1}, {0, -75}, {460, 80});
+    heading.outline = true;
     auto& motion = card.AddComponent<engine::AnimatorMotion>();
     motion.animator = menu.pullCardAnimator;
     motion.group = &card.AddComponent<engine::CanvasGroup>();
-    if (menu.godUnlockName) menu.godUnlockName->color = kInk;
+    if (menu.godUnlockName) {
+        // Dark on the card's gold band, and small enough for the longest name.
+        menu.godUnlockName->color = kInk;
+        menu.godUnlockName->fontSize = 52;
+        menu.godUnlockName->shrinkToFit = 0.6f;
+    }
     // Over everything else on the menu.
     card.transform().SetAsLastSibling();
 }
@@ -198,7 +208,7 @@ ProgressionScreens Build(Engine& e, ScreenCanvas& s, const GodMilestones& milest
     ProgressionScreens out;
     if (s.mainMenu) {
         out.menuTrack = &BuildMenuBand(e, s, milestones, out);
-        AnimateUnlockCard(s);
+        AnimateUnlockCard(e, s);
     }
     out.roadTrack = &BuildTrophyRoad(e, s, milestones, out);
     if (s.victory) {
