@@ -12,7 +12,7 @@ using progression_test::Milestones;
 
 namespace {
 
-const GodMilestones kThree = Milestones({{10, GodType::GodOfMagic, "", "", "Storm Caller"},
+const GodMilestones kThree = Milestones({{10, GodType::GodOfMagic, "", "god_2_magic", "Storm Caller"},
                                          {25, GodType::GodOfNature, "", "", ""},
                                          {50, GodType::GodOfShadows, "", "", ""}});
 
@@ -121,6 +121,8 @@ TEST(GodProgression, CountingPastAMilestoneBouncesUnlocksAndShowsTheCardOnce) {
     ASSERT_GE(cardAt, 0);
     EXPECT_NEAR(cardAt - unlockedAt, 0.5f, 1.5f / 30.0f);
     EXPECT_EQ(rig.menu().godUnlockName->text(), "Storm Caller");
+    ASSERT_NE(rig.menu().godUnlockImg->sprite, nullptr);
+    EXPECT_EQ(rig.menu().godUnlockImg->sprite->name, "god_2_magic");
     EXPECT_FALSE(GameData::IsGodUnlocked(GodType::GodOfNature));
     EXPECT_EQ(raised, 1);
     EXPECT_EQ(GameData::CrownAmount(), 12);
