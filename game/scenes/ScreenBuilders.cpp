@@ -293,6 +293,7 @@ void BuildBottomBar(Engine& e, ScreenCanvas& s) {
     bar.unlockAtLevelNotificationText =
         &Label(e, "Text", &hint.transform(), "", 40, {0.5f, 0.5f}, {0, 0}, {300, 90});
     bar.unlockAtLevelNotificationText->color = Color::FromHex(0x3b2412); // dark ink on the cream bubble
+    bar.unlockAtLevelNotificationText->shrinkToFit = 0.6f;               // one line, whatever it says
     auto& hintAnim = hint.AddComponent<engine::Animator>();
     hintAnim.updateMode = engine::AnimatorUpdateMode::UnscaledTime;
     // The bar hides the bubble again when its state ends.

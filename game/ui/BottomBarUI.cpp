@@ -136,7 +136,7 @@ bool BottomBarUI::OpenPanelOrSay(CanvasController::Panels panel, BottomBarButton
         return true;
     }
     // Better a bubble that says so than a menu closed onto the empty sea.
-    engine::Log::Warning("No panel with name: " + name + "; the button says it is not in this version");
+    engine::Log::Warning("No panel with name: " + name + "; the button says it is not available");
     if (btn) ShowUnlocksAtLevel(btn->transform().position().x, kNoScreenText);
     return false;
 }

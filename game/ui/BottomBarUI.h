@@ -80,7 +80,7 @@ class BottomBarUI : public UI_Overlay {
     void ShowUnlocksAtLevel(float x, Buttons type);
     void ShowUnlocksAtLevel(float x, const std::string& text);
     // What the bubble says for a button without a screen.
-    static constexpr const char* kNoScreenText = "Not in this version";
+    static constexpr const char* kNoScreenText = "Not available";
     void GiveRewards(const std::function<void()>& onDone) {
         if (onDone) onDone();
     }

@@ -91,7 +91,7 @@ TEST(BottomBar, AScreenTheGameLacksIsSaidInsteadOfShowingTheEmptySea) {
         rig.e.RunSeconds(0.5f);
         EXPECT_TRUE(log.Contains(LogLevel::Warning, std::string("No panel with name: ") + panel));
         EXPECT_TRUE(rig.IsOpen("Main")) << "the menu stays";
-        EXPECT_EQ(Bubble(rig), "Not in this version");
+        EXPECT_EQ(Bubble(rig), "Not available");
         EXPECT_EQ(rig.bar().levelBtn->btnState, S::Selected);
     }
 }
@@ -106,8 +106,8 @@ TEST(BottomBar, BubblesTellTheTruthStayOnScreenAndGoAway) {
         {0, BottomBarUI::Buttons::TrophyRoad, "Unlocks lvl 5"},
         {3, BottomBarUI::Buttons::TrophyRoad, "Unlocks lvl 5"},
         {4, BottomBarUI::Buttons::TrophyRoad, ""},
-        {0, BottomBarUI::Buttons::Upgrades, "Not in this version"},
-        {3, BottomBarUI::Buttons::Upgrades, "Not in this version"},
+        {0, BottomBarUI::Buttons::Upgrades, "Not available"},
+        {3, BottomBarUI::Buttons::Upgrades, "Not available"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.selectedLevel) + " " + BottomBarUI::ButtonName(c.button));

@@ -213,7 +213,7 @@ TEST(BottomBar, LockedButtonsHintAtTheirUnlockLevel) {
     EXPECT_TRUE(bar.unlockAtLevelNotification->gameObject().activeSelf());
     EXPECT_EQ(bar.unlockAtLevelNotificationText->text(), "Unlocks lvl 5");
     bar.ClickedUpgrades();
-    EXPECT_EQ(bar.unlockAtLevelNotificationText->text(), "Not in this version") << "no level unlocks it";
+    EXPECT_EQ(bar.unlockAtLevelNotificationText->text(), "Not available") << "no level unlocks it";
     EXPECT_FLOAT_EQ(bar.unlockAtLevelNotification->transform().position().x,
                     bar.upgradesBtn->transform().position().x);
 }
