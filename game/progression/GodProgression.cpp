@@ -27,6 +27,12 @@ void GodProgression::OnEnable() {
 void GodProgression::OnDisable() {
     // A track hidden while it counts (the player taps on) keeps what it was counting to.
     FinishCountNow();
+    // A bounce cut short must not leave its marker large for the next showing.
+    for (auto& step : steps) {
+        if (!step.markerRoot || step.initialScale == engine::Vector3{0, 0, 0}) continue;
+        engine::Tween::KillTweensOf(*step.markerRoot);
+        step.markerRoot->set_localScale(step.initialScale);
+    }
 }
 
 engine::Routine GodProgression::TakeQueuedCrowns(engine::Ref<GodProgression> self) {
@@ -239,10 +245,6 @@ void GodProgression::FinishCountNow() {
         if (stored >= step.threshold && step.unlocksGod != Enums::GodType::Default)
             GameData::UnlockGod(step.unlocksGod);
         step.wasUnlocked = stored >= step.threshold;
-        if (step.markerRoot && step.initialScale != engine::Vector3{0, 0, 0}) {
-            engine::Tween::KillTweensOf(*step.markerRoot);
-            step.markerRoot->set_localScale(step.initialScale);
-        }
     }
     SetCrownText(stored);
     UpdateMilestonesVisuals(stored);

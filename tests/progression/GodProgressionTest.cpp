@@ -217,3 +217,20 @@ TEST(GodProgression, ATrackWithoutBarOrTextSaysSo) {
     e.RunSeconds(0.5f);
     EXPECT_EQ(GameData::PendingCrownsToGrant(), 10);
 }
+
+TEST(GodProgression, AMenuClosedMidBounceShowsItsMarkerAtRestNextTime) {
+    MenuWithTrack rig(kThree);
+    GameData::set_CrownAmount(8);
+    GameData::QueueCrowns(4);
+    rig.OpenMenu(0.05f);
+    auto& step = rig.track().steps[0];
+    const float rest = ScaleOf(step);
+    for (int frame = 0; frame < 30 && ScaleOf(step) <= rest * 1.05f; ++frame)
+        rig.e.Step();
+    ASSERT_GT(ScaleOf(step), rest * 1.05f) << "the bounce should be under way";
+    rig.s.controller->CloseAllPanels();
+    EXPECT_EQ(GameData::CrownAmount(), 12);
+    rig.OpenMenu(0);
+    EXPECT_FLOAT_EQ(ScaleOf(step), rest);
+    EXPECT_FLOAT_EQ(step.initialScale.x, rest) << "the next bounce starts from the marker's own size";
+}
