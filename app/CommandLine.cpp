@@ -47,6 +47,7 @@ bool WriteReport(const std::string& path, uint64_t seed, const std::vector<AutoP
                                     {"crownAmount", l.crownAmount},
                                     {"pendingCrowns", l.pendingCrowns},
                                     {"selectedGod", l.selectedGod},
+                                    {"unlockedGods", l.unlockedGods},
                                     {"gameSeconds", l.gameSeconds},
                                     {"wallSeconds", l.wallSeconds},
                                     {"stateHash", l.stateHash}});

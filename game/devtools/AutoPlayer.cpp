@@ -153,7 +153,8 @@ void AutoPlayer::Tick() {
 
 bool AutoPlayer::TryTap() {
     if (!Screens()) return false;
-    return TapClaim() || TapGodCard() || TapCard() || TapHandCard() || TapGoButton() || TapStart();
+    return TapClaim() || TapGodCard() || TapCard() || TapHandCard() || TapGoButton() ||
+           (!ProgressBusy() && TapStart());
 }
 
 bool AutoPlayer::TapClaim() {
@@ -218,6 +219,7 @@ void AutoPlayer::RecordLevel(bool victory) {
     r.crownAmount = GameData::CrownAmount();
     r.pendingCrowns = GameData::PendingCrownsToGrant();
     r.selectedGod = static_cast<int>(GameData::CurrentSelectedGod());
+    r.unlockedGods = UnlockedGods();
     r.gameSeconds = Now() - levelStartTime_;
     r.wallSeconds = WallNow() - levelStartWall_;
     r.stateHash = CombatStateHash(engine_);

@@ -18,6 +18,7 @@ struct AutoPlayLevel {
     int crownAmount = 0;
     int pendingCrowns = 0;
     int selectedGod = 0;
+    std::vector<int> unlockedGods; // GodType numbers, sorted
     float gameSeconds = 0;
     double wallSeconds = 0;
     uint64_t stateHash = 0;
@@ -60,6 +61,10 @@ class AutoPlayer {
     bool TapGoButton();
     bool TapHandCard();
     bool TapStart();
+    // Between levels: true while the menu's progression track counts crowns or shows an unlock.
+    bool ProgressBusy();
+    // The unlocked gods' GodType numbers as saved, sorted.
+    static std::vector<int> UnlockedGods();
     void RecordLevel(bool victory);
     // Notes when a fight starts and ends, and logs one info line per fight for the balance lab.
     void TraceFight();
@@ -75,6 +80,10 @@ class AutoPlayer {
     float levelStartTime_ = 0;
     double levelStartWall_ = 0;
     bool claimed_ = false;
+    // Frames the menu's track has been still, to give its unlock card time to come.
+    int trackStillFrames_ = 0;
+    bool trackCounted_ = false;
+    int maskBeforeCount_ = 0;
     int levelIndex_ = 0;
     // Cards tapped to take effect: they take a moment and must not be tapped twice.
     std::vector<engine::Ref<Card>> playedCards_;

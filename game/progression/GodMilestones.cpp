@@ -39,6 +39,7 @@ GodMilestones GodMilestones::Read(const nlohmann::json& doc, std::string_view fi
         return out;
     }
     engine::content::ContentNode root(doc, std::string(fileName), "", report);
+    root.Read("crownsPerWin", out.crownsPerWin, 0, 100000);
     if (auto list = root.List("steps", true, "no milestones")) {
         for (size_t i = 0; i < list->size(); ++i) {
             const auto node = list->Item(i);
@@ -49,6 +50,7 @@ GodMilestones GodMilestones::Read(const nlohmann::json& doc, std::string_view fi
             GodMilestone step;
             node.Read("threshold", step.threshold, 1, 1000000);
             const bool known = ReadGod(node, step.unlocksGod);
+            node.Read("rewardIcon", step.rewardIcon);
             node.Read("unlockCardSprite", step.unlockCardSprite);
             node.Read("displayNameOverride", step.displayNameOverride);
             node.ReportUnknown();

@@ -13,6 +13,8 @@
 struct GodMilestone {
     int threshold = 10;
     Enums::GodType unlocksGod = Enums::GodType::Default;
+    // Picture of the milestone's reward on the track (the god's head).
+    std::string rewardIcon;
     // Picture given to the unlock notification; empty for the milestone's reward icon.
     std::string unlockCardSprite;
     // Name given to the unlock notification instead of the god's own name.
@@ -24,6 +26,8 @@ struct GodMilestones {
     static constexpr const char* kFileName = "progression.json";
 
     std::vector<GodMilestone> steps;
+    // Crowns a won level queues for the track.
+    int crownsPerWin = 10;
 
     // The crowns the first milestone that unlocks `god` needs; -1 when no milestone does.
     int CrownsToUnlock(Enums::GodType god) const;

@@ -163,6 +163,11 @@ void ResolveNames(const GameContent& g, ContentReport& report) {
     CheckLooksSprites(g.cardLooks, check);
     check.Names("infobar.json", "flagSprites", g.infoBarNames->flagSprites);
     check.Names("infobar.json", "robotFlagSprites", g.infoBarNames->robotFlagSprites);
+    for (size_t i = 0; i < g.milestones->steps.size(); ++i) {
+        const auto& step = g.milestones->steps[i];
+        check.Name(GodMilestones::kFileName, At("steps", i) + ".rewardIcon", step.rewardIcon);
+        check.Name(GodMilestones::kFileName, At("steps", i) + ".unlockCardSprite", step.unlockCardSprite);
+    }
 }
 
 } // namespace

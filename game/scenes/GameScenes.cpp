@@ -28,6 +28,7 @@
 #include "game/feedback/TextOverlayManager.h"
 #include "game/scenes/BuilderHelpers.h"
 #include "game/scenes/GameContent.h"
+#include "game/scenes/ProgressionBuilder.h"
 #include "game/scenes/SceneLevelScreens.h"
 #include "game/scenes/ScreenBuilders.h"
 
@@ -279,6 +280,7 @@ void BuildMainScene(Engine& engine, const GameContent& game) {
     auto screens = screen_builders::BuildScreenCanvas(engine);
     BuildCardPopups(engine, screens);
     BuildCardHand(engine, screens);
+    progression_builder::Build(engine, screens, *game.milestones);
     auto goButtons = BuildGoButtons(engine, screens);
     world.island->UI = goButtons;
     // Every generated island gets its info bar (win chance and rewards); the flow reaches them,

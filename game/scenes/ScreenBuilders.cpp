@@ -167,7 +167,8 @@ void BuildMainMenu(Engine& e, ScreenCanvas& s) {
     auto& snap = go.AddComponent<SnapToIsland>();
     s.mainMenu = &menu;
 
-    Label(e, "Title", &go.transform(), "PANTHEON ISLES", 110, {0.5f, 1}, {0, -220}, {1000, 160});
+    // One line under the coins and crowns, above the progression track.
+    Label(e, "Title", &go.transform(), "PANTHEON ISLES", 76, {0.5f, 1}, {0, -205}, {1000, 100});
     auto& settings = MakeButton(e, "SettingsButton", &go.transform(), "btn_round_blue", {1, 1}, {-100, -100},
                                 {130, 130}, "", "icon_settings");
     Bind(settings, menu, &MainUI::OpenSettings);
@@ -291,9 +292,12 @@ void BuildBottomBar(Engine& e, ScreenCanvas& s) {
     Picture(hint, "bottombar_hint_bg").raycastTarget = false;
     bar.unlockAtLevelNotificationText =
         &Label(e, "Text", &hint.transform(), "", 40, {0.5f, 0.5f}, {0, 0}, {300, 90});
+    bar.unlockAtLevelNotificationText->color = Color::FromHex(0x3b2412); // dark ink on the cream bubble
+    bar.unlockAtLevelNotificationText->shrinkToFit = 0.6f;               // one line, whatever it says
     auto& hintAnim = hint.AddComponent<engine::Animator>();
     hintAnim.updateMode = engine::AnimatorUpdateMode::UnscaledTime;
-    hintAnim.set_controller(OneShot("UnlockHint", "Show", 1.5f));
+    // The bar hides the bubble again when its state ends.
+    hintAnim.set_controller(OneShot("UnlockHint", "Show", 2.0f));
     bar.unlockAtLevelNotification = &hintAnim;
     hint.SetActive(false);
 }

@@ -2,11 +2,19 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/ui/RectTransform.h"
 #include "game/data/PlayerData.h"
 #include "game/ui/CanvasController.h"
 #include "game/ui/ScreenLinks.h"
 
 #include <algorithm>
+
+namespace {
+// Canvas units kept free between the bubble and the screen's edge.
+constexpr float kHintMargin = 12;
+// How long the bubble stays when its animator gives no length.
+constexpr float kHintFallbackSeconds = 2;
+} // namespace
 
 // ---- one button ---------------------------------------------------------------------------
 
@@ -107,8 +115,35 @@ bool BottomBarUI::IsUnlocked(Buttons type) {
     return std::ranges::find(list, static_cast<int>(type)) != list.end();
 }
 
+bool BottomBarUI::HasReachedUnlockLevel(Buttons type) {
+    return PlayerData::Levels::SelectedLevelIdx().value() + 1 >= GetUnlockLevel(type);
+}
+
+void BottomBarUI::UnlockReachedButtons() {
+    // The trophy road has a screen: it unlocks at the level its bubble names.
+    if (IsUnlocked(Buttons::TrophyRoad) || !HasReachedUnlockLevel(Buttons::TrophyRoad)) return;
+    engine::Log::Info(std::string("Unlocking ") + ButtonName(Buttons::TrophyRoad));
+    auto list = unlockedButtons().value();
+    list.push_back(static_cast<int>(Buttons::TrophyRoad));
+    unlockedButtons().set_value(list);
+}
+
+bool BottomBarUI::OpenPanelOrSay(CanvasController::Panels panel, BottomBarButton* btn) {
+    const std::string name = CanvasController::NameOf(panel);
+    auto* c = CanvasController::HasInstance() ? CanvasController::Instance() : nullptr;
+    if (c && CanvasController::Find(c->panels, name)) {
+        CanvasController::Open(panel);
+        return true;
+    }
+    // Better a bubble that says so than a menu closed onto the empty sea.
+    engine::Log::Warning("No panel with name: " + name + "; the button says it is not available");
+    if (btn) ShowUnlocksAtLevel(btn->transform().position().x, kNoScreenText);
+    return false;
+}
+
 void BottomBarUI::OnEnable() {
     UI_Overlay::OnEnable();
+    UnlockReachedButtons();
     if (levelBtn) levelBtn->SetSelected(true);
     for (Buttons b : {Buttons::ArmoryMenu, Buttons::Skills, Buttons::Upgrades, Buttons::TrophyRoad}) {
         BottomBarButton* btn = ButtonFor(b);
@@ -157,6 +192,13 @@ void BottomBarUI::SetSelectedButton(Buttons btn) {
             button->SetUnselected();
         SetNotification(button, b);
     }
+    // The trophy road, once unlocked, is a screen like the other three.
+    if (trophyRoadBtn && trophyRoadBtn->btnState != BottomBarButton::ButtonState::Locked) {
+        if (btn == Buttons::TrophyRoad)
+            trophyRoadBtn->SetSelected();
+        else
+            trophyRoadBtn->SetUnselected();
+    }
     SetNotification(upgradesBtn.get(), Buttons::Upgrades);
     SetNotification(trophyRoadBtn.get(), Buttons::TrophyRoad);
 }
@@ -186,14 +228,14 @@ void BottomBarUI::ClickedArmoryMenu() {
         shouldOpen.set_value(false);
         screen_links::HideTutorialStep("OpenArmory");
     }
-    CanvasController::Open(CanvasController::Panels::ArmoryMenu);
+    if (!OpenPanelOrSay(CanvasController::Panels::ArmoryMenu, armoryMenuBtn.get())) return;
     SetSelectedButton(Buttons::ArmoryMenu);
     screen_links::PlayHaptic(screen_links::Haptic::LightImpact);
 }
 
 void BottomBarUI::ClickedSkills() {
     screen_links::PlaySound("ButtonClick_pop");
-    CanvasController::Open(CanvasController::Panels::TalentCards);
+    if (!OpenPanelOrSay(CanvasController::Panels::TalentCards, skillsBtn.get())) return;
     SetSelectedButton(Buttons::Skills);
     auto& shouldOpen = PlayerData::Tutorials::ShouldCardsOpen();
     if (shouldOpen.value() && PlayerData::Currency::GetCurrencyAmount(CurrencyType::Coins) >= 300)
@@ -203,12 +245,19 @@ void BottomBarUI::ClickedSkills() {
 
 void BottomBarUI::ClickedUpgrades() {
     screen_links::PlaySound("ButtonClick_pop");
-    if (upgradesBtn) ShowUnlocksAtLevel(upgradesBtn->transform().position().x, Buttons::Upgrades);
+    // No level unlocks a screen the game does not have: the bubble says so.
+    if (upgradesBtn) ShowUnlocksAtLevel(upgradesBtn->transform().position().x, kNoScreenText);
 }
 
 void BottomBarUI::ClickedTrophyRoad() {
     screen_links::PlaySound("ButtonClick_pop");
-    if (trophyRoadBtn) ShowUnlocksAtLevel(trophyRoadBtn->transform().position().x, Buttons::TrophyRoad);
+    if (IsButtonLocked(Buttons::TrophyRoad)) {
+        if (trophyRoadBtn) ShowUnlocksAtLevel(trophyRoadBtn->transform().position().x, Buttons::TrophyRoad);
+        return;
+    }
+    if (!OpenPanelOrSay(CanvasController::Panels::TrophyRoad, trophyRoadBtn.get())) return;
+    SetSelectedButton(Buttons::TrophyRoad);
+    screen_links::PlayHaptic(screen_links::Haptic::LightImpact);
 }
 
 void BottomBarUI::ShowUnlocksAtLevel(float x, Buttons type) {
@@ -222,8 +271,29 @@ void BottomBarUI::ShowUnlocksAtLevel(float x, const std::string& text) {
     auto p = hint.transform().position();
     p.x = x;
     hint.transform().set_position(p);
+    // Over the outer buttons the bubble slides in so that all of it stays on the screen.
+    auto* rt = dynamic_cast<engine::RectTransform*>(&hint.transform());
+    auto* barRt = dynamic_cast<engine::RectTransform*>(&transform());
+    if (rt && barRt) {
+        const float room = std::max(0.0f, (barRt->rect().width - rt->rect().width) / 2 - kHintMargin);
+        auto at = rt->anchoredPosition();
+        at.x = std::clamp(at.x, -room, room);
+        rt->set_anchoredPosition(at);
+    }
     unlockAtLevelNotification->Play("Show", 0.0f);
     if (unlockAtLevelNotificationText) unlockAtLevelNotificationText->set_text(text);
+    // It goes away when its state has played, so it never sits over PLAY for long.
+    float seconds = unlockAtLevelNotification->GetClipLength("Show");
+    if (seconds <= 0) seconds = kHintFallbackSeconds;
+    if (hideHintCo.IsRunning()) StopRoutine(hideHintCo);
+    hideHintCo = StartRoutine(HideHint(engine::Ref<BottomBarUI>(this), seconds));
+}
+
+engine::Routine BottomBarUI::HideHint(engine::Ref<BottomBarUI> self, float seconds) {
+    co_await engine::WaitRealSeconds{seconds};
+    if (!self || !self->unlockAtLevelNotification) co_return;
+    self->unlockAtLevelNotification->gameObject().SetActive(false);
+    self->hideHintCo = {};
 }
 
 void BottomBarUI::TryUnlockButton(BottomBarButton* btn, Buttons type) {

@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "game/data/Event.h"
 #include "game/data/PersistentData.h"
+#include "game/ui/CanvasController.h"
 #include "game/ui/UI_Overlay.h"
 
 #include <optional>
@@ -69,12 +70,17 @@ class BottomBarUI : public UI_Overlay {
     void TryUnlockButton(BottomBarButton* btn, Buttons type);
     bool CanLevelUp() const;
     bool CanUnlockButton(const BottomBarButton* btn, Buttons type) const;
+    // Upgrades has no screen in the game; the trophy road opens from its unlock level on.
     static bool IsButtonLocked(Buttons type) {
-        return type == Buttons::Upgrades || type == Buttons::TrophyRoad;
+        return type == Buttons::Upgrades || (type == Buttons::TrophyRoad && !HasReachedUnlockLevel(type));
     }
+    // Whether the player has reached the level a button unlocks at.
+    static bool HasReachedUnlockLevel(Buttons type);
     static int GetUnlockLevel(Buttons type);
     void ShowUnlocksAtLevel(float x, Buttons type);
     void ShowUnlocksAtLevel(float x, const std::string& text);
+    // What the bubble says for a button without a screen.
+    static constexpr const char* kNoScreenText = "Not available";
     void GiveRewards(const std::function<void()>& onDone) {
         if (onDone) onDone();
     }
@@ -86,6 +92,12 @@ class BottomBarUI : public UI_Overlay {
 
   private:
     static bool IsUnlocked(Buttons type);
+    // Opens a panel when the game has it; otherwise the bubble over the button says so.
+    bool OpenPanelOrSay(CanvasController::Panels panel, BottomBarButton* btn);
+    // Saves the buttons whose unlock level the player has reached.
+    void UnlockReachedButtons();
+    static engine::Routine HideHint(engine::Ref<BottomBarUI> self, float seconds);
+    engine::RoutineHandle hideHintCo;
     void SetNotification(BottomBarButton* btn, Buttons type);
     void UpdateBadges();
     std::optional<Event<>::Id> _valueChanged;

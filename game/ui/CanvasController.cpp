@@ -10,6 +10,8 @@ std::string CanvasController::NameOf(Panels panel) {
         return "TalentCards";
     case Panels::ArmoryMenu:
         return "ArmoryMenu";
+    case Panels::TrophyRoad:
+        return "TrophyRoad";
     }
     return std::to_string(static_cast<int>(panel));
 }

@@ -7,7 +7,7 @@
 class CanvasController;
 
 // Screens that fill the display; one at a time.
-enum class CanvasControllerPanels { Main = 0, Ingame = 1, TalentCards = 2, ArmoryMenu = 3 };
+enum class CanvasControllerPanels { Main = 0, Ingame = 1, TalentCards = 2, ArmoryMenu = 3, TrophyRoad = 4 };
 // Dialogs over the panel; one at a time.
 enum class CanvasControllerPopups {
     GameOver = 0,

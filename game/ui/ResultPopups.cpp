@@ -11,7 +11,6 @@
 
 namespace {
 constexpr engine::Vector3 kPoppedOut{0.1f, 0.1f, 1};
-constexpr int kCrownsPerWin = 10;
 constexpr float kBoostPerWin = 0.22f;
 } // namespace
 
@@ -51,7 +50,7 @@ void VictoryPopUp::OnEnable() {
     engine().time().set_timeScale(0);
     auto& firstWin = PlayerData::Tutorials::IsFirstWin();
     if (!firstWin.value()) firstWin.set_value(true);
-    GameData::QueueCrowns(kCrownsPerWin);
+    GameData::QueueCrowns(crownsPerWin);
     screen_links::PlaySound("Victory");
     StartPopIn(true);
     GameData::set_EnemyHealthBoostPerWin(GameData::EnemyHealthBoostPerWin() + kBoostPerWin);

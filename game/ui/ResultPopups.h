@@ -31,6 +31,8 @@ class VictoryPopUp : public ResultPopupBase {
   public:
     // The level label (designer text; not written here).
     engine::Ref<engine::Text> LevelText;
+    // Crowns the win queues for the progression track (designer-set).
+    int crownsPerWin = 10;
     static inline bool didWin = false;
 
     void OnEnable() override;

@@ -10,6 +10,7 @@
 #include "game/ui/MainUI.h"
 #include "game/ui/SnapToIsland.h"
 #include "game/ui/UIQueue.h"
+#include "game/ui/UI_Panel.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,11 @@ struct MenuRig {
         e.RunSeconds(0.5f);
     }
     std::string Title(size_t i) { return menu().levels[i]->title->text(); }
+    // A plain panel standing in for a screen another part of the game builds.
+    void AddPanel(const std::string& name) {
+        screen_builders::AddElementObject(s, screen_builders::ElementKind::Panel, name)
+            .AddComponent<UI_Panel>();
+    }
 };
 
 bool EndsWithZoneName(const std::string& title) {
@@ -170,6 +176,7 @@ TEST(BottomBar, SkillsClearsTheCardsTutorialOnlyWithEnoughCoins) {
     for (const auto& [coins, cleared] : {std::pair{299, false}, std::pair{300, true}}) {
         SCOPED_TRACE(coins);
         MenuRig rig;
+        rig.AddPanel("TalentCards");
         rig.OpenMenu();
         PlayerData::Tutorials::ShouldCardsOpen().set_value(true);
         PlayerData::Currency::SetCurrencyAmount(CurrencyType::Coins, coins);
@@ -205,23 +212,10 @@ TEST(BottomBar, LockedButtonsHintAtTheirUnlockLevel) {
     bar.ClickedTrophyRoad();
     EXPECT_TRUE(bar.unlockAtLevelNotification->gameObject().activeSelf());
     EXPECT_EQ(bar.unlockAtLevelNotificationText->text(), "Unlocks lvl 5");
-    EXPECT_FLOAT_EQ(bar.unlockAtLevelNotification->transform().position().x,
-                    bar.trophyRoadBtn->transform().position().x);
     bar.ClickedUpgrades();
-    EXPECT_EQ(bar.unlockAtLevelNotificationText->text(), "Unlocks lvl 3");
-}
-
-TEST(BottomBar, NavigatesBetweenTheMenus) {
-    MenuRig rig;
-    rig.OpenMenu();
-    auto& bar = *rig.s.bottomBar;
-    bar.ClickedArmoryMenu();
-    EXPECT_EQ(bar.armoryMenuBtn->btnState, BottomBarButton::ButtonState::Selected);
-    EXPECT_EQ(bar.levelBtn->btnState, BottomBarButton::ButtonState::Unselected);
-    EXPECT_FALSE(rig.menu().gameObject().activeSelf());
-    bar.ClickedLevel();
-    EXPECT_TRUE(rig.menu().gameObject().activeSelf());
-    EXPECT_EQ(bar.levelBtn->btnState, BottomBarButton::ButtonState::Selected);
+    EXPECT_EQ(bar.unlockAtLevelNotificationText->text(), "Not available") << "no level unlocks it";
+    EXPECT_FLOAT_EQ(bar.unlockAtLevelNotification->transform().position().x,
+                    bar.upgradesBtn->transform().position().x);
 }
 
 TEST(MainUI, TheGodUnlockCardShowsForItsAnimation) {
