@@ -153,7 +153,8 @@ void AutoPlayer::Tick() {
 
 bool AutoPlayer::TryTap() {
     if (!Screens()) return false;
-    return TapClaim() || TapGodCard() || TapCard() || TapHandCard() || TapGoButton() || TapStart();
+    return TapClaim() || TapGodCard() || TapCard() || TapHandCard() || TapGoButton() || TapArmory() ||
+           TapStart();
 }
 
 bool AutoPlayer::TapClaim() {

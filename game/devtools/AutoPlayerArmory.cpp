@@ -1,0 +1,64 @@
+#include "engine/ui/EventSystem.h"
+#include "game/cards/TemplateCard.h"
+#include "game/data/GameData.h"
+#include "game/devtools/AutoPlayer.h"
+#include "game/progression/ArmoryMenuUI.h"
+#include "game/ui/BottomBarUI.h"
+#include "game/ui/CanvasController.h"
+#include "game/ui/MainUI.h"
+
+namespace {
+
+// The highest unlocked god that is neither the selected one nor seen before; 0 for none.
+int GodToPick(int picked) {
+    const int selected = static_cast<int>(GameData::CurrentSelectedGod());
+    for (int god = Enums::kGodTypeCount - 1; god > 0; --god)
+        if (god != selected && !(picked & (1 << god)) &&
+            GameData::IsGodUnlocked(static_cast<Enums::GodType>(god)))
+            return god;
+    return 0;
+}
+
+engine::Button* ButtonOf(const engine::Ref<BottomBarButton>& b) {
+    return b ? b->gameObject().GetComponent<engine::Button>() : nullptr;
+}
+
+} // namespace
+
+bool AutoPlayer::TapArmory() {
+    auto* armory = CanvasController::GetPanel<ArmoryMenuUI>();
+    auto* bar = CanvasController::GetOverlay<BottomBarUI>();
+    if (!armory || !bar || !bar->gameObject().activeInHierarchy()) return false;
+    auto& events = engine::EventSystem::Of(engine_);
+    auto tap = [&](engine::Button* b, std::string what) {
+        if (!b || !events.CanTap(*b) || !events.TapButton(*b)) return false;
+        lastTap_ = std::move(what);
+        return true;
+    };
+    if (armory->gameObject().activeInHierarchy()) {
+        if (armoryTarget_) {
+            const auto god = static_cast<Enums::GodType>(armoryTarget_);
+            for (size_t i = 0; i < armory->allHeroes.size(); ++i) {
+                TemplateCard* card =
+                    armory->allHeroes[i].godType == god ? armory->CardFor(static_cast<int>(i)) : nullptr;
+                if (card && tap(card->selectButton.get(), std::string("armory god ") + GodTypeName(god))) {
+                    armoryTarget_ = 0;
+                    return true;
+                }
+            }
+            // The panel may still be sliding in; a god with no card to tap is given up on.
+            if (CanvasController::AnimationCount() > 0) return false;
+            armoryTarget_ = 0;
+        }
+        return tap(ButtonOf(bar->levelBtn), "armory back");
+    }
+    auto* menu = CanvasController::GetPanel<MainUI>();
+    if (!menu || !menu->gameObject().activeInHierarchy()) return false;
+    const int god = GodToPick(armoryPicked_);
+    if (!god || !tap(ButtonOf(bar->armoryMenuBtn), "armory")) return false;
+    // Once per newly unlocked god, whatever happens in the armory, so the step never loops; the
+    // gods unlocked by now are all seen, so an older one is not gone for after this.
+    armoryPicked_ |= (1 << god) | GameData::UnlockedGodsMask();
+    armoryTarget_ = god;
+    return true;
+}
