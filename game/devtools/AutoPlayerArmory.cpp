@@ -3,20 +3,33 @@
 #include "game/data/GameData.h"
 #include "game/devtools/AutoPlayer.h"
 #include "game/progression/ArmoryMenuUI.h"
+#include "game/progression/GodMilestones.h"
 #include "game/ui/BottomBarUI.h"
 #include "game/ui/CanvasController.h"
 #include "game/ui/MainUI.h"
 
+#include <algorithm>
+
 namespace {
 
-// The highest unlocked god that is neither the selected one nor seen before; 0 for none.
-int GodToPick(int picked) {
+// How new a god is: the crowns the progression track asks for it (the starting god none).
+int Newness(const GodMilestones* track, int god) {
+    return track ? std::max(track->CrownsToUnlock(static_cast<Enums::GodType>(god)), 0) : god;
+}
+
+// The newest unlocked god, newer than the selected one and not seen before; 0 for none. Gods
+// the track ranks alike go by their type.
+int GodToPick(const GodMilestones* track, int seen) {
     const int selected = static_cast<int>(GameData::CurrentSelectedGod());
-    for (int god = Enums::kGodTypeCount - 1; god > 0; --god)
-        if (god != selected && !(picked & (1 << god)) &&
-            GameData::IsGodUnlocked(static_cast<Enums::GodType>(god)))
-            return god;
-    return 0;
+    int best = 0;
+    for (int god = 1; god < Enums::kGodTypeCount; ++god) {
+        if (god == selected || (seen & (1 << god)) ||
+            !GameData::IsGodUnlocked(static_cast<Enums::GodType>(god)))
+            continue;
+        if (Newness(track, god) <= Newness(track, selected)) continue;
+        if (!best || Newness(track, god) >= Newness(track, best)) best = god;
+    }
+    return best;
 }
 
 engine::Button* ButtonOf(const engine::Ref<BottomBarButton>& b) {
@@ -54,7 +67,7 @@ bool AutoPlayer::TapArmory() {
     }
     auto* menu = CanvasController::GetPanel<MainUI>();
     if (!menu || !menu->gameObject().activeInHierarchy()) return false;
-    const int god = GodToPick(armoryPicked_);
+    const int god = GodToPick(GodMilestones::Find(engine_.resources()).get(), armoryPicked_);
     if (!god || !tap(ButtonOf(bar->armoryMenuBtn), "armory")) return false;
     // Once per newly unlocked god, whatever happens in the armory, so the step never loops; the
     // gods unlocked by now are all seen, so an older one is not gone for after this.

@@ -207,3 +207,29 @@ TEST(Armory, ScrollsToItsPositionClampedAndToTheTop) {
     armory.ScrollToTop();
     EXPECT_NEAR(armory.myScrollRect->verticalNormalizedPosition(), 1.0f, 1e-3f);
 }
+
+TEST(Armory, RefreshShowsTheSavedGodAtOnceAfterAPurchaseAMomentLaterAndClearAllRemovesTheCards) {
+    ArmoryRun run(Bit(GodType::GodOfWar) | Bit(GodType::GodOfMagic), GodType::GodOfMagic);
+    ASSERT_TRUE(run.TapBar(&BottomBarUI::armoryMenuBtn));
+    ArmoryMenuUI& armory = run.armory();
+    GameData::set_CurrentSelectedGod(GodType::GodOfWar);
+    armory.Refresh();
+    EXPECT_EQ(armory.heroNameText->text(), "God of War");
+
+    GameData::set_CurrentSelectedGod(GodType::GodOfMagic);
+    armory.OnPurchasedPerk();
+    run.engine.RunSeconds(0.05f);
+    EXPECT_EQ(armory.heroNameText->text(), "God of War");
+    run.engine.RunSeconds(0.1f);
+    EXPECT_EQ(armory.heroNameText->text(), "God of Magic");
+
+    std::vector<engine::Ref<engine::GameObject>> cards = armory.smal;
+    ASSERT_EQ(cards.size(), 6u);
+    armory.ClearAll();
+    run.engine.RunFrames(1);
+    EXPECT_TRUE(armory.smal.empty());
+    for (auto& card : cards)
+        EXPECT_FALSE(card);
+    EXPECT_FALSE(ArmoryMenuUI::ShowNotification());
+    EXPECT_FALSE(armory.GetFirstUnidentifiedButton());
+}

@@ -72,9 +72,23 @@ TEST(AutoPlayerArmory, PicksANewlyUnlockedGodOnceAndPlaysTheLevelWithIt) {
         << "the chosen god is the one that fights";
 }
 
-TEST(AutoPlayerArmory, WithOnlyTheGodOfWarTheStepDoesNothing) {
-    engine::LogCapture log;
-    PlayerRun run(GameData::DefaultUnlockedMask);
-    ASSERT_TRUE(run.Play(1));
-    EXPECT_EQ(ArmoryTaps(log), std::vector<std::string>{"start"});
+TEST(AutoPlayerArmory, LeavesTheArmoryAloneWithoutANewerGod) {
+    struct Case {
+        const char* what;
+        int mask;
+        GodType selected;
+    };
+    const Case cases[] = {
+        {"only the God of War", GameData::DefaultUnlockedMask, GodType::GodOfWar},
+        {"the newest god already chosen", (1 << 1) | (1 << 2), GodType::GodOfMagic},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::LogCapture log;
+        PlayerRun run(c.mask);
+        GameData::set_CurrentSelectedGod(c.selected);
+        ASSERT_TRUE(run.Play(1));
+        EXPECT_EQ(ArmoryTaps(log), std::vector<std::string>{"start"});
+        EXPECT_EQ(GameData::CurrentSelectedGod(), c.selected);
+    }
 }
