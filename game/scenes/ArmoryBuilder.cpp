@@ -89,7 +89,9 @@ GameObject& BuildGodCard(Engine& e, Transform* parent) {
     title.shrinkToFit = 0.6f;
     PictureNode(e, "Emblem", &go.transform(), "", kCentre, {0, -128}, {100, 100});
     auto& locked = Node(e, "Locked", &go.transform(), kCentre, {0, 0}, kCardSize);
-    PictureNode(e, "Dim", &locked.transform(), "popup_dim", kCentre, {0, 0}, kCardSize);
+    // Inside the card's rounded frame.
+    PictureNode(e, "Dim", &locked.transform(), "popup_dim", kCentre, {0, 0},
+                {kCardSize.x - 24, kCardSize.y - 24});
     PictureNode(e, "Lock", &locked.transform(), "icon_lock", kCentre, {0, 92}, {130, 130});
     PictureNode(e, "Crown", &locked.transform(), "icon_crown", kCentre, {-60, -128}, {80, 80});
     auto& crowns = Label(e, "Crowns", &locked.transform(), "", 52, kCentre, {40, -128}, {140, 70});
@@ -162,12 +164,13 @@ void BuildShowcase(Engine& e, GameObject& panel, ArmoryMenuUI& armory) {
     armory.bannerImage->preserveAspect = true;
     armory.heroSpawnPoint =
         &Node(e, "HeroSpawnPoint", &show.transform(), kCentre, {-120, -260}, {0, 0}).transform();
-    armory.hpText = &StatRow(e, &show.transform(), "icon_boost_health", "HP", 200);
-    armory.atkText = &StatRow(e, &show.transform(), "icon_boost_attack", "ATK", 80);
-    armory.defText = &StatRow(e, &show.transform(), "icon_boost_shield", "DEF", -40);
-    PictureNode(e, "WeaponFrame", &show.transform(), "btn_round_grey", kCentre, {300, -200}, {150, 154});
-    armory.weaponIcon = &PictureNode(e, "Weapon", &show.transform(), "", kCentre, {300, -198}, {105, 105});
+    armory.hpText = &StatRow(e, &show.transform(), "icon_boost_health", "HP", 215);
+    armory.atkText = &StatRow(e, &show.transform(), "icon_boost_attack", "ATK", 105);
+    armory.defText = &StatRow(e, &show.transform(), "icon_boost_shield", "DEF", -5);
+    PictureNode(e, "WeaponFrame", &show.transform(), "btn_round_grey", kCentre, {300, -130}, {150, 154});
+    armory.weaponIcon = &PictureNode(e, "Weapon", &show.transform(), "", kCentre, {300, -128}, {105, 105});
     armory.weaponIcon->preserveAspect = true;
+    Label(e, "WeaponCaption", &show.transform(), "WEAPON", 30, kCentre, {300, -228}, {240, 44});
 }
 
 void BuildList(Engine& e, GameObject& panel, ArmoryMenuUI& armory, const GodMilestones* milestones) {
