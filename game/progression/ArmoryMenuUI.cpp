@@ -9,11 +9,16 @@
 #include "game/ui/ScreenLinks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
 
 constexpr const char* kChosenMark = "Chosen";
+
+std::string Scaled(int value, float factor) {
+    return std::to_string(static_cast<int>(std::lround(static_cast<float>(value) * factor)));
+}
 
 } // namespace
 
@@ -69,8 +74,9 @@ void ArmoryMenuUI::SelectHero(int heroIndex) {
     }
     if (bannerImage) bannerImage->sprite = hero.bannerSprite;
     if (heroNameText) heroNameText->set_text(hero.heroName);
-    if (hpText) hpText->set_text(std::to_string(hero.hp));
-    if (atkText) atkText->set_text(std::to_string(hero.atk));
+    const TalentBonuses bonus = talentBonuses ? talentBonuses() : TalentBonuses{};
+    if (hpText) hpText->set_text(Scaled(hero.hp, bonus.healthMultiplier));
+    if (atkText) atkText->set_text(Scaled(hero.atk, bonus.damageMultiplier * bonus.attackSpeedMultiplier));
     if (defText) defText->set_text(std::to_string(hero.def));
     if (weaponIcon) weaponIcon->sprite = hero.weaponIcon;
     ShowChosen(heroIndex);

@@ -8,9 +8,11 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/battle/TalentBonuses.h"
 #include "game/data/Enums.h"
 #include "game/ui/UI_Panel.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,6 +56,9 @@ class ArmoryMenuUI : public UI_Panel {
     engine::Ref<engine::ScrollRect> myScrollRect;
     // Where ScrollToIndex puts the list (1 the top, 0 the bottom).
     float scrollToPos = 1;
+    // What the owned talent cards add to the player's god, so the numbers shown are the ones it
+    // fights with; none when unset.
+    std::function<TalentBonuses()> talentBonuses;
 
     void OnEnable() override;
 

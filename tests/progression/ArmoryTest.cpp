@@ -233,3 +233,18 @@ TEST(Armory, RefreshShowsTheSavedGodAtOnceAfterAPurchaseAMomentLaterAndClearAllR
     EXPECT_FALSE(ArmoryMenuUI::ShowNotification());
     EXPECT_FALSE(armory.GetFirstUnidentifiedButton());
 }
+
+TEST(Armory, TheNumbersIncludeWhatTheTalentCardsAddToTheGod) {
+    ArmoryRun run(GameData::DefaultUnlockedMask, GodType::GodOfWar);
+    ArmoryMenuUI& armory = run.armory();
+    TalentBonuses bonus;
+    bonus.healthMultiplier = 1.3f;
+    bonus.damageMultiplier = 1.1f;
+    bonus.attackSpeedMultiplier = 1.2f;
+    armory.talentBonuses = [bonus] { return bonus; };
+    ASSERT_TRUE(run.TapBar(&BottomBarUI::armoryMenuBtn));
+    const HeroRecord& war = run.Record(GodType::GodOfWar);
+    EXPECT_EQ(armory.hpText->text(), std::to_string(std::lround(static_cast<float>(war.hp) * 1.3f)));
+    EXPECT_EQ(armory.atkText->text(), std::to_string(std::lround(static_cast<float>(war.atk) * 1.1f * 1.2f)));
+    EXPECT_EQ(armory.defText->text(), "10");
+}
