@@ -54,6 +54,7 @@ std::vector<Record> ReadList(const ContentNode& root, std::string_view key, Read
             continue;
         }
         Record record;
+        record.place = node.path();
         const bool known = ReadGod(node, record.godType);
         readFields(node, record);
         node.ReportUnknown();
@@ -123,17 +124,15 @@ void ArmoryContent::CheckSprites(const std::function<bool(const std::string&)>& 
             report.Warn(kFileName, path, "unknown sprite " + ContentNode::Quote(name),
                         "it anyway (it draws as nothing)");
     };
-    for (size_t i = 0; i < heroes.size(); ++i) {
-        const std::string at = "heroes[" + std::to_string(i) + "].";
-        check(at + "model", heroes[i].model);
-        check(at + "banner", heroes[i].banner);
-        check(at + "weaponIcon", heroes[i].weaponIcon);
+    for (const HeroRecord& hero : heroes) {
+        check(hero.place + ".model", hero.model);
+        check(hero.place + ".banner", hero.banner);
+        check(hero.place + ".weaponIcon", hero.weaponIcon);
     }
-    for (size_t i = 0; i < godStrip.size(); ++i) {
-        const std::string at = "godStrip[" + std::to_string(i) + "].";
-        check(at + "titleBG", godStrip[i].titleBG);
-        check(at + "infoSprite1", godStrip[i].infoSprite1);
-        check(at + "infoSprite2", godStrip[i].infoSprite2);
-        check(at + "infoSprite3", godStrip[i].infoSprite3);
+    for (const GodStripRecord& god : godStrip) {
+        check(god.place + ".titleBG", god.titleBG);
+        check(god.place + ".infoSprite1", god.infoSprite1);
+        check(god.place + ".infoSprite2", god.infoSprite2);
+        check(god.place + ".infoSprite3", god.infoSprite3);
     }
 }

@@ -23,6 +23,8 @@ struct HeroRecord {
     int hp = 0;
     int atk = 0;
     int def = 0;
+    // Where the record sits in the file ("heroes[2]"), for later reports.
+    std::string place;
 };
 
 // One god of the main menu's god strip.
@@ -33,6 +35,8 @@ struct GodStripRecord {
     std::string infoSprite1, infoSprite2, infoSprite3;
     // Shown as the global win rate, without the "%".
     std::string winChance;
+    // Where the record sits in the file ("godStrip[0]").
+    std::string place;
 };
 
 // content/armory.json: the armory's gods in button order and the main menu's god strip.

@@ -104,15 +104,18 @@ TEST(ArmoryContent, AMissingFileIsOneErrorAndUnknownPicturesAreNamed) {
         EXPECT_EQ(report.count(), 1);
         EXPECT_EQ(log.Count(engine::LogLevel::Error, "armory.json"), 1);
     }
-    ContentReport report;
-    json doc = Doc({Hero("GodOfWar", "War"), Hero("GodOfMagic", "M")});
+    // A left-out entry does not shift the places named after it.
+    ContentReport readReport;
+    json doc = Doc({Hero("GodOfWar", "War"), 7, Hero("GodOfMagic", "M")});
     doc["godStrip"] = json::array({{{"godType", "GodOfWar"}, {"titleBG", "t"}, {"infoSprite2", "nope"}}});
-    const auto armory = ArmoryContent::Read(doc, "armory.json", &battle, report);
-    ASSERT_TRUE(report.clean());
+    const auto armory = ArmoryContent::Read(doc, "armory.json", &battle, readReport);
+    ASSERT_EQ(readReport.count(), 1);
+    ContentReport report;
     armory.CheckSprites([](const std::string& n) { return n != "nope" && n != "b"; }, report);
     ASSERT_EQ(report.count(), 3);
     EXPECT_EQ(report.warnings()[0],
               "armory.json: heroes[0].banner: unknown sprite \"b\"; using it anyway (it draws as nothing)");
+    EXPECT_EQ(report.warnings()[1].rfind("armory.json: heroes[2].banner: unknown sprite \"b\"", 0), 0u);
     EXPECT_EQ(report.warnings()[2].rfind("armory.json: godStrip[0].infoSprite2: unknown sprite \"nope\"", 0),
               0u);
 }
