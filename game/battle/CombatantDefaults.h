@@ -9,6 +9,8 @@ inline constexpr float kMoveSpeed = 2.2f;
 inline constexpr float kAttackCooldown = 1.5f;
 inline constexpr float kAttackDistance = 0.7f;
 inline constexpr float kCooldownJitterPercent = 0.08f;
+// Share of the hits on a god that miss, before a god card changes it.
+inline constexpr float kGodDodgeChance = 0.1f;
 // Flocking pulls against the walk to the target.
 inline constexpr float kCohesionWeight = 0.4f;
 inline constexpr float kSeparationWeight = 0.6f;

@@ -414,7 +414,7 @@ void God::TakeDamage(UnitBase* theAttacker, float amount, bool critical) {
     engine::Transform* container = gm ? gm->Container.get() : nullptr;
     MaybeSplashHit(container);
     float dodge = myCardData ? myCardData->BoostDodgeChance : 1.0f;
-    if (rnd.value() < 0.1f * dodge) {
+    if (rnd.value() < combatant_defaults::kGodDodgeChance * dodge) {
         TextOverlayManager::ShowOverlayText(&gameObject(), "MISS", combat_text::kHitColor, 1, 5, true, false);
         return;
     }

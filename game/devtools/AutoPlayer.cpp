@@ -153,8 +153,9 @@ void AutoPlayer::Tick() {
 
 bool AutoPlayer::TryTap() {
     if (!Screens()) return false;
+    // Between levels the track counts first; then the armory, the talent cards and the next level.
     return TapClaim() || TapGodCard() || TapCard() || TapHandCard() || TapGoButton() ||
-           (!ProgressBusy() && TapStart());
+           (!ProgressBusy() && (TapArmory() || TapStart()));
 }
 
 bool AutoPlayer::TapClaim() {

@@ -65,6 +65,8 @@ class AutoPlayer {
     bool ProgressBusy();
     // The unlocked gods' GodType numbers as saved, sorted.
     static std::vector<int> UnlockedGods();
+    // Between levels: picks a newly unlocked god in the armory (AutoPlayerArmory.cpp).
+    bool TapArmory();
     void RecordLevel(bool victory);
     // Notes when a fight starts and ends, and logs one info line per fight for the balance lab.
     void TraceFight();
@@ -103,6 +105,10 @@ class AutoPlayer {
     float formedAfter_ = -1; // seconds from arrival until the army stood in its rows; -1 until then
     int fightIslandsWon_ = 0;
     std::string fightArmies_;
+    // The armory step: gods seen unlocked when it last went (bit n for GodType n), and the god it
+    // is going for.
+    int armoryPicked_ = 0;
+    int armoryTarget_ = 0;
 };
 
 // A hash over every combatant's position, health and state in roster order (FNV-1a).

@@ -127,6 +127,8 @@ void ReadFiles(GameContent& g, ContentReport& report) {
     g.infoBarNames = std::make_shared<const InfoBarNames>(InfoBarNames::Load(dir + "/infobar.json", &report));
     g.milestones = std::make_shared<const GodMilestones>(
         GodMilestones::Load(dir + "/" + GodMilestones::kFileName, report));
+    g.armory = std::make_shared<const ArmoryContent>(ArmoryContent::Load(
+        dir + "/" + ArmoryContent::kFileName, g.buildable ? g.battle.get() : nullptr, report));
 
     auto sounds = std::make_shared<engine::SoundBank>();
     sounds->LoadFile(std::filesystem::path(dir) / "audio.json", "audio.json");
@@ -168,6 +170,7 @@ void ResolveNames(const GameContent& g, ContentReport& report) {
         check.Name(GodMilestones::kFileName, At("steps", i) + ".rewardIcon", step.rewardIcon);
         check.Name(GodMilestones::kFileName, At("steps", i) + ".unlockCardSprite", step.unlockCardSprite);
     }
+    g.armory->CheckSprites([&](const std::string& n) { return g.art->Has(n); }, report);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "game/cards/CardLibrary.h"
 #include "game/cards/CardLooks.h"
 #include "game/cards/GodInfoBar.h"
+#include "game/progression/ArmoryContent.h"
 #include "game/progression/GodMilestones.h"
 
 #include <memory>
@@ -25,6 +26,8 @@ struct GameContent {
     std::shared_ptr<const InfoBarNames> infoBarNames;
     // The progression track's milestones.
     std::shared_ptr<const GodMilestones> milestones;
+    // The armory's gods and the main menu's god strip.
+    std::shared_ptr<const ArmoryContent> armory;
     std::shared_ptr<const engine::SoundBank> sounds;
     // The art manifest's pictures; empty when the content has no art folder.
     std::shared_ptr<const engine::ArtCatalog> art;

@@ -26,6 +26,7 @@
 #include "game/feedback/FloatingTextLabel.h"
 #include "game/feedback/SoundManager.h"
 #include "game/feedback/TextOverlayManager.h"
+#include "game/scenes/ArmoryBuilder.h"
 #include "game/scenes/BuilderHelpers.h"
 #include "game/scenes/GameContent.h"
 #include "game/scenes/ProgressionBuilder.h"
@@ -287,6 +288,7 @@ void BuildMainScene(Engine& engine, const GameContent& game) {
     // and every other screen it drives, through the level screens.
     auto names = InfoBarNames::Register(engine.resources(), game.infoBarNames);
     GodMilestones::Register(engine.resources(), game.milestones);
+    armory_builder::Build(engine, screens, *game.armory, game.milestones.get());
     world.gameManager->screens = std::make_shared<SceneLevelScreens>();
 
     auto& islands = engine.CreateGameObject("Islands");
