@@ -127,6 +127,7 @@ void ReadFiles(GameContent& g, ContentReport& report) {
     g.infoBarNames = std::make_shared<const InfoBarNames>(InfoBarNames::Load(dir + "/infobar.json", &report));
     g.milestones = std::make_shared<const GodMilestones>(
         GodMilestones::Load(dir + "/" + GodMilestones::kFileName, report));
+    g.talentCards = TalentCards::Load(dir + "/" + TalentCards::kFileName, report);
 
     auto sounds = std::make_shared<engine::SoundBank>();
     sounds->LoadFile(std::filesystem::path(dir) / "audio.json", "audio.json");
@@ -161,6 +162,8 @@ void ResolveNames(const GameContent& g, ContentReport& report) {
     CardCatalogue::CheckIcons(
         *g.cards, [&](const std::string& n) { return g.art->Has(n); }, report);
     CheckLooksSprites(g.cardLooks, check);
+    TalentCards::CheckIcons(
+        *g.talentCards, [&](const std::string& n) { return g.art->Has(n); }, report);
     check.Names("infobar.json", "flagSprites", g.infoBarNames->flagSprites);
     check.Names("infobar.json", "robotFlagSprites", g.infoBarNames->robotFlagSprites);
 }

@@ -7,6 +7,7 @@
 #include "game/cards/CardLooks.h"
 #include "game/cards/GodInfoBar.h"
 #include "game/progression/GodMilestones.h"
+#include "game/progression/TalentCards.h"
 
 #include <memory>
 #include <string>
@@ -25,6 +26,8 @@ struct GameContent {
     std::shared_ptr<const InfoBarNames> infoBarNames;
     // The progression track's milestones.
     std::shared_ptr<const GodMilestones> milestones;
+    // The talent card catalogue.
+    std::shared_ptr<const TalentCards> talentCards;
     std::shared_ptr<const engine::SoundBank> sounds;
     // The art manifest's pictures; empty when the content has no art folder.
     std::shared_ptr<const engine::ArtCatalog> art;

@@ -285,6 +285,7 @@ void BuildMainScene(Engine& engine, const GameContent& game) {
     // and every other screen it drives, through the level screens.
     auto names = InfoBarNames::Register(engine.resources(), game.infoBarNames);
     GodMilestones::Register(engine.resources(), game.milestones);
+    TalentCards::Register(engine.resources(), game.talentCards);
     world.gameManager->screens = std::make_shared<SceneLevelScreens>();
 
     auto& islands = engine.CreateGameObject("Islands");
