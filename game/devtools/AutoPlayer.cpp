@@ -153,7 +153,8 @@ void AutoPlayer::Tick() {
 
 bool AutoPlayer::TryTap() {
     if (!Screens()) return false;
-    return TapClaim() || TapGodCard() || TapCard() || TapHandCard() || TapGoButton() || TapStart();
+    return TapClaim() || TapGodCard() || TapCard() || TapHandCard() || TapGoButton() || TapTalentCards() ||
+           TapStart();
 }
 
 bool AutoPlayer::TapClaim() {
@@ -221,6 +222,8 @@ void AutoPlayer::RecordLevel(bool victory) {
     r.gameSeconds = Now() - levelStartTime_;
     r.wallSeconds = WallNow() - levelStartWall_;
     r.stateHash = CombatStateHash(engine_);
+    for (const auto& card : PlayerData::TalentCards::unlockedTalentCards().value())
+        r.talentCards.emplace_back(card.talentCardId, card.level);
     levels_.push_back(r);
 }
 
@@ -357,6 +360,7 @@ bool AutoPlayer::TapStart() {
     if (!events.TapButton(*menu->startLevelBtn)) return false;
     lastTap_ = "start";
     levelIndex_ = PlayerData::Levels::SelectedLevelIdx().value();
+    talentCardsVisited_ = false;
     levelStartTime_ = Now();
     levelStartWall_ = WallNow();
     claimed_ = false;
