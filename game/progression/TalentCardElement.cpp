@@ -26,6 +26,12 @@ void TalentCardElement::Update() {
     const float dt = engine().time().unscaledDeltaTime();
     if (dropShadow) dropShadow->color.a = Step(dropShadow->color.a, shadowTarget_, shadowSpeed_, dt);
     if (glow) glow->color.a = Step(glow->color.a, glowTarget_, glowSpeed_, dt);
+    if (flip_ < 0) return;
+    flip_ = std::min(1.0f, flip_ + dt / kFlipSeconds);
+    SetFlipProgress(flip_);
+    if (flip_ < 1) return;
+    flip_ = -1;
+    if (auto done = std::move(onFlipped_)) done();
 }
 
 void TalentCardElement::Setup(const TalentCard& card) {
@@ -96,23 +102,21 @@ void TalentCardElement::SetCardFlipped() {
     if (newTag) newTag->SetActive(false);
 }
 
-engine::Routine TalentCardElement::FlipCard(std::function<void()> onComplete) {
-    engine::Ref<TalentCardElement> self(*this);
+void TalentCardElement::FlipCard(std::function<void()> onComplete) {
     isFlipped = false;
-    float t = 0;
-    while (self && t < 1) {
-        co_await engine::NextFrame{};
-        if (!self) co_return;
-        t = std::min(1.0f, t + self->engine().time().unscaledDeltaTime() / kFlipSeconds);
-        // Ease out: the card slows as it settles face up.
-        const float eased = 1 - (1 - t) * (1 - t);
-        self->transform().set_localRotation(engine::Quaternion::Euler(0, 180 - eased * 180, 0));
-        if (eased > 0.5f) {
-            if (self->backSide) self->backSide->SetActive(false);
-            if (self->face) self->face->SetActive(true);
-        }
+    flip_ = 0;
+    onFlipped_ = std::move(onComplete);
+}
+
+void TalentCardElement::SetFlipProgress(float t) {
+    isFlipped = false;
+    // Ease out: the card slows as it settles face up.
+    const float eased = 1 - (1 - t) * (1 - t);
+    transform().set_localRotation(engine::Quaternion::Euler(0, 180 - eased * 180, 0));
+    if (eased > 0.5f) {
+        if (backSide) backSide->SetActive(false);
+        if (face) face->SetActive(true);
     }
-    if (self && onComplete) onComplete();
 }
 
 void TalentCardElement::ShowDropShadow(bool force) {

@@ -1,7 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Routine.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -43,7 +42,9 @@ class TalentCardElement : public engine::Component {
     void SetCardShowing();
     void SetCardFlipped();
     // Turns the card face up over 0.25 s, then runs `onComplete`.
-    engine::Routine FlipCard(std::function<void()> onComplete = {});
+    void FlipCard(std::function<void()> onComplete = {});
+    // The flip at a fraction from 0 (face down) to 1 (face up); the face shows past half way.
+    void SetFlipProgress(float t);
     void ShowDropShadow(bool force = false);
     void HideDropShadow(bool force = false);
     void ShowGlow(bool force = false);
@@ -53,4 +54,7 @@ class TalentCardElement : public engine::Component {
     // Fades run towards these opacities at their own speeds (opacity per second).
     float shadowTarget_ = 1, shadowSpeed_ = 0;
     float glowTarget_ = 0, glowSpeed_ = 0;
+    // A flip started by FlipCard: its fraction, or -1, and what runs at its end.
+    float flip_ = -1;
+    std::function<void()> onFlipped_;
 };

@@ -37,10 +37,37 @@ void TalentCardsUI::OnEnable() {
 void TalentCardsUI::OnDisable() {
     UI_Panel::OnDisable();
     if (talentCardsOverlay) talentCardsOverlay->SetActive(false);
-    // The pull's routine stops with the panel; the card was recorded when it was bought.
+    // The pull stops with the panel; the card was recorded when it was bought.
+    StopPull();
+}
+
+void TalentCardsUI::StopPull() {
+    phases_.clear();
+    phaseStarted_ = false;
     pulling_ = false;
     showingStats_ = false;
-    skipRequested_ = false;
+}
+
+void TalentCardsUI::Update() {
+    if (phases_.empty()) return;
+    // Copies of the step's calls run, so a call that clears the steps (Setup) is safe.
+    if (!phaseStarted_) {
+        phaseStarted_ = true;
+        phaseElapsed_ = 0;
+        if (auto start = phases_.front().start) start();
+        if (phases_.empty()) return;
+        if (auto update = phases_.front().update) update(0);
+        return;
+    }
+    phaseElapsed_ += engine().time().unscaledDeltaTime();
+    const float seconds = phases_.front().seconds;
+    const float t = seconds > 0 ? std::min(1.0f, phaseElapsed_ / seconds) : 1;
+    if (auto update = phases_.front().update) update(t);
+    if (phases_.empty() || t < 1) return;
+    Phase done = std::move(phases_.front());
+    phases_.pop_front();
+    phaseStarted_ = false;
+    if (done.end) done.end();
 }
 
 TalentCardElement& TalentCardsUI::NewCard(engine::Transform* parent) {
@@ -86,8 +113,7 @@ void TalentCardsUI::CreateElements(int count) {
 }
 
 void TalentCardsUI::Setup() {
-    if (pullRoutine_.IsRunning()) StopRoutine(pullRoutine_);
-    pulling_ = showingStats_ = skipRequested_ = false;
+    StopPull();
     ClearAnimationCards();
     totalSkillsCount = TalentCards::GetTotalTalentCardCount();
     const auto owned = GetUnlockedTalentCards();
@@ -177,8 +203,9 @@ void TalentCardsUI::ShowStats(TalentCardElement&) {
 }
 
 bool TalentCardsUI::SkipStats() {
-    if (!showingStats_) return false;
-    skipRequested_ = true;
+    if (!showingStats_ || phases_.empty()) return false;
+    // The display's step ends at its next update.
+    phaseElapsed_ = phases_.front().seconds;
     return true;
 }
 
@@ -202,5 +229,8 @@ void TalentCardsUI::PullNewCard() {
     const bool merge = before >= 0 && std::any_of(elements.begin(), elements.end(), [&](auto& e) {
                            return e && e->talentCard && e->talentCard->talentCardId == id;
                        });
-    pullRoutine_ = StartRoutine(PullRoutine(engine::Ref<TalentCardsUI>(*this), id, before + 1, merge));
+    pull_ = PullState{};
+    pull_.id = id;
+    pull_.level = before + 1;
+    QueueFlyIn(merge);
 }

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Resources.h"
-#include "engine/core/Routine.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -11,6 +11,7 @@
 #include "game/progression/TalentCardRefs.h"
 #include "game/ui/UI_Panel.h"
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -56,6 +57,8 @@ class TalentCardsUI : public UI_Panel {
 
     void OnEnable() override;
     void OnDisable() override;
+    // Plays the pull's steps, on real time so a frozen game does not hold them.
+    void Update() override;
 
     // Rebuilds the grid from the saved cards.
     void Setup();
@@ -81,21 +84,42 @@ class TalentCardsUI : public UI_Panel {
     bool isShowingStats() const { return showingStats_; }
 
   private:
+    // One timed step of a pull: `update` gets the fraction of `seconds` gone, from 0 to 1.
+    struct Phase {
+        float seconds = 0;
+        std::function<void()> start;
+        std::function<void(float)> update;
+        std::function<void()> end;
+    };
+    // What the steps of the pull in progress share.
+    struct PullState {
+        engine::Ref<TalentCardElement> card, old, result, pushedOut;
+        std::string id;
+        int level = 0;
+        size_t slot = 0;
+        engine::Vector3 from, to, aPos, bPos, oldFrom, bob;
+        engine::Quaternion turn, oldTurn;
+        std::vector<std::pair<engine::Ref<TalentCardElement>, engine::Vector3>> shifts;
+        float scrollFrom = 0, scrollTo = 0;
+    };
+
     TalentCardElement& NewCard(engine::Transform* parent);
     void ClearAnimationCards();
-    static engine::Routine PullRoutine(engine::Ref<TalentCardsUI> self, std::string id, int level,
-                                       bool merge);
-    static engine::Routine InsertCard(engine::Ref<TalentCardsUI> self, engine::Ref<TalentCardElement> card);
-    static engine::Routine MergeCards(engine::Ref<TalentCardsUI> self, engine::Ref<TalentCardElement> card,
-                                      int level);
-    static engine::Routine ShowStatsFor(engine::Ref<TalentCardsUI> self, engine::Ref<TalentCardElement> card,
-                                        int level);
-    static engine::Routine ScrollTo(engine::Ref<TalentCardsUI> self, int cardIdx);
+    void Then(Phase phase) { phases_.push_back(std::move(phase)); }
+    void StopPull();
+    void QueueFlyIn(bool merge);
+    void QueueInsert();
+    void QueueMerge();
+    void QueueStats(engine::Ref<TalentCardElement> card, std::function<void()> end);
+    void QueueScroll(size_t cardIdx);
+    void QueueFinish();
 
     bool pulling_ = false;
     bool showingStats_ = false;
-    bool skipRequested_ = false;
-    engine::RoutineHandle pullRoutine_;
+    std::deque<Phase> phases_;
+    bool phaseStarted_ = false;
+    float phaseElapsed_ = 0;
+    PullState pull_;
     // Cards made for a pull; a pull cut short by closing the screen leaves them to be cleared.
     std::vector<engine::Ref<TalentCardElement>> animCards_;
 };

@@ -13,11 +13,11 @@ namespace {
 // only when the game's rules, content or random draws change. When one of them fails, make sure
 // the change was meant, then copy the new values here and say in the commit why they changed.
 constexpr uint64_t kSeed = 1;
-constexpr uint64_t kStateHash = 18015042936190886545ull;
+constexpr uint64_t kStateHash = 8759494304084738476ull;
 constexpr const char* kResult = "victory";
 constexpr int kIslandsWon = 6;
-constexpr int kCoins = 380;
-constexpr float kGameSeconds = 99.7f;
+constexpr int kCoins = 110;
+constexpr float kGameSeconds = 99.333f;
 
 AutoPlayLevel PlayFirstLevel(uint64_t seed) {
     engine::MemoryStore store;

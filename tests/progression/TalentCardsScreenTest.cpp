@@ -250,3 +250,16 @@ TEST(TalentCardsScreen, LeavingDuringAPullKeepsTheCardPaidFor) {
     EXPECT_EQ(again.elements.size(), 17u);
     EXPECT_EQ(again.cardAnimLayer->transform().childCount(), 0);
 }
+
+// The game can end in the middle of a pull (the window closed): the scene goes down with the
+// pull's card still flying, and nothing it refers to is freed twice.
+TEST(TalentCardsScreen, TheGameEndsCleanlyInTheMiddleOfAPull) {
+    for (float seconds : {0.5f, 1.9f, 2.5f}) {
+        SCOPED_TRACE(seconds);
+        TalentScreenRig rig;
+        auto& ui = rig.Open();
+        ASSERT_TRUE(rig.TapDraw(ui));
+        rig.e.RunSeconds(seconds);
+        EXPECT_TRUE(ui.isPulling());
+    }
+}
