@@ -159,9 +159,10 @@ void TalentCardsUI::UpdatePullCardButton() {
         pullCardButtontext->set_text("<sprite=9><color=#" + std::string(affordable ? "FFFFFF" : "FF0000") +
                                      ">" + std::to_string(amount) + "</color>\n DRAW");
     if (pullHintText)
-        pullHintText->set_text(!more        ? "Every card is at its top level"
-                               : affordable ? ""
-                                            : "Not enough coins: win levels to earn more");
+        pullHintText->set_text(totalSkillsCount == 0 ? "No talent cards to draw"
+                               : !more               ? "Every card is at its top level"
+                               : affordable          ? ""
+                                                     : "Not enough coins: win levels to earn more");
 }
 
 void TalentCardsUI::SetCardCountText() {

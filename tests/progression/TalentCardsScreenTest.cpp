@@ -263,3 +263,13 @@ TEST(TalentCardsScreen, TheGameEndsCleanlyInTheMiddleOfAPull) {
         EXPECT_TRUE(ui.isPulling());
     }
 }
+
+TEST(TalentCardsScreen, WithoutACatalogueTheScreenSaysSoAndOffersNoDraw) {
+    const nlohmann::json doc = {{"talentCards", nlohmann::json::array()}};
+    TalentScreenRig rig(&doc);
+    auto& ui = rig.Open();
+    EXPECT_TRUE(ui.elementAreas.empty());
+    EXPECT_EQ(ui.cardsUnlockedText->text(), "Cards unlocked: 0/0");
+    EXPECT_FALSE(ui.pullCardButton->gameObject().activeSelf());
+    EXPECT_EQ(ui.pullHintText->text(), "No talent cards to draw");
+}
