@@ -39,7 +39,10 @@ struct Options {
 // Writes the run's report; false (logged) when the file cannot be written.
 bool WriteReport(const std::string& path, uint64_t seed, const std::vector<AutoPlayLevel>& levels) {
     nlohmann::json report{{"seed", seed}, {"levels", nlohmann::json::array()}};
-    for (auto& l : levels)
+    for (auto& l : levels) {
+        auto talentCards = nlohmann::json::array();
+        for (auto& [id, level] : l.talentCards)
+            talentCards.push_back({{"id", id}, {"level", level}});
         report["levels"].push_back({{"level", l.level},
                                     {"result", l.result},
                                     {"islandsWon", l.islandsWon},
@@ -50,7 +53,9 @@ bool WriteReport(const std::string& path, uint64_t seed, const std::vector<AutoP
                                     {"unlockedGods", l.unlockedGods},
                                     {"gameSeconds", l.gameSeconds},
                                     {"wallSeconds", l.wallSeconds},
-                                    {"stateHash", l.stateHash}});
+                                    {"stateHash", l.stateHash},
+                                    {"talentCards", talentCards}});
+    }
     std::ofstream out(path);
     out << report.dump(2) << "\n";
     if (!out) {

@@ -155,7 +155,7 @@ bool AutoPlayer::TryTap() {
     if (!Screens()) return false;
     // Between levels the track counts first; then the armory, the talent cards and the next level.
     return TapClaim() || TapGodCard() || TapCard() || TapHandCard() || TapGoButton() ||
-           (!ProgressBusy() && (TapArmory() || TapStart()));
+           (!ProgressBusy() && (TapArmory() || TapTalentCards() || TapStart()));
 }
 
 bool AutoPlayer::TapClaim() {
@@ -224,6 +224,8 @@ void AutoPlayer::RecordLevel(bool victory) {
     r.gameSeconds = Now() - levelStartTime_;
     r.wallSeconds = WallNow() - levelStartWall_;
     r.stateHash = CombatStateHash(engine_);
+    for (const auto& card : PlayerData::TalentCards::unlockedTalentCards().value())
+        r.talentCards.emplace_back(card.talentCardId, card.level);
     levels_.push_back(r);
 }
 
@@ -360,6 +362,7 @@ bool AutoPlayer::TapStart() {
     if (!events.TapButton(*menu->startLevelBtn)) return false;
     lastTap_ = "start";
     levelIndex_ = PlayerData::Levels::SelectedLevelIdx().value();
+    talentCardsVisited_ = false;
     levelStartTime_ = Now();
     levelStartWall_ = WallNow();
     claimed_ = false;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class Card;
@@ -22,6 +23,8 @@ struct AutoPlayLevel {
     float gameSeconds = 0;
     double wallSeconds = 0;
     uint64_t stateHash = 0;
+    // Owned talent cards (id, level) in saved order.
+    std::vector<std::pair<std::string, int>> talentCards;
 };
 
 // The built-in player: looks at the open screens each frame and taps what a player would,
@@ -67,6 +70,9 @@ class AutoPlayer {
     static std::vector<int> UnlockedGods();
     // Between levels: picks a newly unlocked god in the armory (AutoPlayerArmory.cpp).
     bool TapArmory();
+    // Between levels: opens the talent cards, draws while the coins allow (skipping each pull's
+    // stats display) and goes back to the level panel.
+    bool TapTalentCards();
     void RecordLevel(bool victory);
     // Notes when a fight starts and ends, and logs one info line per fight for the balance lab.
     void TraceFight();
@@ -87,6 +93,8 @@ class AutoPlayer {
     bool trackCounted_ = false;
     int maskBeforeCount_ = 0;
     int levelIndex_ = 0;
+    // The talent cards were visited since the last level started.
+    bool talentCardsVisited_ = false;
     // Cards tapped to take effect: they take a moment and must not be tapped twice.
     std::vector<engine::Ref<Card>> playedCards_;
     // The god card tapped last, which takes a moment to be taken.

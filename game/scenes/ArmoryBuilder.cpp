@@ -12,6 +12,7 @@
 #include "game/progression/ArmoryMenuUI.h"
 #include "game/progression/GodBarInfoMainMenu.h"
 #include "game/progression/GodMilestones.h"
+#include "game/progression/TalentCardBonuses.h"
 #include "game/scenes/BuilderHelpers.h"
 #include "game/ui/MainUI.h"
 
@@ -215,6 +216,8 @@ void BuildArmory(Engine& e, ScreenCanvas& s, const ArmoryContent& content, const
     auto& go = screen_builders::AddElementObject(s, screen_builders::ElementKind::Panel, "ArmoryMenu");
     auto& armory = go.AddComponent<ArmoryMenuUI>();
     armory.allHeroes = Heroes(content);
+    // The numbers shown are the ones the god fights with, talents included.
+    armory.talentBonuses = OwnedTalentBonuses;
     // The panel covers the sea: the island behind would show the god chosen before.
     Picture(go, "", Color::FromHex(0x1F2A44));
     auto& heading = Label(e, "Heading", &go.transform(), "ARMORY", 96, {0.5f, 1}, {0, -120}, {900, 140});

@@ -129,6 +129,7 @@ void ReadFiles(GameContent& g, ContentReport& report) {
         GodMilestones::Load(dir + "/" + GodMilestones::kFileName, report));
     g.armory = std::make_shared<const ArmoryContent>(ArmoryContent::Load(
         dir + "/" + ArmoryContent::kFileName, g.buildable ? g.battle.get() : nullptr, report));
+    g.talentCards = TalentCards::Load(dir + "/" + TalentCards::kFileName, report);
 
     auto sounds = std::make_shared<engine::SoundBank>();
     sounds->LoadFile(std::filesystem::path(dir) / "audio.json", "audio.json");
@@ -163,6 +164,8 @@ void ResolveNames(const GameContent& g, ContentReport& report) {
     CardCatalogue::CheckIcons(
         *g.cards, [&](const std::string& n) { return g.art->Has(n); }, report);
     CheckLooksSprites(g.cardLooks, check);
+    TalentCards::CheckIcons(
+        *g.talentCards, [&](const std::string& n) { return g.art->Has(n); }, report);
     check.Names("infobar.json", "flagSprites", g.infoBarNames->flagSprites);
     check.Names("infobar.json", "robotFlagSprites", g.infoBarNames->robotFlagSprites);
     for (size_t i = 0; i < g.milestones->steps.size(); ++i) {

@@ -8,6 +8,7 @@
 #include "game/cards/GodInfoBar.h"
 #include "game/progression/ArmoryContent.h"
 #include "game/progression/GodMilestones.h"
+#include "game/progression/TalentCards.h"
 
 #include <memory>
 #include <string>
@@ -28,6 +29,8 @@ struct GameContent {
     std::shared_ptr<const GodMilestones> milestones;
     // The armory's gods and the main menu's god strip.
     std::shared_ptr<const ArmoryContent> armory;
+    // The talent card catalogue.
+    std::shared_ptr<const TalentCards> talentCards;
     std::shared_ptr<const engine::SoundBank> sounds;
     // The art manifest's pictures; empty when the content has no art folder.
     std::shared_ptr<const engine::ArtCatalog> art;

@@ -26,6 +26,7 @@
 #include "game/feedback/FloatingTextLabel.h"
 #include "game/feedback/SoundManager.h"
 #include "game/feedback/TextOverlayManager.h"
+#include "game/progression/TalentCardBonuses.h"
 #include "game/scenes/ArmoryBuilder.h"
 #include "game/scenes/BuilderHelpers.h"
 #include "game/scenes/GameContent.h"
@@ -289,7 +290,10 @@ void BuildMainScene(Engine& engine, const GameContent& game) {
     auto names = InfoBarNames::Register(engine.resources(), game.infoBarNames);
     GodMilestones::Register(engine.resources(), game.milestones);
     armory_builder::Build(engine, screens, *game.armory, game.milestones.get());
+    TalentCards::Register(engine.resources(), game.talentCards);
     world.gameManager->screens = std::make_shared<SceneLevelScreens>();
+    // Talent cards bought between levels count from the next level on.
+    world.gameManager->playerTalents = OwnedTalentBonuses;
 
     auto& islands = engine.CreateGameObject("Islands");
     auto& generator = engine.CreateGameObject("LevelGenerator").AddComponent<LevelGenerator>();

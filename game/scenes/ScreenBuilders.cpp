@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "game/data/PlayerData.h"
 #include "game/scenes/BuilderHelpers.h"
+#include "game/scenes/TalentCardsBuilder.h"
 #include "game/ui/BottomBarUI.h"
 #include "game/ui/CombatStatusBar.h"
 #include "game/ui/ElementAnimations.h"
@@ -532,6 +533,7 @@ ScreenCanvas BuildScreenCanvas(Engine& e) {
     s.popupLayer = &RectOf(Fill(e, "Popups", &root.transform()));
 
     BuildMainMenu(e, s);
+    BuildTalentCards(e, s);
     BuildIngame(e, s);
     BuildCombatStatusBar(e, s);
     BuildBottomBar(e, s);

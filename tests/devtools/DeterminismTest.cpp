@@ -13,11 +13,11 @@ namespace {
 // only when the game's rules, content or random draws change. When one of them fails, make sure
 // the change was meant, then copy the new values here and say in the commit why they changed.
 constexpr uint64_t kSeed = 1;
-constexpr uint64_t kStateHash = 16319969727447143081ull;
-constexpr const char* kResult = "defeat";
-constexpr int kIslandsWon = 1;
-constexpr int kCoins = 880;
-constexpr float kGameSeconds = 35.3f;
+constexpr uint64_t kStateHash = 8759494304084738476ull;
+constexpr const char* kResult = "victory";
+constexpr int kIslandsWon = 6;
+constexpr int kCoins = 110;
+constexpr float kGameSeconds = 99.333f;
 
 AutoPlayLevel PlayFirstLevel(uint64_t seed) {
     engine::MemoryStore store;
