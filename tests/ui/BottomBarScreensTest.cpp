@@ -83,6 +83,8 @@ TEST(BottomBar, AScreenTheGameLacksIsSaidInsteadOfShowingTheEmptySea) {
     for (const char* panel : {"ArmoryMenu", "TalentCards"}) {
         SCOPED_TRACE(panel);
         MenuWithTrack rig(kShipped);
+        // A build of the game without that screen (the screens themselves are built by default).
+        if (auto* go = CanvasController::Find(rig.s.controller->panels, panel)) rig.e.DestroyImmediate(*go);
         rig.OpenMenu();
         LogCapture log;
         auto* button =
