@@ -105,7 +105,7 @@ GameObject& BuildCard(Engine& e, Transform* parent) {
 }
 
 void BuildGrid(Engine& e, GameObject& panel, TalentCardsUI& ui) {
-    auto& view = Node(e, "Grid", &panel.transform(), {0.5f, 0}, {0, 1085}, {1080, 1050});
+    auto& view = Node(e, "Grid", &panel.transform(), {0.5f, 0}, {0, 1060}, {1080, 1000});
     view.AddComponent<engine::RectMask2D>();
     Picture(view, "", Color::clear());
     auto& scroll = view.AddComponent<engine::ScrollRect>();
