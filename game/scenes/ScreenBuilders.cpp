@@ -14,6 +14,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/data/PlayerData.h"
+#include "game/progression/TalentCardsUI.h"
 #include "game/scenes/BuilderHelpers.h"
 #include "game/scenes/TalentCardsBuilder.h"
 #include "game/ui/BottomBarUI.h"
@@ -537,6 +538,8 @@ ScreenCanvas BuildScreenCanvas(Engine& e) {
     BuildIngame(e, s);
     BuildCombatStatusBar(e, s);
     BuildBottomBar(e, s);
+    // The bar's badge on the talent cards button asks that screen.
+    s.bottomBar->talentCardCanBeUpgraded = &TalentCardsUI::CanUpgrade;
     BuildVictory(e, s);
     BuildGameOver(e, s);
     BuildPause(e, s);

@@ -178,7 +178,7 @@ void BottomBarUI::UpdateBadges() {
 void BottomBarUI::SetNotification(BottomBarButton* btn, Buttons type) {
     if (!btn || !btn->notification) return;
     const bool show = type == Buttons::Skills && btn->btnState == BottomBarButton::ButtonState::Unselected &&
-                      screen_links::TalentCardCanBeUpgraded();
+                      talentCardCanBeUpgraded && talentCardCanBeUpgraded();
     btn->notification->SetActive(show);
 }
 

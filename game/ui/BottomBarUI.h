@@ -8,6 +8,7 @@
 #include "game/ui/CanvasController.h"
 #include "game/ui/UI_Overlay.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -47,6 +48,8 @@ class BottomBarUI : public UI_Overlay {
     // The hint with its "Show" state.
     engine::Ref<engine::Animator> unlockAtLevelNotification;
     engine::Ref<engine::Text> unlockAtLevelNotificationText;
+    // Whether a talent card can be drawn now: the talent cards screen answers, set by the scene.
+    std::function<bool()> talentCardCanBeUpgraded;
 
     // The saved unlocked buttons (by value).
     static IntListData& unlockedButtons();

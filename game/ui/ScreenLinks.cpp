@@ -91,8 +91,4 @@ namespace screen_links {
 void ShowTutorialStep(std::string_view) {}
 void HideTutorialStep(std::string_view) {}
 
-bool TalentCardCanBeUpgraded() {
-    return false;
-}
-
 } // namespace screen_links

@@ -52,7 +52,5 @@ namespace screen_links {
 // Tutorial steps the menus show and hide (no tutorial is in the game yet).
 void ShowTutorialStep(std::string_view step);
 void HideTutorialStep(std::string_view step);
-// Whether the talent cards screen has a card the player can upgrade now.
-bool TalentCardCanBeUpgraded();
 
 } // namespace screen_links

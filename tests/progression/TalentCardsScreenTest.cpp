@@ -273,3 +273,23 @@ TEST(TalentCardsScreen, WithoutACatalogueTheScreenSaysSoAndOffersNoDraw) {
     EXPECT_FALSE(ui.pullCardButton->gameObject().activeSelf());
     EXPECT_EQ(ui.pullHintText->text(), "No talent cards to draw");
 }
+
+TEST(TalentCardsScreen, TheBottomBarBadgeShowsWhileADrawIsAffordable) {
+    TalentScreenRig rig;
+    auto& badge = *rig.s.bottomBar->skillsBtn->notification;
+    struct Case {
+        int coins;
+        bool shown;
+    };
+    // The first draw costs 300 coins.
+    for (const Case c : {Case{1000, true}, Case{299, false}, Case{300, true}, Case{0, false}}) {
+        SCOPED_TRACE(c.coins);
+        rig.SetCoins(c.coins);
+        rig.e.RunFrames(1);
+        EXPECT_EQ(badge.activeInHierarchy(), c.shown);
+    }
+    // On the screen itself the button is selected and the badge goes.
+    rig.SetCoins(1000);
+    rig.Open();
+    EXPECT_FALSE(badge.activeInHierarchy());
+}
