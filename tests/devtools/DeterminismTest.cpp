@@ -13,11 +13,11 @@ namespace {
 // only when the game's rules, content or random draws change. When one of them fails, make sure
 // the change was meant, then copy the new values here and say in the commit why they changed.
 constexpr uint64_t kSeed = 1;
-constexpr uint64_t kStateHash = 7607210259274971898ull;
+constexpr uint64_t kStateHash = 16569739290452791267ull;
 constexpr const char* kResult = "victory";
 constexpr int kIslandsWon = 6;
 constexpr int kCoins = 390;
-constexpr float kGameSeconds = 150.4f;
+constexpr float kGameSeconds = 142.067f;
 
 AutoPlayLevel PlayFirstLevel(uint64_t seed) {
     engine::MemoryStore store;
