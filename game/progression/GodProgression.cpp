@@ -150,6 +150,9 @@ void GodProgression::AnimateToCrowns(int from, int to) {
     LayoutMilestones(maxValue);
     const float duration = CountDuration(from, to);
     countTarget_ = to;
+    // The total is saved before the count is shown: a game closed mid-count keeps its crowns,
+    // and the next showing unlocks what they reach.
+    GameData::set_CrownAmount(to);
 
     engine::Ref<GodProgression> self(this);
     auto shown = std::make_shared<int>(from);

@@ -79,7 +79,6 @@ TEST(GodProgression, ACountUpTakesItsDurationInGameFrames) {
         }
         ASSERT_TRUE(rig.track().IsCounting());
         EXPECT_EQ(GameData::PendingCrownsToGrant(), 0);
-        EXPECT_EQ(GameData::CrownAmount(), 0) << "stored only when the count ends";
         // The count moves from the frame after it began; one frame either way for the last step.
         const float counted = static_cast<float>(rig.FramesUntilCounted() - 1) / 30.0f;
         EXPECT_NEAR(counted, c.seconds, 1.0f / 30.0f);
@@ -185,6 +184,17 @@ TEST(GodProgression, LeavingTheMenuMidCountKeepsEveryCrown) {
     EXPECT_EQ(GameData::CrownAmount(), 200);
     EXPECT_TRUE(GameData::IsGodUnlocked(GodType::GodOfShadows));
     EXPECT_EQ(GameData::PendingCrownsToGrant(), 0);
+}
+
+TEST(GodProgression, TheSaveHoldsTheNewTotalWhileTheCountIsStillShown) {
+    // The game may be closed (or killed) at any frame of the count.
+    MenuWithTrack rig(kThree);
+    GameData::QueueCrowns(30);
+    rig.OpenMenu(0.2f);
+    ASSERT_TRUE(rig.track().IsCounting());
+    EXPECT_EQ(rig.store.GetInt(GameData::CrownAmountKey, -1), 30);
+    EXPECT_EQ(rig.store.GetInt(GameData::PendingCrownsKey, -1), 0);
+    EXPECT_NE(rig.track().crownAmountText->text(), "30") << "the number still counts up";
 }
 
 TEST(GodProgression, ASecondCountStoresTheFirstBeforeItStarts) {
