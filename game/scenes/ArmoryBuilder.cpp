@@ -259,6 +259,9 @@ void Build(Engine& engine, ScreenCanvas& screens, const ArmoryContent& armory,
     Engine::BuildScope scope(engine);
     BuildArmory(engine, screens, armory, milestones);
     BuildGodStrip(engine, screens, armory);
+    // The god-unlock card shows over everything on the menu, the strip included.
+    if (screens.mainMenu && screens.mainMenu->pullCardObj)
+        screens.mainMenu->pullCardObj->transform().SetAsLastSibling();
 }
 
 } // namespace armory_builder
