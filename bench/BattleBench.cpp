@@ -1,12 +1,14 @@
 #include "game/battle/BattleWorld.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/Island.h"
+#include "game/battle/Unit.h"
 #include "game/battle/UnitBase.h"
 #include "game/battle/UnitManager.h"
 #include "game/battle/UnitTemplates.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -38,39 +40,68 @@ double MeanNeighbours(const std::vector<engine::Ref<UnitBase>>& units, float rea
     return static_cast<double>(pairs) / static_cast<double>(units.size());
 }
 
-// One fixed step of every combatant on an island in battle, N a side. Nobody dies, so the
-// battle stays at full strength however long the measurement runs; every second step a whole
-// frame (outside the timing) lets shots fly and delayed strikes land, so game time keeps pace.
-// The neighbour grid's upkeep happens inside the step, so it is timed; `literal` times the
-// plain roster scans the grid is checked against.
-void IslandFixedStep(benchmark::State& state, bool literal) {
-    int n = static_cast<int>(state.range(0));
-    BattleContent content = ContentFor(n);
-    FightLab lab(content, ArmyOf(n), ArmyOf(n), 1);
-    lab.world().island->literalScans = literal;
-    lab.Prepare();
-    engine::Engine& e = lab.engine();
-    auto& um = *lab.world().unitManager;
-    for (auto& r : um.ActiveUnits)
-        r->MaxHealth = r->_currentHealth = 1e9f;
-    e.RunSeconds(2);
-    std::vector<engine::Ref<UnitBase>> snapshot = um.ActiveUnits;
-    int i = 0;
-    for (auto _ : state) {
-        e.time().BeginFixedStep();
-        for (auto& r : snapshot)
-            if (UnitBase* u = r.get(); u && u->enabled()) u->FixedUpdate();
-        e.time().EndFixedStep();
-        if (++i % 2 == 0) {
-            state.PauseTiming();
-            e.Step();
-            for (auto& r : um.ActiveUnits)
-                r->_currentHealth = 1e9f;
-            state.ResumeTiming();
-        }
+// An island in battle, N a side, two seconds into the fight. Nobody dies, so the battle stays
+// at full strength however long it is stepped.
+struct SteppingIsland {
+    explicit SteppingIsland(int n) : size(n), lab(ContentFor(n), ArmyOf(n), ArmyOf(n), 1) {
+        lab.Prepare();
+        auto& um = *lab.world().unitManager;
+        for (auto& r : um.ActiveUnits)
+            r->MaxHealth = r->_currentHealth = 1e9f;
+        lab.engine().RunSeconds(2);
+        roster = um.ActiveUnits;
     }
-    state.counters["combatants"] = static_cast<double>(snapshot.size());
-    state.counters["neighbours"] = MeanNeighbours(snapshot, 1.5f);
+    int size;
+    FightLab lab;
+    std::vector<engine::Ref<UnitBase>> roster;
+};
+
+// Building a big island takes seconds, so one is kept for the runs of one size (the step and
+// its literal twin are registered side by side) and handed on from run to run.
+SteppingIsland& IslandOf(int n) {
+    static std::unique_ptr<SteppingIsland> kept;
+    if (!kept || kept->size != n) {
+        kept.reset();
+        kept = std::make_unique<SteppingIsland>(n);
+    }
+    kept->lab.engine().MakeCurrent();
+    return *kept;
+}
+
+// One fixed step of every combatant, timed. The rest of that fixed step (the delayed calls
+// that wait for it) and, whenever the frame clock would fall behind, a whole frame follow
+// outside the timing, so shots fly, delayed strikes land and both clocks keep pace. No frame
+// ever owes a fixed step, so the combatants move in the timed steps only. The neighbour grid's
+// upkeep happens inside the step, so it is timed; `literal` times the plain roster scans the
+// grid is checked against.
+void IslandFixedStep(benchmark::State& state, bool literal) {
+    SteppingIsland& scene = IslandOf(static_cast<int>(state.range(0)));
+    engine::Engine& e = scene.lab.engine();
+    engine::Time& time = e.time();
+    auto& um = *scene.lab.world().unitManager;
+    Island& island = *scene.lab.world().island;
+    island.literalScans = literal;
+    for (auto _ : state) {
+        time.BeginFixedStep();
+        for (auto& r : scene.roster)
+            if (UnitBase* u = r.get(); u && u->enabled()) u->FixedUpdate();
+        state.PauseTiming();
+        e.routines().RunFixedStep();
+        double fixedNow = time.preciseTime();
+        time.EndFixedStep();
+        // A frame that would owe a fixed step waits for the next timed one.
+        if (time.preciseTime() + time.preciseDeltaTime() < fixedNow + time.fixedDeltaTime() - 1e-7) {
+            island.literalScans = false;
+            e.Step();
+            island.literalScans = literal;
+        }
+        for (auto& r : um.ActiveUnits)
+            r->_currentHealth = 1e9f;
+        state.ResumeTiming();
+    }
+    island.literalScans = false;
+    state.counters["combatants"] = static_cast<double>(scene.roster.size());
+    state.counters["neighbours"] = MeanNeighbours(scene.roster, 1.5f);
 }
 
 void BM_IslandFixedStep(benchmark::State& state) {
@@ -79,14 +110,17 @@ void BM_IslandFixedStep(benchmark::State& state) {
 void BM_IslandFixedStepLiteral(benchmark::State& state) {
     IslandFixedStep(state, true);
 }
-BENCHMARK(BM_IslandFixedStep)->Arg(8)->Arg(32)->Arg(128)->Arg(512)->Arg(1024)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_IslandFixedStepLiteral)
-    ->Arg(8)
-    ->Arg(32)
-    ->Arg(128)
-    ->Arg(512)
-    ->Arg(1024)
-    ->Unit(benchmark::kMicrosecond);
+// Each size's step beside its literal twin, so both share one built island.
+BENCHMARK(BM_IslandFixedStep)->Arg(8)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IslandFixedStepLiteral)->Arg(8)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IslandFixedStep)->Arg(32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IslandFixedStepLiteral)->Arg(32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IslandFixedStep)->Arg(128)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IslandFixedStepLiteral)->Arg(128)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IslandFixedStep)->Arg(512)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IslandFixedStepLiteral)->Arg(512)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IslandFixedStep)->Arg(1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IslandFixedStepLiteral)->Arg(1024)->Unit(benchmark::kMicrosecond);
 
 // A whole fight of 32 against 32, from building the island to the last one standing.
 void BM_Fight32v32(benchmark::State& state) {
