@@ -6,9 +6,10 @@
 #include "game/battle/UnitManager.h"
 #include "game/battle/UnitTemplates.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
-#include <memory>
+#include <cstdint>
 
 namespace {
 
@@ -41,9 +42,10 @@ double MeanNeighbours(const std::vector<engine::Ref<UnitBase>>& units, float rea
 }
 
 // An island in battle, N a side, two seconds into the fight. Nobody dies, so the battle stays
-// at full strength however long it is stepped.
+// at full strength however long it is stepped. It is built with the grid, whatever is measured
+// on it: the literal scans give the same scene bit for bit, only much later.
 struct SteppingIsland {
-    explicit SteppingIsland(int n) : size(n), lab(ContentFor(n), ArmyOf(n), ArmyOf(n), 1) {
+    explicit SteppingIsland(int n) : lab(ContentFor(n), ArmyOf(n), ArmyOf(n), 1) {
         lab.Prepare();
         auto& um = *lab.world().unitManager;
         for (auto& r : um.ActiveUnits)
@@ -51,22 +53,9 @@ struct SteppingIsland {
         lab.engine().RunSeconds(2);
         roster = um.ActiveUnits;
     }
-    int size;
     FightLab lab;
     std::vector<engine::Ref<UnitBase>> roster;
 };
-
-// Building a big island takes seconds, so one is kept for the runs of one size (the step and
-// its literal twin are registered side by side) and handed on from run to run.
-SteppingIsland& IslandOf(int n) {
-    static std::unique_ptr<SteppingIsland> kept;
-    if (!kept || kept->size != n) {
-        kept.reset();
-        kept = std::make_unique<SteppingIsland>(n);
-    }
-    kept->lab.engine().MakeCurrent();
-    return *kept;
-}
 
 // One fixed step of every combatant, timed. The rest of that fixed step (the delayed calls
 // that wait for it) and, whenever the frame clock would fall behind, a whole frame follow
@@ -75,7 +64,9 @@ SteppingIsland& IslandOf(int n) {
 // upkeep happens inside the step, so it is timed; `literal` times the plain roster scans the
 // grid is checked against.
 void IslandFixedStep(benchmark::State& state, bool literal) {
-    SteppingIsland& scene = IslandOf(static_cast<int>(state.range(0)));
+    // Built afresh for every run: a kept one would hold the game's managers for itself and
+    // leave the next benchmark's fight without them.
+    SteppingIsland scene(static_cast<int>(state.range(0)));
     engine::Engine& e = scene.lab.engine();
     engine::Time& time = e.time();
     auto& um = *scene.lab.world().unitManager;
@@ -110,17 +101,22 @@ void BM_IslandFixedStep(benchmark::State& state) {
 void BM_IslandFixedStepLiteral(benchmark::State& state) {
     IslandFixedStep(state, true);
 }
-// Each size's step beside its literal twin, so both share one built island.
-BENCHMARK(BM_IslandFixedStep)->Arg(8)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_IslandFixedStepLiteral)->Arg(8)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_IslandFixedStep)->Arg(32)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_IslandFixedStepLiteral)->Arg(32)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_IslandFixedStep)->Arg(128)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_IslandFixedStepLiteral)->Arg(128)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_IslandFixedStep)->Arg(512)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_IslandFixedStepLiteral)->Arg(512)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_IslandFixedStep)->Arg(1024)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_IslandFixedStepLiteral)->Arg(1024)->Unit(benchmark::kMicrosecond);
+// Both twins of one size take the same fixed steps from the same start, so they go through
+// the same states bit for bit and differ only in how they find neighbours: a fixed count of
+// steps per run, enough for a steady figure on a small island, at least two seconds of battle
+// on a big one.
+constexpr int64_t StepsFor(int n) {
+    return std::max<int64_t>(100, 80000 / n);
+}
+#define ISLAND_STEP_AT(n)                                                                                    \
+    BENCHMARK(BM_IslandFixedStep)->Arg(n)->Iterations(StepsFor(n))->Unit(benchmark::kMicrosecond);           \
+    BENCHMARK(BM_IslandFixedStepLiteral)->Arg(n)->Iterations(StepsFor(n))->Unit(benchmark::kMicrosecond)
+ISLAND_STEP_AT(8);
+ISLAND_STEP_AT(32);
+ISLAND_STEP_AT(128);
+ISLAND_STEP_AT(512);
+ISLAND_STEP_AT(1024);
+#undef ISLAND_STEP_AT
 
 // A whole fight of 32 against 32, from building the island to the last one standing.
 void BM_Fight32v32(benchmark::State& state) {
