@@ -228,6 +228,11 @@ int Island::CountAttackersOf(const UnitBase* target, const UnitBase* asker) cons
 
 const std::vector<size_t>* Island::NearbyOnRoster(Vector2 at, float radius) const {
     if (!FreshNeighbours()) return nullptr;
+    return &neighbours_.grid.QueryInOrder(at, radius);
+}
+
+const std::vector<size_t>* Island::NearbyInAnyOrder(Vector2 at, float radius) const {
+    if (!FreshNeighbours()) return nullptr;
     return &neighbours_.grid.Query(at, radius);
 }
 

@@ -9,6 +9,7 @@
 #include "game/battle/NeighbourGrid.h"
 #include "game/battle/UnitBase.h"
 
+#include <utility>
 #include <vector>
 
 class Unit;
@@ -82,6 +83,14 @@ class Island : public engine::Component, public engine::AnimationEventReceiver {
     // moment of the current fixed step (a superset: test each on its live position). None, so
     // the caller walks the whole roster, outside a fixed step or with literalScans.
     const std::vector<size_t>* NearbyOnRoster(engine::Vector2 at, float radius) const;
+    // The same entries in no particular order, for searches that do not need roster order or
+    // sort only what they keep.
+    const std::vector<size_t>* NearbyInAnyOrder(engine::Vector2 at, float radius) const;
+    // Two lists of roster indices a neighbour search may fill and sort as it likes; the next
+    // search empties them.
+    std::pair<std::vector<size_t>&, std::vector<size_t>&> SearchScratch() const {
+        return {neighbours_.keptA, neighbours_.keptB};
+    }
     // Whether the last NearbyOnRoster returned the whole roster.
     bool LastNearbyHeldAll() const { return neighbours_.grid.LastQueryHeldAll(); }
     // The soldiers on the roster attacking `target` now, in roster order, from a table kept
@@ -112,6 +121,7 @@ class Island : public engine::Component, public engine::AnimationEventReceiver {
         std::vector<std::pair<size_t, Unit*>> changed;
         bool attacksKept = false;
         std::vector<std::pair<size_t, Unit*>> found; // scratch of AttackersOf
+        std::vector<size_t> keptA, keptB;            // scratch of SearchScratch
     };
     mutable NeighbourCache neighbours_;
     void RebuildNeighbours() const;

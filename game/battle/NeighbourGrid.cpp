@@ -59,6 +59,7 @@ const std::vector<size_t>& NeighbourGrid::Query(Vector2 centre, float radius) {
     if (lastValid_ && centre.x == lastCentre_.x && centre.y == lastCentre_.y && radius == lastRadius_)
         return found_;
     lastValid_ = true;
+    lastSorted_ = false;
     lastCentre_ = centre;
     lastRadius_ = radius;
     found_.assign(always_.begin(), always_.end());
@@ -78,6 +79,12 @@ const std::vector<size_t>& NeighbourGrid::Query(Vector2 centre, float radius) {
             found_.insert(found_.end(), first, last);
         }
     }
-    std::sort(found_.begin(), found_.end());
+    return found_;
+}
+
+const std::vector<size_t>& NeighbourGrid::QueryInOrder(Vector2 centre, float radius) {
+    Query(centre, radius);
+    if (!lastSorted_) std::sort(found_.begin(), found_.end());
+    lastSorted_ = true;
     return found_;
 }

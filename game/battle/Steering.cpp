@@ -94,6 +94,69 @@ Vector2 Separation(const UnitBase& self, const SeparationRule& rule) {
     return UnitOrZero(sum);
 }
 
+namespace {
+
+// Whether `o`, standing at `p`, pushes a combatant at `me` by `rule`.
+bool Pushes(UnitBase& o, Vector2 me, Vector2 p, const SeparationRule& rule) {
+    float reach = rule.reach;
+    if (rule.soldierReach) {
+        if (o.AsGod()) return false;
+        if (o.AsUnit()) reach = *rule.soldierReach;
+    }
+    Vector2 away = me - p;
+    float sq = away.sqrMagnitude();
+    float dist = std::sqrt(sq);
+    return dist <= reach && dist < rule.closerThan && sq > rule.fartherThanSq;
+}
+
+} // namespace
+
+FlockPulls Pulls(const UnitBase& self, float radius, const SeparationRule& rule) {
+    const Island* island = self._island.get();
+    if (!island) return {};
+    Vector2 me = self.position2();
+    float widest =
+        std::min(rule.closerThan, rule.soldierReach ? std::max(rule.reach, *rule.soldierReach) : rule.reach);
+    const std::vector<size_t>* near = island->NearbyInAnyOrder(me, std::max(radius, widest));
+    if (!near) return {Cohesion(self, radius), Separation(self, rule), Alignment(self, radius)};
+    // The grid hands out its candidates cell by cell: those kept are put back in roster order,
+    // so every sum adds the same numbers in the same order as a walk of the roster.
+    const auto& roster = island->UnitsOnIsland;
+    auto [flock, push] = island->SearchScratch();
+    flock.clear();
+    push.clear();
+    for (size_t i : *near) {
+        UnitBase* o = roster[i].get();
+        if (!o || o == &self) continue;
+        Vector2 p = o->position2();
+        if (Vector2::Distance(me, p) <= radius) flock.push_back(i);
+        if (Pushes(*o, me, p, rule)) push.push_back(i);
+    }
+    std::sort(flock.begin(), flock.end());
+    std::sort(push.begin(), push.end());
+    FlockPulls pulls{};
+    if (!flock.empty()) {
+        Vector2 centre{}, heading{};
+        for (size_t i : flock)
+            centre += roster[i]->position2();
+        for (size_t i : flock) {
+            const UnitBase& o = *roster[i];
+            heading += UnitOrZero(o._target - o.position2());
+        }
+        float n = static_cast<float>(flock.size());
+        pulls.cohesion = UnitOrZero(centre / n - me);
+        pulls.alignment = UnitOrZero(heading / n);
+    }
+    Vector2 away{};
+    for (size_t i : push) {
+        Vector2 off = me - roster[i]->position2();
+        float dist = std::sqrt(off.sqrMagnitude());
+        away += UnitOrZero(off) * (1.0f / std::max(dist, 0.1f));
+    }
+    pulls.separation = UnitOrZero(away);
+    return pulls;
+}
+
 Vector2 Step(Vector2 pos, Vector2 target, float wanted, float& speed, float dt, FlockWeights weights,
              FlockPulls pulls) {
     speed += (wanted - speed) * engine::Mathf::Clamp01(2 * dt);

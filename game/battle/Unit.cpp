@@ -249,7 +249,7 @@ void Unit::MoveToward(Vector2 target, float aSpeed) {
     float w = _state == State::Attacking ? SeparationWeight * 0.5f : SeparationWeight;
     Vector2 next = steering::Step(position2(), target, aSpeed, currentSpeed, engine().time().fixedDeltaTime(),
                                   {CohesionWeight, w, AlignmentWeight},
-                                  {ComputeCohesion(), ComputeSeparation(), ComputeAlignment()});
+                                  steering::Pulls(*this, NeighborRadius, SeparationRule()));
     transform().set_position({next.x, next.y, _z});
 }
 
@@ -257,13 +257,17 @@ Vector2 Unit::ComputeCohesion() const {
     return steering::Cohesion(*this, NeighborRadius);
 }
 
-Vector2 Unit::ComputeSeparation() const {
+steering::SeparationRule Unit::SeparationRule() const {
     // A soldier is pushed only by neighbours it nearly touches (under 0.5), gods included, so
     // a flock stays loose without spreading out; a neighbour on the same spot pushes nowhere.
     steering::SeparationRule rule;
     rule.reach = 0.6f * NeighborRadius;
     rule.closerThan = 0.5f;
-    return steering::Separation(*this, rule);
+    return rule;
+}
+
+Vector2 Unit::ComputeSeparation() const {
+    return steering::Separation(*this, SeparationRule());
 }
 
 Vector2 Unit::ComputeAlignment() const {

@@ -2,6 +2,7 @@
 
 #include "BattleFixture.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <random>
@@ -11,7 +12,7 @@ namespace {
 using engine::Vector2;
 
 // Whatever the spread of the points, a query returns every entry within its radius plus the
-// pad, the `always` entries too, once each and in ascending order.
+// pad, the `always` entries too, once each; in ascending order when asked.
 TEST(NeighbourGrid, AQueryHoldsEveryEntryWithinReachInRosterOrder) {
     struct Case {
         float spread, minCell, pad, radius;
@@ -34,8 +35,9 @@ TEST(NeighbourGrid, AQueryHoldsEveryEntryWithinReachInRosterOrder) {
         grid.Rebuild(entries, always, c.minCell, c.pad);
         for (int q = 0; q < 50; ++q) {
             Vector2 centre{coord(rng), coord(rng)};
-            const std::vector<size_t>& found = grid.Query(centre, c.radius);
-            EXPECT_TRUE(std::is_sorted(found.begin(), found.end()));
+            std::vector<size_t> found = grid.Query(centre, c.radius);
+            std::sort(found.begin(), found.end());
+            EXPECT_EQ(grid.QueryInOrder(centre, c.radius), found);
             EXPECT_EQ(std::adjacent_find(found.begin(), found.end()), found.end());
             auto has = [&](size_t i) { return std::binary_search(found.begin(), found.end(), i); };
             EXPECT_TRUE(has(1) && has(7));
