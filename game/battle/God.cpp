@@ -133,12 +133,20 @@ void God::StepAttack(float) {
     if (Vector2::Distance(position2(), target->position2()) > AttackDistance) {
         int index = 0, total = 0;
         if (auto* island = _island.get()) {
-            for (auto& ref : island->UnitsOnIsland) {
-                UnitBase* o = ref.get();
+            auto count = [&](UnitBase* o) {
                 God* g = o ? o->AsGod() : nullptr;
-                if (!g || g->_state != State::Attacking || g->_attackTarget.get() != target) continue;
+                if (!g || g->_state != State::Attacking || g->_attackTarget.get() != target) return;
                 if (g == this) index = total;
                 ++total;
+            };
+            // Only gods count, and the island knows where they stand on its roster.
+            const auto& roster = island->UnitsOnIsland;
+            if (const std::vector<size_t>* few = island->UnfiledOnRoster()) {
+                for (size_t i : *few)
+                    count(roster[i].get());
+            } else {
+                for (auto& ref : roster)
+                    count(ref.get());
             }
         }
         total = std::max(total, 1);

@@ -231,6 +231,11 @@ const std::vector<size_t>* Island::NearbyOnRoster(Vector2 at, float radius) cons
     return &neighbours_.grid.QueryInOrder(at, radius);
 }
 
+const std::vector<size_t>* Island::UnfiledOnRoster() const {
+    if (!FreshNeighbours()) return nullptr;
+    return &neighbours_.always;
+}
+
 const std::vector<size_t>* Island::NearbyInAnyOrder(Vector2 at, float radius) const {
     if (!FreshNeighbours()) return nullptr;
     return &neighbours_.grid.Query(at, radius);

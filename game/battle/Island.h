@@ -86,6 +86,9 @@ class Island : public engine::Component, public engine::AnimationEventReceiver {
     // The same entries in no particular order, for searches that do not need roster order or
     // sort only what they keep.
     const std::vector<size_t>* NearbyInAnyOrder(engine::Vector2 at, float radius) const;
+    // Roster indices, ascending, of every entry the grid does not file (every god among them),
+    // or none outside a fixed step or with literalScans.
+    const std::vector<size_t>* UnfiledOnRoster() const;
     // Two lists of roster indices a neighbour search may fill and sort as it likes; the next
     // search empties them.
     std::pair<std::vector<size_t>&, std::vector<size_t>&> SearchScratch() const {

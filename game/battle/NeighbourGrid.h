@@ -25,7 +25,7 @@ class NeighbourGrid {
     const std::vector<size_t>& Query(engine::Vector2 centre, float radius);
     // The same, ascending.
     const std::vector<size_t>& QueryInOrder(engine::Vector2 centre, float radius);
-    // Whether the last query reached every cell, so it returned every entry.
+    // Whether the last query returned every entry.
     bool LastQueryHeldAll() const { return heldAll_; }
 
   private:
@@ -39,7 +39,7 @@ class NeighbourGrid {
     engine::Vector2 lastCentre_{};
     float lastRadius_ = 0;
     std::vector<size_t> cellStart_; // cols_ * rows_ + 1 offsets into items_
-    std::vector<size_t> items_;     // roster indices grouped by cell, ascending within a cell
+    std::vector<Entry> items_;      // the entries grouped by cell, ascending within a cell
     std::vector<size_t> always_;
     std::vector<size_t> found_;
     std::vector<size_t> cellOf_; // scratch of Rebuild

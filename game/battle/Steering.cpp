@@ -96,16 +96,13 @@ Vector2 Separation(const UnitBase& self, const SeparationRule& rule) {
 
 namespace {
 
-// Whether `o`, standing at `p`, pushes a combatant at `me` by `rule`.
-bool Pushes(UnitBase& o, Vector2 me, Vector2 p, const SeparationRule& rule) {
+// Whether `o`, at `dist` from a combatant (`sq` squared), pushes it by `rule`.
+bool Pushes(UnitBase& o, float dist, float sq, const SeparationRule& rule) {
     float reach = rule.reach;
     if (rule.soldierReach) {
         if (o.AsGod()) return false;
         if (o.AsUnit()) reach = *rule.soldierReach;
     }
-    Vector2 away = me - p;
-    float sq = away.sqrMagnitude();
-    float dist = std::sqrt(sq);
     return dist <= reach && dist < rule.closerThan && sq > rule.fartherThanSq;
 }
 
@@ -128,9 +125,12 @@ FlockPulls Pulls(const UnitBase& self, float radius, const SeparationRule& rule)
     for (size_t i : *near) {
         UnitBase* o = roster[i].get();
         if (!o || o == &self) continue;
-        Vector2 p = o->position2();
-        if (Vector2::Distance(me, p) <= radius) flock.push_back(i);
-        if (Pushes(*o, me, p, rule)) push.push_back(i);
+        // One square root serves both: it is Vector2::Distance(me, p) to the last bit.
+        Vector2 away = me - o->position2();
+        float sq = away.sqrMagnitude();
+        float dist = std::sqrt(sq);
+        if (dist <= radius) flock.push_back(i);
+        if (Pushes(*o, dist, sq, rule)) push.push_back(i);
     }
     std::sort(flock.begin(), flock.end());
     std::sort(push.begin(), push.end());

@@ -50,6 +50,18 @@ TEST(NeighbourGrid, AQueryHoldsEveryEntryWithinReachInRosterOrder) {
     }
 }
 
+// A query says it returned every entry only when it did: a reach over the whole grid does, one
+// that reaches every cell but not every entry in them does not.
+TEST(NeighbourGrid, AQueryTellsWhetherItHeldEveryEntry) {
+    NeighbourGrid grid;
+    // Two corners of one cell: a query at one reaches the cell but not the far corner.
+    grid.Rebuild({{0, {0, 0}}, {1, {1.4f, 1.4f}}, {2, {0.1f, 0}}}, {}, 1.5f, 0);
+    EXPECT_EQ(grid.QueryInOrder({0, 0}, 0.5f), (std::vector<size_t>{0, 2}));
+    EXPECT_FALSE(grid.LastQueryHeldAll());
+    EXPECT_EQ(grid.QueryInOrder({0, 0}, 5), (std::vector<size_t>{0, 1, 2}));
+    EXPECT_TRUE(grid.LastQueryHeldAll());
+}
+
 TEST(NeighbourGrid, AnEmptyGridGivesOnlyTheAlwaysEntries) {
     NeighbourGrid grid;
     grid.Rebuild({}, {4}, 1.5f, 0.1f);
