@@ -89,9 +89,15 @@ class Island : public engine::Component, public engine::AnimationEventReceiver {
     // Roster indices, ascending, of every entry the grid does not file (every god among them),
     // or none outside a fixed step or with literalScans.
     const std::vector<size_t>* UnfiledOnRoster() const;
-    // Two lists of roster indices a neighbour search may fill and sort as it likes; the next
-    // search empties them.
-    std::pair<std::vector<size_t>&, std::vector<size_t>&> SearchScratch() const {
+    // One neighbour a search keeps: its roster index, itself, where it stands and how far.
+    struct Neighbour {
+        size_t index;
+        UnitBase* unit;
+        engine::Vector2 at;
+        float dist;
+    };
+    // Two lists a neighbour search may fill and sort as it likes; the next search empties them.
+    std::pair<std::vector<Neighbour>&, std::vector<Neighbour>&> SearchScratch() const {
         return {neighbours_.keptA, neighbours_.keptB};
     }
     // Whether the last NearbyOnRoster returned the whole roster.
@@ -124,7 +130,7 @@ class Island : public engine::Component, public engine::AnimationEventReceiver {
         std::vector<std::pair<size_t, Unit*>> changed;
         bool attacksKept = false;
         std::vector<std::pair<size_t, Unit*>> found; // scratch of AttackersOf
-        std::vector<size_t> keptA, keptB;            // scratch of SearchScratch
+        std::vector<Neighbour> keptA, keptB;         // scratch of SearchScratch
     };
     mutable NeighbourCache neighbours_;
     void RebuildNeighbours() const;

@@ -126,33 +126,30 @@ FlockPulls Pulls(const UnitBase& self, float radius, const SeparationRule& rule)
         UnitBase* o = roster[i].get();
         if (!o || o == &self) continue;
         // One square root serves both: it is Vector2::Distance(me, p) to the last bit.
-        Vector2 away = me - o->position2();
+        Vector2 p = o->position2();
+        Vector2 away = me - p;
         float sq = away.sqrMagnitude();
         float dist = std::sqrt(sq);
-        if (dist <= radius) flock.push_back(i);
-        if (Pushes(*o, dist, sq, rule)) push.push_back(i);
+        if (dist <= radius) flock.push_back({i, o, p, dist});
+        if (Pushes(*o, dist, sq, rule)) push.push_back({i, o, p, dist});
     }
-    std::sort(flock.begin(), flock.end());
-    std::sort(push.begin(), push.end());
+    auto byIndex = [](const Island::Neighbour& a, const Island::Neighbour& b) { return a.index < b.index; };
+    std::sort(flock.begin(), flock.end(), byIndex);
+    std::sort(push.begin(), push.end(), byIndex);
     FlockPulls pulls{};
     if (!flock.empty()) {
         Vector2 centre{}, heading{};
-        for (size_t i : flock)
-            centre += roster[i]->position2();
-        for (size_t i : flock) {
-            const UnitBase& o = *roster[i];
-            heading += UnitOrZero(o._target - o.position2());
-        }
+        for (const auto& n : flock)
+            centre += n.at;
+        for (const auto& n : flock)
+            heading += UnitOrZero(n.unit->_target - n.at);
         float n = static_cast<float>(flock.size());
         pulls.cohesion = UnitOrZero(centre / n - me);
         pulls.alignment = UnitOrZero(heading / n);
     }
     Vector2 away{};
-    for (size_t i : push) {
-        Vector2 off = me - roster[i]->position2();
-        float dist = std::sqrt(off.sqrMagnitude());
-        away += UnitOrZero(off) * (1.0f / std::max(dist, 0.1f));
-    }
+    for (const auto& n : push)
+        away += UnitOrZero(me - n.at) * (1.0f / std::max(n.dist, 0.1f));
     pulls.separation = UnitOrZero(away);
     return pulls;
 }
