@@ -89,6 +89,9 @@ class Island : public engine::Component, public engine::AnimationEventReceiver {
     // Roster indices, ascending, of every entry the grid does not file (every god among them),
     // or none outside a fixed step or with literalScans.
     const std::vector<size_t>* UnfiledOnRoster() const;
+    // Roster indices, ascending, of every entry of `team` when the grid was taken; none outside
+    // a fixed step or with literalScans.
+    const std::vector<size_t>* TeamOnRoster(UnitBase::Team team) const;
     // One neighbour a search keeps: its roster index, itself, where it stands and how far.
     struct Neighbour {
         size_t index;
@@ -119,6 +122,7 @@ class Island : public engine::Component, public engine::AnimationEventReceiver {
         size_t rosterSize = 0;
         std::vector<NeighbourGrid::Entry> entries;
         std::vector<size_t> always;
+        std::vector<size_t> teams[3]; // by UnitBase::Team
         // Who attacked whom when the grid was taken, by target then roster index, and the
         // soldiers that started attacking since; both are checked live when read.
         struct Attack {

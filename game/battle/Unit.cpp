@@ -566,14 +566,23 @@ UnitBase* Unit::FindAllyToHeal() const {
     if (!island) return nullptr;
     UnitBase* best = nullptr;
     float bestRatio = 1;
-    for (auto& ref : island->UnitsOnIsland) {
-        UnitBase* o = ref.get();
-        if (!o || o->IsDead() || o->team != team || o == this) continue;
+    auto consider = [&](UnitBase* o) {
+        if (!o || o->IsDead() || o->team != team || o == this) return;
         float r = o->GetHealthRatio();
         if (r < bestRatio) {
             bestRatio = r;
             best = o;
         }
+    };
+    // Within a fixed step the island lists each side's entries, so the other side is skipped
+    // without a look.
+    const auto& roster = island->UnitsOnIsland;
+    if (const std::vector<size_t>* mine = island->TeamOnRoster(team)) {
+        for (size_t i : *mine)
+            consider(roster[i].get());
+    } else {
+        for (auto& ref : roster)
+            consider(ref.get());
     }
     return best;
 }
