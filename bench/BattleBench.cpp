@@ -1,12 +1,15 @@
 #include "game/battle/BattleWorld.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/Island.h"
+#include "game/battle/Unit.h"
 #include "game/battle/UnitBase.h"
 #include "game/battle/UnitManager.h"
 #include "game/battle/UnitTemplates.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -38,39 +41,58 @@ double MeanNeighbours(const std::vector<engine::Ref<UnitBase>>& units, float rea
     return static_cast<double>(pairs) / static_cast<double>(units.size());
 }
 
-// One fixed step of every combatant on an island in battle, N a side. Nobody dies, so the
-// battle stays at full strength however long the measurement runs; every second step a whole
-// frame (outside the timing) lets shots fly and delayed strikes land, so game time keeps pace.
-// The neighbour grid's upkeep happens inside the step, so it is timed; `literal` times the
-// plain roster scans the grid is checked against.
-void IslandFixedStep(benchmark::State& state, bool literal) {
-    int n = static_cast<int>(state.range(0));
-    BattleContent content = ContentFor(n);
-    FightLab lab(content, ArmyOf(n), ArmyOf(n), 1);
-    lab.world().island->literalScans = literal;
-    lab.Prepare();
-    engine::Engine& e = lab.engine();
-    auto& um = *lab.world().unitManager;
-    for (auto& r : um.ActiveUnits)
-        r->MaxHealth = r->_currentHealth = 1e9f;
-    e.RunSeconds(2);
-    std::vector<engine::Ref<UnitBase>> snapshot = um.ActiveUnits;
-    int i = 0;
-    for (auto _ : state) {
-        e.time().BeginFixedStep();
-        for (auto& r : snapshot)
-            if (UnitBase* u = r.get(); u && u->enabled()) u->FixedUpdate();
-        e.time().EndFixedStep();
-        if (++i % 2 == 0) {
-            state.PauseTiming();
-            e.Step();
-            for (auto& r : um.ActiveUnits)
-                r->_currentHealth = 1e9f;
-            state.ResumeTiming();
-        }
+// An island in battle, N a side, two seconds into the fight. Nobody dies, so the battle stays
+// at full strength however long it is stepped. It is built with the grid, whatever is measured
+// on it: the literal scans give the same scene bit for bit, only much later.
+struct SteppingIsland {
+    explicit SteppingIsland(int n) : lab(ContentFor(n), ArmyOf(n), ArmyOf(n), 1) {
+        lab.Prepare();
+        auto& um = *lab.world().unitManager;
+        for (auto& r : um.ActiveUnits)
+            r->MaxHealth = r->_currentHealth = 1e9f;
+        lab.engine().RunSeconds(2);
+        roster = um.ActiveUnits;
     }
-    state.counters["combatants"] = static_cast<double>(snapshot.size());
-    state.counters["neighbours"] = MeanNeighbours(snapshot, 1.5f);
+    FightLab lab;
+    std::vector<engine::Ref<UnitBase>> roster;
+};
+
+// One fixed step of every combatant, timed. The rest of that fixed step (the delayed calls
+// that wait for it) and, whenever the frame clock would fall behind, a whole frame follow
+// outside the timing, so shots fly, delayed strikes land and both clocks keep pace. No frame
+// ever owes a fixed step, so the combatants move in the timed steps only. The neighbour grid's
+// upkeep happens inside the step, so it is timed; `literal` times the plain roster scans the
+// grid is checked against.
+void IslandFixedStep(benchmark::State& state, bool literal) {
+    // Built afresh for every run: a kept one would hold the game's managers for itself and
+    // leave the next benchmark's fight without them.
+    SteppingIsland scene(static_cast<int>(state.range(0)));
+    engine::Engine& e = scene.lab.engine();
+    engine::Time& time = e.time();
+    auto& um = *scene.lab.world().unitManager;
+    Island& island = *scene.lab.world().island;
+    island.literalScans = literal;
+    for (auto _ : state) {
+        time.BeginFixedStep();
+        for (auto& r : scene.roster)
+            if (UnitBase* u = r.get(); u && u->enabled()) u->FixedUpdate();
+        state.PauseTiming();
+        e.routines().RunFixedStep();
+        double fixedNow = time.preciseTime();
+        time.EndFixedStep();
+        // A frame that would owe a fixed step waits for the next timed one.
+        if (time.preciseTime() + time.preciseDeltaTime() < fixedNow + time.fixedDeltaTime() - 1e-7) {
+            island.literalScans = false;
+            e.Step();
+            island.literalScans = literal;
+        }
+        for (auto& r : um.ActiveUnits)
+            r->_currentHealth = 1e9f;
+        state.ResumeTiming();
+    }
+    island.literalScans = false;
+    state.counters["combatants"] = static_cast<double>(scene.roster.size());
+    state.counters["neighbours"] = MeanNeighbours(scene.roster, 1.5f);
 }
 
 void BM_IslandFixedStep(benchmark::State& state) {
@@ -79,14 +101,22 @@ void BM_IslandFixedStep(benchmark::State& state) {
 void BM_IslandFixedStepLiteral(benchmark::State& state) {
     IslandFixedStep(state, true);
 }
-BENCHMARK(BM_IslandFixedStep)->Arg(8)->Arg(32)->Arg(128)->Arg(512)->Arg(1024)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_IslandFixedStepLiteral)
-    ->Arg(8)
-    ->Arg(32)
-    ->Arg(128)
-    ->Arg(512)
-    ->Arg(1024)
-    ->Unit(benchmark::kMicrosecond);
+// Both twins of one size take the same fixed steps from the same start, so they go through
+// the same states bit for bit and differ only in how they find neighbours: a fixed count of
+// steps per run, enough for a steady figure on a small island, at least two seconds of battle
+// on a big one.
+constexpr int64_t StepsFor(int n) {
+    return std::max<int64_t>(100, 80000 / n);
+}
+#define ISLAND_STEP_AT(n)                                                                                    \
+    BENCHMARK(BM_IslandFixedStep)->Arg(n)->Iterations(StepsFor(n))->Unit(benchmark::kMicrosecond);           \
+    BENCHMARK(BM_IslandFixedStepLiteral)->Arg(n)->Iterations(StepsFor(n))->Unit(benchmark::kMicrosecond)
+ISLAND_STEP_AT(8);
+ISLAND_STEP_AT(32);
+ISLAND_STEP_AT(128);
+ISLAND_STEP_AT(512);
+ISLAND_STEP_AT(1024);
+#undef ISLAND_STEP_AT
 
 // A whole fight of 32 against 32, from building the island to the last one standing.
 void BM_Fight32v32(benchmark::State& state) {

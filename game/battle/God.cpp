@@ -134,12 +134,20 @@ void God::StepAttack(float) {
     if (Vector2::Distance(position2(), target->position2()) > AttackDistance) {
         int index = 0, total = 0;
         if (auto* island = _island.get()) {
-            for (auto& ref : island->UnitsOnIsland) {
-                UnitBase* o = ref.get();
+            auto count = [&](UnitBase* o) {
                 God* g = o ? o->AsGod() : nullptr;
-                if (!g || g->_state != State::Attacking || g->_attackTarget.get() != target) continue;
+                if (!g || g->_state != State::Attacking || g->_attackTarget.get() != target) return;
                 if (g == this) index = total;
                 ++total;
+            };
+            // Only gods count, and the island knows where they stand on its roster.
+            const auto& roster = island->UnitsOnIsland;
+            if (const std::vector<size_t>* few = island->UnfiledOnRoster()) {
+                for (size_t i : *few)
+                    count(roster[i].get());
+            } else {
+                for (auto& ref : roster)
+                    count(ref.get());
             }
         }
         total = std::max(total, 1);
@@ -209,7 +217,7 @@ void God::MoveToward(Vector2 target, float aSpeed) {
     // Unlike a soldier's, a god's separation weight stays whole while it fights.
     Vector2 next = steering::Step(position2(), target, aSpeed, currentSpeed, engine().time().fixedDeltaTime(),
                                   {CohesionWeight, SeparationWeight, AlignmentWeight},
-                                  {ComputeCohesion(), ComputeSeparation(), ComputeAlignment()});
+                                  steering::Pulls(*this, NeighborRadius, SeparationRule()));
     // A god never walks off its island: farther from the centre than nine tenths of the island's
     // half-width, it is put back on nine tenths of the island's ellipse.
     if (auto* island = _island.get()) {
@@ -227,14 +235,18 @@ Vector2 God::ComputeCohesion() const {
     return steering::Cohesion(*this, NeighborRadius);
 }
 
-Vector2 God::ComputeSeparation() const {
+steering::SeparationRule God::SeparationRule() const {
     // A god keeps its soldiers at arm's length (1.5) and ignores other gods; a neighbour on the
     // very same spot (within about 0.03) does not push it at all.
     steering::SeparationRule rule;
     rule.reach = 0.6f * NeighborRadius;
     rule.soldierReach = 1.5f;
     rule.fartherThanSq = 0.001f;
-    return steering::Separation(*this, rule);
+    return rule;
+}
+
+Vector2 God::ComputeSeparation() const {
+    return steering::Separation(*this, SeparationRule());
 }
 
 Vector2 God::ComputeAlignment() const {

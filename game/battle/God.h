@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "game/battle/CombatantDefaults.h"
 #include "game/battle/GodCardData.h"
+#include "game/battle/Steering.h"
 #include "game/battle/UnitBase.h"
 
 #include <vector>
@@ -97,6 +98,8 @@ class God : public UnitBase, public engine::AnimationEventReceiver {
     void MoveToward(engine::Vector2 target, float aSpeed);
     engine::Vector2 ComputeCohesion() const;
     engine::Vector2 ComputeSeparation() const;
+    // Whom this combatant's separation minds, and from how far.
+    steering::SeparationRule SeparationRule() const;
     engine::Vector2 ComputeAlignment() const;
     void ShootArrow(UnitBase* target);
     float JitteredCooldown(float baseCd);

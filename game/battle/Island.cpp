@@ -123,6 +123,8 @@ void Island::RebuildNeighbours() const {
     NeighbourCache& c = neighbours_;
     c.entries.clear();
     c.always.clear();
+    for (auto& t : c.teams)
+        t.clear();
     c.attacks.clear();
     c.changed.clear();
     c.attacksKept = true;
@@ -131,6 +133,7 @@ void Island::RebuildNeighbours() const {
     for (size_t i = 0; i < UnitsOnIsland.size(); ++i) {
         UnitBase* u = UnitsOnIsland[i].get();
         if (!u) continue;
+        if (auto t = static_cast<size_t>(u->team); t < std::size(c.teams)) c.teams[t].push_back(i);
         Unit* s = u->AsUnit();
         Vector2 p = u->position2();
         // Gods can be put back on their island or land anywhere within a step, and an entry
@@ -227,6 +230,22 @@ int Island::CountAttackersOf(const UnitBase* target, const UnitBase* asker) cons
 }
 
 const std::vector<size_t>* Island::NearbyOnRoster(Vector2 at, float radius) const {
+    if (!FreshNeighbours()) return nullptr;
+    return &neighbours_.grid.QueryInOrder(at, radius);
+}
+
+const std::vector<size_t>* Island::TeamOnRoster(UnitBase::Team team) const {
+    auto t = static_cast<size_t>(team);
+    if (t >= std::size(neighbours_.teams) || !FreshNeighbours()) return nullptr;
+    return &neighbours_.teams[t];
+}
+
+const std::vector<size_t>* Island::UnfiledOnRoster() const {
+    if (!FreshNeighbours()) return nullptr;
+    return &neighbours_.always;
+}
+
+const std::vector<size_t>* Island::NearbyInAnyOrder(Vector2 at, float radius) const {
     if (!FreshNeighbours()) return nullptr;
     return &neighbours_.grid.Query(at, radius);
 }

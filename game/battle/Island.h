@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class Unit;
@@ -85,6 +86,26 @@ class Island : public engine::Component, public engine::AnimationEventReceiver {
     // moment of the current fixed step (a superset: test each on its live position). None, so
     // the caller walks the whole roster, outside a fixed step or with literalScans.
     const std::vector<size_t>* NearbyOnRoster(engine::Vector2 at, float radius) const;
+    // The same entries in no particular order, for searches that do not need roster order or
+    // sort only what they keep.
+    const std::vector<size_t>* NearbyInAnyOrder(engine::Vector2 at, float radius) const;
+    // Roster indices, ascending, of every entry the grid does not file (every god among them),
+    // or none outside a fixed step or with literalScans.
+    const std::vector<size_t>* UnfiledOnRoster() const;
+    // Roster indices, ascending, of every entry of `team` when the grid was taken; none outside
+    // a fixed step or with literalScans.
+    const std::vector<size_t>* TeamOnRoster(UnitBase::Team team) const;
+    // One neighbour a search keeps: its roster index, itself, where it stands and how far.
+    struct Neighbour {
+        size_t index;
+        UnitBase* unit;
+        engine::Vector2 at;
+        float dist;
+    };
+    // Two lists a neighbour search may fill and sort as it likes; the next search empties them.
+    std::pair<std::vector<Neighbour>&, std::vector<Neighbour>&> SearchScratch() const {
+        return {neighbours_.keptA, neighbours_.keptB};
+    }
     // Whether the last NearbyOnRoster returned the whole roster.
     bool LastNearbyHeldAll() const { return neighbours_.grid.LastQueryHeldAll(); }
     // The soldiers on the roster attacking `target` now, in roster order, from a table kept
@@ -104,6 +125,7 @@ class Island : public engine::Component, public engine::AnimationEventReceiver {
         size_t rosterSize = 0;
         std::vector<NeighbourGrid::Entry> entries;
         std::vector<size_t> always;
+        std::vector<size_t> teams[3]; // by UnitBase::Team
         // Who attacked whom when the grid was taken, by target then roster index, and the
         // soldiers that started attacking since; both are checked live when read.
         struct Attack {
@@ -115,6 +137,7 @@ class Island : public engine::Component, public engine::AnimationEventReceiver {
         std::vector<std::pair<size_t, Unit*>> changed;
         bool attacksKept = false;
         std::vector<std::pair<size_t, Unit*>> found; // scratch of AttackersOf
+        std::vector<Neighbour> keptA, keptB;         // scratch of SearchScratch
     };
     mutable NeighbourCache neighbours_;
     void RebuildNeighbours() const;

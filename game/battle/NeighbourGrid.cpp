@@ -52,13 +52,14 @@ void NeighbourGrid::Rebuild(const std::vector<Entry>& entries, const std::vector
     std::vector<size_t>& next = found_;
     next.assign(cellStart_.begin(), cellStart_.end() - 1);
     for (size_t i = 0; i < entries.size(); ++i)
-        items_[next[cellOf_[i]]++] = entries[i].index;
+        items_[next[cellOf_[i]]++] = entries[i];
 }
 
 const std::vector<size_t>& NeighbourGrid::Query(Vector2 centre, float radius) {
     if (lastValid_ && centre.x == lastCentre_.x && centre.y == lastCentre_.y && radius == lastRadius_)
         return found_;
     lastValid_ = true;
+    lastSorted_ = false;
     lastCentre_ = centre;
     lastRadius_ = radius;
     found_.assign(always_.begin(), always_.end());
@@ -71,13 +72,30 @@ const std::vector<size_t>& NeighbourGrid::Query(Vector2 centre, float radius) {
         int y0 = CellIndex(centre.y - r, min_.y, cell_, rows_),
             y1 = CellIndex(centre.y + r, min_.y, cell_, rows_);
         heldAll_ = x0 == 0 && y0 == 0 && x1 == cols_ - 1 && y1 == rows_ - 1;
+        // Only entries filed within reach of the centre: the cells' corners hold many that
+        // lie farther, and testing one here on its filed place is cheaper than the caller's
+        // test on its live one.
+        float rr = r * r;
         for (int y = y0; y <= y1; ++y) {
             size_t row = static_cast<size_t>(y) * static_cast<size_t>(cols_);
-            auto first = items_.begin() + static_cast<long>(cellStart_[row + static_cast<size_t>(x0)]);
-            auto last = items_.begin() + static_cast<long>(cellStart_[row + static_cast<size_t>(x1) + 1]);
-            found_.insert(found_.end(), first, last);
+            size_t first = cellStart_[row + static_cast<size_t>(x0)];
+            size_t last = cellStart_[row + static_cast<size_t>(x1) + 1];
+            for (size_t k = first; k < last; ++k) {
+                const Entry& e = items_[k];
+                float dx = e.at.x - centre.x, dy = e.at.y - centre.y;
+                if (dx * dx + dy * dy <= rr)
+                    found_.push_back(e.index);
+                else
+                    heldAll_ = false;
+            }
         }
     }
-    std::sort(found_.begin(), found_.end());
+    return found_;
+}
+
+const std::vector<size_t>& NeighbourGrid::QueryInOrder(Vector2 centre, float radius) {
+    Query(centre, radius);
+    if (!lastSorted_) std::sort(found_.begin(), found_.end());
+    lastSorted_ = true;
     return found_;
 }

@@ -19,10 +19,13 @@ class NeighbourGrid {
     // apart, so the grid never grows past a few thousand cells).
     void Rebuild(const std::vector<Entry>& entries, const std::vector<size_t>& always, float minCell,
                  float pad);
-    // The indices, ascending, of every entry that may now stand within `radius` of `centre`,
-    // the `always` ones included. The list stays valid until the next query.
+    // The indices of every entry that may now stand within `radius` of `centre`, the `always`
+    // ones included, each once and in no particular order. The list stays valid until the next
+    // query.
     const std::vector<size_t>& Query(engine::Vector2 centre, float radius);
-    // Whether the last query reached every cell, so it returned every entry.
+    // The same, ascending.
+    const std::vector<size_t>& QueryInOrder(engine::Vector2 centre, float radius);
+    // Whether the last query returned every entry.
     bool LastQueryHeldAll() const { return heldAll_; }
 
   private:
@@ -32,11 +35,11 @@ class NeighbourGrid {
     bool heldAll_ = true;
     // The last query, answered again without work when asked again (cohesion and alignment
     // ask the same one in turn).
-    bool lastValid_ = false;
+    bool lastValid_ = false, lastSorted_ = false;
     engine::Vector2 lastCentre_{};
     float lastRadius_ = 0;
     std::vector<size_t> cellStart_; // cols_ * rows_ + 1 offsets into items_
-    std::vector<size_t> items_;     // roster indices grouped by cell, ascending within a cell
+    std::vector<Entry> items_;      // the entries grouped by cell, ascending within a cell
     std::vector<size_t> always_;
     std::vector<size_t> found_;
     std::vector<size_t> cellOf_; // scratch of Rebuild

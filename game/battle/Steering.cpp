@@ -94,6 +94,66 @@ Vector2 Separation(const UnitBase& self, const SeparationRule& rule) {
     return UnitOrZero(sum);
 }
 
+namespace {
+
+// Whether `o`, at `dist` from a combatant (`sq` squared), pushes it by `rule`.
+bool Pushes(UnitBase& o, float dist, float sq, const SeparationRule& rule) {
+    float reach = rule.reach;
+    if (rule.soldierReach) {
+        if (o.AsGod()) return false;
+        if (o.AsUnit()) reach = *rule.soldierReach;
+    }
+    return dist <= reach && dist < rule.closerThan && sq > rule.fartherThanSq;
+}
+
+} // namespace
+
+FlockPulls Pulls(const UnitBase& self, float radius, const SeparationRule& rule) {
+    const Island* island = self._island.get();
+    if (!island) return {};
+    Vector2 me = self.position2();
+    float widest =
+        std::min(rule.closerThan, rule.soldierReach ? std::max(rule.reach, *rule.soldierReach) : rule.reach);
+    const std::vector<size_t>* near = island->NearbyInAnyOrder(me, std::max(radius, widest));
+    if (!near) return {Cohesion(self, radius), Separation(self, rule), Alignment(self, radius)};
+    // The grid hands out its candidates cell by cell: those kept are put back in roster order,
+    // so every sum adds the same numbers in the same order as a walk of the roster.
+    const auto& roster = island->UnitsOnIsland;
+    auto [flock, push] = island->SearchScratch();
+    flock.clear();
+    push.clear();
+    for (size_t i : *near) {
+        UnitBase* o = roster[i].get();
+        if (!o || o == &self) continue;
+        // One square root serves both: it is Vector2::Distance(me, p) to the last bit.
+        Vector2 p = o->position2();
+        Vector2 away = me - p;
+        float sq = away.sqrMagnitude();
+        float dist = std::sqrt(sq);
+        if (dist <= radius) flock.push_back({i, o, p, dist});
+        if (Pushes(*o, dist, sq, rule)) push.push_back({i, o, p, dist});
+    }
+    auto byIndex = [](const Island::Neighbour& a, const Island::Neighbour& b) { return a.index < b.index; };
+    std::sort(flock.begin(), flock.end(), byIndex);
+    std::sort(push.begin(), push.end(), byIndex);
+    FlockPulls pulls{};
+    if (!flock.empty()) {
+        Vector2 centre{}, heading{};
+        for (const auto& n : flock)
+            centre += n.at;
+        for (const auto& n : flock)
+            heading += UnitOrZero(n.unit->_target - n.at);
+        float n = static_cast<float>(flock.size());
+        pulls.cohesion = UnitOrZero(centre / n - me);
+        pulls.alignment = UnitOrZero(heading / n);
+    }
+    Vector2 away{};
+    for (const auto& n : push)
+        away += UnitOrZero(me - n.at) * (1.0f / std::max(n.dist, 0.1f));
+    pulls.separation = UnitOrZero(away);
+    return pulls;
+}
+
 Vector2 Step(Vector2 pos, Vector2 target, float wanted, float& speed, float dt, FlockWeights weights,
              FlockPulls pulls) {
     speed += (wanted - speed) * engine::Mathf::Clamp01(2 * dt);

@@ -32,6 +32,11 @@ struct SeparationRule {
 // unit length, or zero.
 engine::Vector2 Separation(const UnitBase& self, const SeparationRule& rule);
 
+struct FlockPulls;
+// Cohesion and alignment within `radius` and separation by `rule`, all from one search of the
+// neighbours: exactly what the three functions above give one by one.
+FlockPulls Pulls(const UnitBase& self, float radius, const SeparationRule& rule);
+
 struct FlockWeights {
     float cohesion, separation, alignment;
 };

@@ -252,7 +252,7 @@ void Unit::MoveToward(Vector2 target, float aSpeed) {
     float w = _state == State::Attacking ? SeparationWeight * 0.5f : SeparationWeight;
     Vector2 next = steering::Step(position2(), target, aSpeed, currentSpeed, engine().time().fixedDeltaTime(),
                                   {CohesionWeight, w, AlignmentWeight},
-                                  {ComputeCohesion(), ComputeSeparation(), ComputeAlignment()});
+                                  steering::Pulls(*this, NeighborRadius, SeparationRule()));
     transform().set_position({next.x, next.y, _z});
 }
 
@@ -260,13 +260,17 @@ Vector2 Unit::ComputeCohesion() const {
     return steering::Cohesion(*this, NeighborRadius);
 }
 
-Vector2 Unit::ComputeSeparation() const {
+steering::SeparationRule Unit::SeparationRule() const {
     // A soldier is pushed only by neighbours it nearly touches (under 0.5), gods included, so
     // a flock stays loose without spreading out; a neighbour on the same spot pushes nowhere.
     steering::SeparationRule rule;
     rule.reach = 0.6f * NeighborRadius;
     rule.closerThan = 0.5f;
-    return steering::Separation(*this, rule);
+    return rule;
+}
+
+Vector2 Unit::ComputeSeparation() const {
+    return steering::Separation(*this, SeparationRule());
 }
 
 Vector2 Unit::ComputeAlignment() const {
@@ -327,6 +331,41 @@ void Unit::NoteAttacking() {
     if (Island* from = _prevIsland.get(); from && from != to) from->NoteAttack(*this);
 }
 
+namespace {
+
+// The first of some candidates by roster order when each is compared with `d < best` in turn:
+// the nearest, the lowest index among equals; a distance that is not a number never wins,
+// unless it belongs to the first candidate of all, which nothing can then beat.
+struct FirstNearest {
+    UnitBase* unit = nullptr;
+    size_t index = 0;
+    float dist = 0;
+    UnitBase* firstUnit = nullptr;
+    size_t firstIndex = 0;
+    float firstDist = 0;
+    void Offer(UnitBase* o, size_t i, float d) {
+        if (!firstUnit || i < firstIndex) {
+            firstUnit = o;
+            firstIndex = i;
+            firstDist = d;
+        }
+        if (std::isnan(d)) return;
+        if (!unit || d < dist || (d == dist && i < index)) {
+            unit = o;
+            index = i;
+            dist = d;
+        }
+    }
+    // Whether `d` at `i` would still change the outcome.
+    bool Beats(size_t i, float d) const {
+        return !unit || i < firstIndex || d < dist || (d == dist && i < index);
+    }
+    UnitBase* Best() const { return firstUnit && std::isnan(firstDist) ? firstUnit : unit; }
+    float BestDist() const { return firstUnit && std::isnan(firstDist) ? firstDist : dist; }
+};
+
+} // namespace
+
 std::optional<UnitBase*> Unit::PickEnemyNear(const Island& island) {
     // A count of -1 says the island keeps no attack table this step.
     if (island.CountAttackersOf(nullptr, this) < 0) return std::nullopt;
@@ -335,29 +374,23 @@ std::optional<UnitBase*> Unit::PickEnemyNear(const Island& island) {
     if (!std::isfinite(me.x) || !std::isfinite(me.y)) return std::nullopt;
     // Rings of growing reach: once the best uncrowded enemy lies within the reach searched,
     // every enemy left out lies farther, so the choice is the one the whole list would give.
+    // The candidates come in any order; FirstNearest picks as a walk in roster order would.
     for (float reach = 3;; reach *= 2) {
-        const std::vector<size_t>* near = island.NearbyOnRoster(me, reach);
+        const std::vector<size_t>* near = island.NearbyInAnyOrder(me, reach);
         if (!near) return std::nullopt;
         bool all = island.LastNearbyHeldAll();
-        UnitBase *nearest = nullptr, *pick = nullptr;
-        float nearestDist = 0, pickDist = 0;
+        FirstNearest nearest, pick;
         for (size_t i : *near) {
             UnitBase* o = roster[i].get();
             if (!o || o == this || o->_state == State::MovingToIsland || o->IsDead() || o->team == team)
                 continue;
             float d = Vector2::Distance(me, o->position2());
-            if (!nearest || d < nearestDist) {
-                nearest = o;
-                nearestDist = d;
-            }
-            if (pick && !(d < pickDist)) continue;
-            if (island.CountAttackersOf(o, this) <= 2) {
-                pick = o;
-                pickDist = d;
-            }
+            nearest.Offer(o, i, d);
+            if (pick.Beats(i, d) && island.CountAttackersOf(o, this) <= 2) pick.Offer(o, i, d);
         }
-        if (pick && pickDist <= reach) return pick;
-        if (all) return pick ? pick : nearest;
+        UnitBase* best = pick.Best();
+        if (best && pick.BestDist() <= reach) return best;
+        if (all) return best ? best : nearest.Best();
     }
 }
 
@@ -463,7 +496,7 @@ bool Unit::TeammateNear(const Island& island, Vector2 spot, float radius) const 
         const UnitBase* o = roster[i].get();
         return o && o != this && o->team == team && Vector2::Distance(o->position2(), spot) <= radius;
     };
-    if (const std::vector<size_t>* candidates = island.NearbyOnRoster(spot, radius))
+    if (const std::vector<size_t>* candidates = island.NearbyInAnyOrder(spot, radius))
         return std::any_of(candidates->begin(), candidates->end(), near);
     for (size_t i = 0; i < roster.size(); ++i)
         if (near(i)) return true;
@@ -541,14 +574,23 @@ UnitBase* Unit::FindAllyToHeal() const {
     if (!island) return nullptr;
     UnitBase* best = nullptr;
     float bestRatio = 1;
-    for (auto& ref : island->UnitsOnIsland) {
-        UnitBase* o = ref.get();
-        if (!o || o->IsDead() || o->team != team || o == this) continue;
+    auto consider = [&](UnitBase* o) {
+        if (!o || o->IsDead() || o->team != team || o == this) return;
         float r = o->GetHealthRatio();
         if (r < bestRatio) {
             bestRatio = r;
             best = o;
         }
+    };
+    // Within a fixed step the island lists each side's entries, so the other side is skipped
+    // without a look.
+    const auto& roster = island->UnitsOnIsland;
+    if (const std::vector<size_t>* mine = island->TeamOnRoster(team)) {
+        for (size_t i : *mine)
+            consider(roster[i].get());
+    } else {
+        for (auto& ref : roster)
+            consider(ref.get());
     }
     return best;
 }

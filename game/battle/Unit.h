@@ -6,6 +6,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "game/battle/CombatantDefaults.h"
+#include "game/battle/Steering.h"
 #include "game/battle/UnitBase.h"
 
 #include <optional>
@@ -113,6 +114,8 @@ class Unit : public UnitBase {
     void MoveToward(engine::Vector2 target, float aSpeed);
     engine::Vector2 ComputeCohesion() const;
     engine::Vector2 ComputeSeparation() const;
+    // Whom this combatant's separation minds, and from how far.
+    steering::SeparationRule SeparationRule() const;
     engine::Vector2 ComputeAlignment() const;
     UnitBase* FindAllyToHeal() const;
     // True when nobody but healers stands for this soldier's side on its island: its healers

@@ -2,6 +2,7 @@
 
 #include "BattleFixture.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <random>
@@ -11,7 +12,7 @@ namespace {
 using engine::Vector2;
 
 // Whatever the spread of the points, a query returns every entry within its radius plus the
-// pad, the `always` entries too, once each and in ascending order.
+// pad, the `always` entries too, once each; in ascending order when asked.
 TEST(NeighbourGrid, AQueryHoldsEveryEntryWithinReachInRosterOrder) {
     struct Case {
         float spread, minCell, pad, radius;
@@ -34,8 +35,9 @@ TEST(NeighbourGrid, AQueryHoldsEveryEntryWithinReachInRosterOrder) {
         grid.Rebuild(entries, always, c.minCell, c.pad);
         for (int q = 0; q < 50; ++q) {
             Vector2 centre{coord(rng), coord(rng)};
-            const std::vector<size_t>& found = grid.Query(centre, c.radius);
-            EXPECT_TRUE(std::is_sorted(found.begin(), found.end()));
+            std::vector<size_t> found = grid.Query(centre, c.radius);
+            std::sort(found.begin(), found.end());
+            EXPECT_EQ(grid.QueryInOrder(centre, c.radius), found);
             EXPECT_EQ(std::adjacent_find(found.begin(), found.end()), found.end());
             auto has = [&](size_t i) { return std::binary_search(found.begin(), found.end(), i); };
             EXPECT_TRUE(has(1) && has(7));
@@ -46,6 +48,18 @@ TEST(NeighbourGrid, AQueryHoldsEveryEntryWithinReachInRosterOrder) {
             }
         }
     }
+}
+
+// A query says it returned every entry only when it did: a reach over the whole grid does, one
+// that reaches every cell but not every entry in them does not.
+TEST(NeighbourGrid, AQueryTellsWhetherItHeldEveryEntry) {
+    NeighbourGrid grid;
+    // Two corners of one cell: a query at one reaches the cell but not the far corner.
+    grid.Rebuild({{0, {0, 0}}, {1, {1.4f, 1.4f}}, {2, {0.1f, 0}}}, {}, 1.5f, 0);
+    EXPECT_EQ(grid.QueryInOrder({0, 0}, 0.5f), (std::vector<size_t>{0, 2}));
+    EXPECT_FALSE(grid.LastQueryHeldAll());
+    EXPECT_EQ(grid.QueryInOrder({0, 0}, 5), (std::vector<size_t>{0, 1, 2}));
+    EXPECT_TRUE(grid.LastQueryHeldAll());
 }
 
 TEST(NeighbourGrid, AnEmptyGridGivesOnlyTheAlwaysEntries) {
