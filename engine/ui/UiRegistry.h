@@ -28,6 +28,8 @@ class UiRegistry : public EngineSystem {
     unsigned NextSerial() { return ++serial_; }
     // A list the per-frame layout pass borrows and gives back, so it allocates nothing.
     std::vector<Canvas*>& rootsScratch() { return rootsScratch_; }
+    // The same for the draw list.
+    std::vector<Canvas*>& drawScratch() { return drawScratch_; }
 
   private:
     std::vector<Canvas*>& ListOf(Canvas*) { return canvases_; }
@@ -38,6 +40,7 @@ class UiRegistry : public EngineSystem {
     std::vector<LayoutGroup*> layoutGroups_;
     std::vector<ContentSizeFitter*> fitters_;
     std::vector<Canvas*> rootsScratch_;
+    std::vector<Canvas*> drawScratch_;
     unsigned serial_ = 0;
 };
 
