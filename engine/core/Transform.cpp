@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/math/Points4.h"
 
 #include <algorithm>
 
@@ -64,25 +65,15 @@ Vector3 Transform::TransformPoint(Vector3 p) const {
 }
 
 void Transform::TransformPoints(Vector3 (&points)[4]) const {
-    // By coordinate, so the four points go through each step side by side. Every step is the
-    // one TransformPoint and the rotation's product take, in the same order.
-    float x[4], y[4], z[4];
-    for (int i = 0; i < 4; ++i)
-        x[i] = points[i].x, y[i] = points[i].y, z[i] = points[i].z;
+    // The steps TransformPoint takes at each level, on the four points side by side.
+    Points4 p(points);
     for (const Transform* t = this; t; t = t->parent_) {
-        const Quaternion q = t->localRotation_;
-        const Vector3 s = t->localScale_, o = t->localPosition_;
-        for (int i = 0; i < 4; ++i) {
-            const float vx = s.x * x[i], vy = s.y * y[i], vz = s.z * z[i];
-            const float tx = (q.y * vz - q.z * vy) * 2.0f, ty = (q.z * vx - q.x * vz) * 2.0f,
-                        tz = (q.x * vy - q.y * vx) * 2.0f;
-            x[i] = vx + tx * q.w + (q.y * tz - q.z * ty) + o.x;
-            y[i] = vy + ty * q.w + (q.z * tx - q.x * tz) + o.y;
-            z[i] = vz + tz * q.w + (q.x * ty - q.y * tx) + o.z;
-        }
+        p.Scale(t->localScale_);
+        p.Rotate(t->localRotation_);
+        p.Add(t->localPosition_);
     }
     for (int i = 0; i < 4; ++i)
-        points[i] = {x[i], y[i], z[i]};
+        points[i] = p[i];
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {

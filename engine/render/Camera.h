@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
+#include "engine/math/Points4.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector.h"
@@ -24,10 +25,21 @@ struct CameraView {
 
     Vector3 WorldToScreenPoint(Vector3 world) const {
         Vector3 local = inverseRotation * (world - position);
-        auto safe = [](float v, float half) { return half != 0 ? v / (2 * half) + 0.5f : 0.5f; };
-        return {pixels.x + safe(local.x, halfWidth) * pixels.width,
-                pixels.y + safe(local.y, halfHeight) * pixels.height, local.z};
+        return {ToPixelX(local.x), ToPixelY(local.y), local.z};
     }
+    // Four points at once (a picture's corners), each as WorldToScreenPoint gives it.
+    void WorldToScreenPoints(const Vector3 (&world)[4], Vector2 (&screen)[4]) const {
+        Points4 p(world);
+        p.Subtract(position);
+        p.Rotate(inverseRotation);
+        for (int i = 0; i < 4; ++i)
+            screen[i] = {ToPixelX(p.x[i]), ToPixelY(p.y[i])};
+    }
+
+  private:
+    static float Fraction(float v, float half) { return half != 0 ? v / (2 * half) + 0.5f : 0.5f; }
+    float ToPixelX(float local) const { return pixels.x + Fraction(local, halfWidth) * pixels.width; }
+    float ToPixelY(float local) const { return pixels.y + Fraction(local, halfHeight) * pixels.height; }
 };
 
 // An orthographic view of the world: it looks along its forward axis (+z), shows

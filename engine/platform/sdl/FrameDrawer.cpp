@@ -237,8 +237,7 @@ void FrameDrawer::DrawSprite(const CameraView& view, const SpriteRenderer& r, co
     Vector3 world[4] = {{x0, y0, 0}, {x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}};
     r.transform().TransformPoints(world);
     Vector2 c[4];
-    for (int i = 0; i < 4; ++i)
-        c[i] = view.WorldToScreenPoint(world[i]).xy();
+    view.WorldToScreenPoints(world, c);
     DrawPicture(view, art, c, r.flipX, r.flipY, r.color, r.material.get());
 }
 

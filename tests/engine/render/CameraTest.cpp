@@ -66,6 +66,19 @@ TEST(Camera, TheViewMapsPointsExactlyAsTheViewportAndScreenSteps) {
                       bits(cam.ViewportToScreenPoint(cam.WorldToViewportPoint(p))))
                 << c.name << " at " << p.x << "," << p.y << "," << p.z;
         }
+        // A picture's four corners at once.
+        for (int i = 0; i < 20; ++i) {
+            engine::Vector3 corners[4];
+            for (auto& p : corners)
+                p = {coord(rng), coord(rng), coord(rng)};
+            engine::Vector2 screen[4];
+            view.WorldToScreenPoints(corners, screen);
+            for (int k = 0; k < 4; ++k) {
+                engine::Vector3 one = cam.ViewportToScreenPoint(cam.WorldToViewportPoint(corners[k]));
+                EXPECT_EQ(bits({screen[k].x, screen[k].y, 0}), bits({one.x, one.y, 0}))
+                    << c.name << " corner " << k;
+            }
+        }
     }
 }
 
