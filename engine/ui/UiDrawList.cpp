@@ -49,6 +49,26 @@ struct ToWindow {
         if (screen) return offset + w.xy() * scale;
         return view.WorldToScreenPoint(w).xy();
     }
+    // A rectangle's corners placed by `world`, each as Apply and the call above would give it,
+    // the four side by side.
+    void Corners(const Affine& world, const Vector3 (&local)[4], std::array<Vector2, 4>& out) const {
+        Vector3 placed[4];
+        for (int i = 0; i < 4; ++i) {
+            const Vector3 p = local[i];
+            placed[i] = {world.x.x * p.x + world.y.x * p.y + world.z.x * p.z + world.t.x,
+                         world.x.y * p.x + world.y.y * p.y + world.z.y * p.z + world.t.y,
+                         world.x.z * p.x + world.y.z * p.y + world.z.z * p.z + world.t.z};
+        }
+        if (screen) {
+            for (int i = 0; i < 4; ++i)
+                out[static_cast<size_t>(i)] = offset + placed[i].xy() * scale;
+            return;
+        }
+        Vector2 mapped[4];
+        view.WorldToScreenPoints(placed, mapped);
+        for (int i = 0; i < 4; ++i)
+            out[static_cast<size_t>(i)] = mapped[i];
+    }
 };
 
 Rect BoundsOf(const std::array<Vector2, 4>& c) {
@@ -101,8 +121,7 @@ void Walk(Canvas& canvas, const ToWindow& map, const Transform& t, Branch b, std
     if (rt) {
         const Vector3 local[4] = {
             {own.x, own.y, 0}, {own.x, own.yMax(), 0}, {own.xMax(), own.yMax(), 0}, {own.xMax(), own.y, 0}};
-        for (size_t i = 0; i < 4; ++i)
-            corners[i] = map(b.world.Apply(local[i]));
+        map.Corners(b.world, local, corners);
         for (auto& c : go.components()) {
             auto* g = c->As<Graphic>();
             if (!g || !g->enabled()) continue;

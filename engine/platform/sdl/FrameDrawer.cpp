@@ -43,8 +43,12 @@ FrameDrawer::FrameDrawer(SDL_Renderer* renderer, const ArtCatalog& art, std::vec
 
 const ArtEntry* FrameDrawer::Art(const std::string& name) {
     if (name.empty()) return nullptr; // a layer left without a picture
+    // Every sprite asks every frame: one hash and one comparison instead of a search of the
+    // manifest. Holds no more names than the manifest and the missing ones.
+    if (auto it = artByName_.find(name); it != artByName_.end()) return it->second;
     const ArtEntry* a = art_.Find(name);
     if (!a && missing_.insert(name).second) Log::Warning("Sprite '" + name + "' is not in the art manifest");
+    artByName_.emplace(name, a);
     return a;
 }
 

@@ -8,6 +8,7 @@
 
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -73,6 +74,7 @@ class FrameDrawer {
     long long frame_ = 0;
     int spritesDrawn_ = 0, uiItems_ = 0;
     std::set<std::string> missing_;
+    std::unordered_map<std::string, const ArtEntry*> artByName_;
     // Lists kept from frame to frame, so a frame allocates nothing for them.
     struct SpriteItem {
         SpriteRenderer* renderer;
