@@ -182,13 +182,27 @@ void FrameDrawer::DrawWorld(Engine& engine) {
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });
     if (cameras_.empty()) return;
 
+    // Each sprite's picture and world corners, once a frame (not once a camera), in the order
+    // the renderers were made: neighbours in memory one after another.
     engine.FindObjectsOfType(renderers_);
     sprites_.clear();
-    for (SpriteRenderer* r : renderers_)
-        if (r->enabled() && r->sprite) sprites_.push_back({r, LayerOf(r->sortingLayer)});
-    std::stable_sort(sprites_.begin(), sprites_.end(), [](const SpriteItem& a, const SpriteItem& b) {
-        if (a.layer != b.layer) return a.layer < b.layer;
-        return a.renderer->sortingOrder < b.renderer->sortingOrder;
+    for (SpriteRenderer* r : renderers_) {
+        if (!r->enabled() || !r->sprite) continue;
+        SpriteItem item{
+            r, LayerOf(r->sortingLayer), r->sortingOrder, static_cast<int>(sprites_.size()), nullptr, {}};
+        item.art = Art(r->sprite->name);
+        if (item.art && !(r->tiledSize.x > 0 && r->tiledSize.y > 0)) SpriteCorners(*r, *item.art, item.world);
+        sprites_.push_back(item);
+    }
+    // By layer, then order, then the order they were found in: the same as a stable sort.
+    drawOrder_.resize(sprites_.size());
+    for (size_t i = 0; i < drawOrder_.size(); ++i)
+        drawOrder_[i] = static_cast<int>(i);
+    std::sort(drawOrder_.begin(), drawOrder_.end(), [&](int a, int b) {
+        const SpriteItem &x = sprites_[static_cast<size_t>(a)], &y = sprites_[static_cast<size_t>(b)];
+        if (x.layer != y.layer) return x.layer < y.layer;
+        if (x.order != y.order) return x.order < y.order;
+        return x.found < y.found;
     });
     engine.FindObjectsOfType(effects_);
 
@@ -205,14 +219,17 @@ void FrameDrawer::DrawWorld(Engine& engine) {
         SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
         SDL_RenderFillRect(renderer_, &clip);
 
-        for (const SpriteItem& it : sprites_) {
-            SpriteRenderer& r = *it.renderer;
-            const ArtEntry* art = Art(r.sprite->name);
-            if (!art) continue;
-            if (r.tiledSize.x > 0 && r.tiledSize.y > 0)
-                DrawTiled(*cam, view, r, *art);
-            else
-                DrawSprite(view, r, *art);
+        for (int index : drawOrder_) {
+            const SpriteItem& it = sprites_[static_cast<size_t>(index)];
+            if (!it.art) continue;
+            const SpriteRenderer& r = *it.renderer;
+            if (r.tiledSize.x > 0 && r.tiledSize.y > 0) {
+                DrawTiled(*cam, view, r, *it.art);
+                continue;
+            }
+            Vector2 c[4];
+            view.WorldToScreenPoints(it.world, c);
+            DrawPicture(view, *it.art, c, r.flipX, r.flipY, r.color, r.material.get());
         }
 
         // Live particles: each shows its effect's picture (or a bright speck) where it flew.
@@ -231,18 +248,15 @@ int FrameDrawer::LayerOf(const std::string& name) {
     return lastLayerIndex_;
 }
 
-void FrameDrawer::DrawSprite(const CameraView& view, const SpriteRenderer& r, const ArtEntry& art) {
+void FrameDrawer::SpriteCorners(const SpriteRenderer& r, const ArtEntry& art, Vector3 (&world)[4]) {
     const Sprite& s = *r.sprite;
     // A sprite record left at the default size takes the picture's own size and pivot.
     Vector2 size = s.size == Vector2{1, 1} && art.world ? art.size : s.size;
     Vector2 pivot = s.pivot == Vector2{0.5f, 0.5f} ? art.pivot : s.pivot;
     float x0 = -pivot.x * size.x, x1 = (1 - pivot.x) * size.x;
     float y0 = -pivot.y * size.y, y1 = (1 - pivot.y) * size.y;
-    Vector3 world[4] = {{x0, y0, 0}, {x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}};
+    world[0] = {x0, y0, 0}, world[1] = {x0, y1, 0}, world[2] = {x1, y1, 0}, world[3] = {x1, y0, 0};
     r.transform().TransformPoints(world);
-    Vector2 c[4];
-    view.WorldToScreenPoints(world, c);
-    DrawPicture(view, art, c, r.flipX, r.flipY, r.color, r.material.get());
 }
 
 void FrameDrawer::DrawPicture(const CameraView& view, const ArtEntry& art, const Vector2 (&c)[4], bool flipX,

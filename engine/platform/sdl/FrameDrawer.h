@@ -44,7 +44,9 @@ class FrameDrawer {
         float x, y;
     };
     void DrawWorld(Engine& engine);
-    void DrawSprite(const CameraView& view, const SpriteRenderer& r, const ArtEntry& art);
+    // Where a sprite's picture lies in the world: corners bottom-left, top-left, top-right,
+    // bottom-right.
+    static void SpriteCorners(const SpriteRenderer& r, const ArtEntry& art, Vector3 (&world)[4]);
     // A sprite's picture repeated over its tiled area, only the tiles the camera sees.
     void DrawTiled(const Camera& cam, const CameraView& view, const SpriteRenderer& r, const ArtEntry& art);
     void DrawParticles(const Camera& cam, const CameraView& view, const ParticleEffect& fx);
@@ -78,11 +80,14 @@ class FrameDrawer {
     // Lists kept from frame to frame, so a frame allocates nothing for them.
     struct SpriteItem {
         SpriteRenderer* renderer;
-        int layer;
+        int layer, order, found;
+        const ArtEntry* art;
+        Vector3 world[4];
     };
     std::vector<Camera*> cameras_;
     std::vector<SpriteRenderer*> renderers_;
     std::vector<SpriteItem> sprites_;
+    std::vector<int> drawOrder_;
     std::vector<ParticleEffect*> effects_;
     std::vector<UiDrawItem> uiList_;
     std::string lastLayer_;
