@@ -65,6 +65,7 @@ class Component : public Object {
   private:
     friend class GameObject;
     friend class Engine;
+    friend class ComponentTracker;
     GameObject* gameObject_ = nullptr;
     // The exact type, when it was known at creation, and what is known about it.
     static constexpr size_t kNoSlot = static_cast<size_t>(-1);

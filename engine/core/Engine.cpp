@@ -26,6 +26,7 @@ Engine::~Engine() {
     gCurrent = this;
     Unload(*activeScene_);
     Unload(*survivorScene_);
+    tracker_.Prune();
     graveyard_.clear();
     componentGraveyard_.clear();
     systems_.clear();
@@ -119,6 +120,7 @@ GameObject& Engine::CreateWithTransform(std::string name, Transform* parent,
     LearnType(go.transform());
     go.slot_ = objects_.size();
     objects_.push_back(std::move(owned));
+    tracker_.Added(go.transform());
     if (parent) go.transform().SetParent(parent, false);
     return go;
 }
@@ -242,6 +244,7 @@ void Engine::RemoveFromDispatch(Component& c) {
 
 void Engine::OnComponentAttached(Component& c) {
     LearnType(c);
+    tracker_.Added(c);
     for (size_t hook = 0; hook < dispatch_.size(); ++hook) {
         if (!(c.hooks_ & (1u << hook))) continue;
         c.dispatchIndex_[hook] = dispatch_[hook].items.size();
@@ -352,7 +355,7 @@ void Engine::RunPendingStarts() {
 
 // ---- systems --------------------------------------------------------------------------
 
-void Engine::AddSystem(std::type_index key, std::unique_ptr<EngineSystem> system) {
+void Engine::AddSystem(TypeKey key, std::unique_ptr<EngineSystem> system) {
     systemIndex_[key] = system.get();
     systems_.push_back(std::move(system));
     systemsChanged_ = true;
@@ -443,6 +446,7 @@ void Engine::FlushDestroyed() {
         destroyLaterSpare_ = std::move(later);
         destroySpare_ = std::move(queue);
     }
+    if (!graveyard_.empty() || !componentGraveyard_.empty()) tracker_.Prune();
     graveyard_.clear();
     componentGraveyard_.clear();
     // Holes are skipped where the lists are read, so squeezing them out can wait until they

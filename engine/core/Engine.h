@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/ComponentTracker.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -15,7 +16,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -81,22 +81,25 @@ class Engine {
     void DestroyImmediate(GameObject& go);
     void DestroyImmediate(Component& component);
 
+    // The first T on an active object (any object with includeInactive), in creation order.
     template <class T> T* FindObjectOfType(bool includeInactive = false) const {
-        for (auto& go : objects_) {
-            if (!go || go->destroyed_ || (!includeInactive && !go->activeInHierarchy_)) continue;
-            if (auto* t = go->GetComponent<T>()) return t;
-        }
+        for (Component* c : Tracked<T>())
+            if (Visible(*c, includeInactive)) return c->template As<T>();
         return nullptr;
     }
+    // Every T on active objects (on any object with includeInactive), in creation order of
+    // the objects, then in order on each object.
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (auto& go : objects_) {
-            if (!go || go->destroyed_ || (!includeInactive && !go->activeInHierarchy_)) continue;
-            for (auto& c : go->components_)
-                if (!c->destroyed_)
-                    if (auto* t = c->template As<T>()) out.push_back(t);
-        }
+        FindObjectsOfType(out, includeInactive);
         return out;
+    }
+    // The same, into a list the caller keeps (it is cleared first), so a pass every frame
+    // allocates nothing.
+    template <class T> void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
+        for (Component* c : Tracked<T>())
+            if (Visible(*c, includeInactive)) out.push_back(c->template As<T>());
     }
     // The first active object with this name.
     GameObject* Find(std::string_view name) const;
@@ -118,7 +121,7 @@ class Engine {
 
     // Systems: one of each type, created on first use.
     template <class S> S& GetSystem() {
-        auto key = std::type_index(typeid(S));
+        const TypeKey key = TypeKeyOf<S>();
         auto it = systemIndex_.find(key);
         if (it != systemIndex_.end()) return static_cast<S&>(*it->second);
         auto owned = std::make_unique<S>();
@@ -127,7 +130,7 @@ class Engine {
         return ref;
     }
     template <class S> S* FindSystem() const {
-        auto it = systemIndex_.find(std::type_index(typeid(S)));
+        auto it = systemIndex_.find(TypeKeyOf<S>());
         return it == systemIndex_.end() ? nullptr : static_cast<S*>(it->second);
     }
 
@@ -146,6 +149,14 @@ class Engine {
     void StopRoutinesOf(Component& c);
 
   private:
+    template <class T> const std::vector<Component*>& Tracked() const {
+        return tracker_.Of(
+            TypeKeyOf<T>(), [](Component& c) { return c.template As<T>() != nullptr; }, objects_);
+    }
+    static bool Visible(const Component& c, bool includeInactive) {
+        const GameObject& go = c.gameObject();
+        return !c.destroyed_ && !go.destroyed_ && (includeInactive || go.activeInHierarchy_);
+    }
     void EndBuild();
     void Activate(Component& c);
     void Deactivate(Component& c);
@@ -153,7 +164,7 @@ class Engine {
     void RunPendingStarts();
     void FlushDestroyed();
     void Unload(Scene& scene);
-    void AddSystem(std::type_index key, std::unique_ptr<EngineSystem> system);
+    void AddSystem(TypeKey key, std::unique_ptr<EngineSystem> system);
     // The systems in running order, as fixed at the start of a phase.
     const std::vector<EngineSystem*>& RunningSystems();
     void ReleaseGameObject(GameObject& go);
@@ -180,6 +191,8 @@ class Engine {
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<GameObject>> graveyard_;
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
+    // The lists the type lookups read, kept as components come and go.
+    mutable ComponentTracker tracker_;
     // Per hook, the components whose type overrides it, in the order they were attached.
     struct DispatchList {
         std::vector<Component*> items;
@@ -203,7 +216,8 @@ class Engine {
     std::vector<Ref<Component>> startSpare_, awakeSpare_;
 
     std::vector<std::unique_ptr<EngineSystem>> systems_;
-    std::unordered_map<std::type_index, EngineSystem*> systemIndex_;
+    // By the address of a per-type variable: hashing a pointer is far cheaper than a type's name.
+    std::unordered_map<TypeKey, EngineSystem*> systemIndex_;
     // Node-based, so the records stay put while components point at them.
     std::unordered_map<TypeKey, ComponentType> componentTypes_;
     // A system made during a phase joins at the next phase, so none runs twice in one.

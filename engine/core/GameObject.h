@@ -83,6 +83,7 @@ class GameObject : public Object {
   private:
     friend class Engine;
     friend class Transform;
+    friend class ComponentTracker;
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (auto& c : components_)

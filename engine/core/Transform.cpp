@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/math/Points4.h"
 
 #include <algorithm>
 
@@ -61,6 +62,18 @@ Vector3 Transform::lossyScale() const {
 Vector3 Transform::TransformPoint(Vector3 p) const {
     Vector3 local = localRotation_ * Vector3::Scale(localScale_, p) + localPosition_;
     return parent_ ? parent_->TransformPoint(local) : local;
+}
+
+void Transform::TransformPoints(Vector3 (&points)[4]) const {
+    // The steps TransformPoint takes at each level, on the four points side by side.
+    Points4 p(points);
+    for (const Transform* t = this; t; t = t->parent_) {
+        p.Scale(t->localScale_);
+        p.Rotate(t->localRotation_);
+        p.Add(t->localPosition_);
+    }
+    for (int i = 0; i < 4; ++i)
+        points[i] = p[i];
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {

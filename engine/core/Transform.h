@@ -41,6 +41,9 @@ class Transform : public Component {
     Vector3 lossyScale() const;
 
     Vector3 TransformPoint(Vector3 p) const;
+    // Four points at once (a picture's corners), each exactly as TransformPoint gives it: one
+    // walk up the parents instead of four.
+    void TransformPoints(Vector3 (&points)[4]) const;
     Vector3 InverseTransformPoint(Vector3 p) const;
     Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
     Vector3 InverseTransformDirection(Vector3 d) const { return rotation().inverse() * d; }

@@ -53,8 +53,15 @@ Vector3 Camera::ViewportToScreenPoint(Vector3 v) const {
     return {px.x + v.x * px.width, px.y + v.y * px.height, v.z};
 }
 
+CameraView Camera::view() const {
+    Rect px = pixelRect();
+    float a = aspect_ > 0 ? aspect_ : (px.height > 0 ? px.width / px.height : 1.0f);
+    return {transform().position(), transform().rotation().inverse(), orthographicSize * a, orthographicSize,
+            px};
+}
+
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
-    return ViewportToScreenPoint(WorldToViewportPoint(world));
+    return view().WorldToScreenPoint(world);
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {

@@ -1,6 +1,8 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
+#include "engine/math/Points4.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector.h"
 
@@ -11,6 +13,33 @@ struct Ray {
     Vector3 origin;
     Vector3 direction{0, 0, 1};
     Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+// Where a camera stands and what it shows, worked out once for many points: drawing maps
+// thousands of corners a frame, and each comes out exactly as WorldToScreenPoint gives it.
+struct CameraView {
+    Vector3 position;
+    Quaternion inverseRotation;
+    float halfWidth = 1, halfHeight = 1;
+    Rect pixels{0, 0, 1, 1};
+
+    Vector3 WorldToScreenPoint(Vector3 world) const {
+        Vector3 local = inverseRotation * (world - position);
+        return {ToPixelX(local.x), ToPixelY(local.y), local.z};
+    }
+    // Four points at once (a picture's corners), each as WorldToScreenPoint gives it.
+    void WorldToScreenPoints(const Vector3 (&world)[4], Vector2 (&screen)[4]) const {
+        Points4 p(world);
+        p.Subtract(position);
+        p.Rotate(inverseRotation);
+        for (int i = 0; i < 4; ++i)
+            screen[i] = {ToPixelX(p.x[i]), ToPixelY(p.y[i])};
+    }
+
+  private:
+    static float Fraction(float v, float half) { return half != 0 ? v / (2 * half) + 0.5f : 0.5f; }
+    float ToPixelX(float local) const { return pixels.x + Fraction(local, halfWidth) * pixels.width; }
+    float ToPixelY(float local) const { return pixels.y + Fraction(local, halfHeight) * pixels.height; }
 };
 
 // An orthographic view of the world: it looks along its forward axis (+z), shows
@@ -37,6 +66,8 @@ class Camera : public Component {
     int pixelWidth() const;
     int pixelHeight() const;
 
+    // The camera as it stands now, for mapping many points.
+    CameraView view() const;
     Vector3 WorldToViewportPoint(Vector3 world) const;
     Vector3 ViewportToWorldPoint(Vector3 viewport) const;
     Vector3 WorldToScreenPoint(Vector3 world) const;

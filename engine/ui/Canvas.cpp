@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace engine {
 
@@ -146,8 +147,24 @@ void Canvas::RootCanvasesInDrawOrder(const Engine& engine, std::vector<Canvas*>&
     roots.clear();
     auto* registry = engine.FindSystem<UiRegistry>();
     if (!registry) return;
+    // The objects that hold a canvas, enabled or not, in address order: a canvas below any of
+    // them is not a root. One list a pass instead of a component search at every parent of
+    // every canvas (a battle has a world canvas per health bar).
+    std::vector<Canvas*>& all = registry->allScratch();
+    engine.FindObjectsOfType(all, true);
+    std::vector<const GameObject*>& holders = registry->holdersScratch();
+    holders.clear();
+    for (const Canvas* c : all)
+        holders.push_back(&c->gameObject());
+    std::sort(holders.begin(), holders.end(), std::less<>());
+    auto isRoot = [&](const Canvas* c) {
+        for (const Transform* t = c->transform().parent(); t; t = t->parent())
+            if (std::binary_search(holders.begin(), holders.end(), &t->gameObject(), std::less<>()))
+                return false;
+        return true;
+    };
     for (Canvas* c : registry->canvases())
-        if (c->isRootCanvas()) roots.push_back(c);
+        if (isRoot(c)) roots.push_back(c);
     std::sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
         if (a->isScreenSpace() != b->isScreenSpace()) return !a->isScreenSpace();
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;

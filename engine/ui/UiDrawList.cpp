@@ -9,6 +9,7 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiRegistry.h"
 
 #include <algorithm>
 
@@ -42,16 +43,31 @@ struct ToWindow {
     bool screen = true;
     float scale = 1;
     Vector2 offset;
-    Vector3 camPos;
-    Quaternion camInverse;
-    float halfW = 1, halfH = 1;
-    Rect pixels{0, 0, 1, 1};
+    CameraView view;
 
     Vector2 operator()(Vector3 w) const {
         if (screen) return offset + w.xy() * scale;
-        Vector3 local = camInverse * (w - camPos);
-        return {pixels.x + (local.x / (2 * halfW) + 0.5f) * pixels.width,
-                pixels.y + (local.y / (2 * halfH) + 0.5f) * pixels.height};
+        return view.WorldToScreenPoint(w).xy();
+    }
+    // A rectangle's corners placed by `world`, each as Apply and the call above would give it,
+    // the four side by side.
+    void Corners(const Affine& world, const Vector3 (&local)[4], std::array<Vector2, 4>& out) const {
+        Vector3 placed[4];
+        for (int i = 0; i < 4; ++i) {
+            const Vector3 p = local[i];
+            placed[i] = {world.x.x * p.x + world.y.x * p.y + world.z.x * p.z + world.t.x,
+                         world.x.y * p.x + world.y.y * p.y + world.z.y * p.z + world.t.y,
+                         world.x.z * p.x + world.y.z * p.y + world.z.z * p.z + world.t.z};
+        }
+        if (screen) {
+            for (int i = 0; i < 4; ++i)
+                out[static_cast<size_t>(i)] = offset + placed[i].xy() * scale;
+            return;
+        }
+        Vector2 mapped[4];
+        view.WorldToScreenPoints(placed, mapped);
+        for (int i = 0; i < 4; ++i)
+            out[static_cast<size_t>(i)] = mapped[i];
     }
 };
 
@@ -84,7 +100,7 @@ void Walk(Canvas& canvas, const ToWindow& map, const Transform& t, Branch b, std
     const GameObject& go = t.gameObject();
     if (!go.activeInHierarchy()) return;
     b.world = b.world.Then(t);
-    auto* rt = dynamic_cast<const RectTransform*>(&t);
+    auto* rt = t.As<RectTransform>();
     Rect own = rt ? rt->RectIn(b.parentRect) : Rect{};
 
     // Canvas groups on this object: they fade and gate everything from here down.
@@ -92,7 +108,7 @@ void Walk(Canvas& canvas, const ToWindow& map, const Transform& t, Branch b, std
     float alpha = 1;
     bool taps = true;
     for (auto& c : go.components()) {
-        auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+        auto* g = c->As<CanvasGroup>();
         if (!g || !g->enabled()) continue;
         alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
         taps = taps && g->blocksRaycasts;
@@ -105,14 +121,13 @@ void Walk(Canvas& canvas, const ToWindow& map, const Transform& t, Branch b, std
     if (rt) {
         const Vector3 local[4] = {
             {own.x, own.y, 0}, {own.x, own.yMax(), 0}, {own.xMax(), own.yMax(), 0}, {own.xMax(), own.y, 0}};
-        for (size_t i = 0; i < 4; ++i)
-            corners[i] = map(b.world.Apply(local[i]));
+        map.Corners(b.world, local, corners);
         for (auto& c : go.components()) {
-            auto* g = dynamic_cast<Graphic*>(c.get());
+            auto* g = c->As<Graphic>();
             if (!g || !g->enabled()) continue;
             Color color = g->color;
             for (auto& other : go.components())
-                if (auto* s = dynamic_cast<const Selectable*>(other.get()); s && s->targetGraphic.get() == g)
+                if (auto* s = other->As<Selectable>(); s && s->targetGraphic.get() == g)
                     color = color * s->stateColor();
             color.a *= b.alpha;
             const bool graphicTaps = b.taps && g->raycastTarget;
@@ -144,7 +159,22 @@ bool UiDrawItem::Contains(Vector2 p) const {
 
 std::vector<UiDrawItem> CollectUiDrawList(const Engine& engine) {
     std::vector<UiDrawItem> out;
-    for (Canvas* c : Canvas::RootCanvasesInDrawOrder(engine)) {
+    CollectUiDrawList(engine, out);
+    return out;
+}
+
+void CollectUiDrawList(const Engine& engine, std::vector<UiDrawItem>& out) {
+    out.clear();
+    // Looked up once: every world canvas without a camera of its own is seen through it.
+    Camera* mainCamera = nullptr;
+    bool mainLooked = false;
+    // Canvases seen through one camera share its mapping (health bars: hundreds of them).
+    Camera* lastCamera = nullptr;
+    CameraView lastView;
+    auto* registry = engine.FindSystem<UiRegistry>();
+    std::vector<Canvas*> roots = registry ? std::move(registry->drawScratch()) : std::vector<Canvas*>{};
+    Canvas::RootCanvasesInDrawOrder(engine, roots);
+    for (Canvas* c : roots) {
         ToWindow map;
         Branch b;
         if (c->isScreenSpace()) {
@@ -153,22 +183,23 @@ std::vector<UiDrawItem> CollectUiDrawList(const Engine& engine) {
             map.offset = px.min();
             b.clip = px;
         } else {
-            Camera* cam = c->viewCamera();
+            Camera* cam = c->worldCamera.get();
+            if (!cam) {
+                if (!mainLooked) mainCamera = Camera::Main(engine), mainLooked = true;
+                cam = mainCamera;
+            }
             if (!cam) continue; // nothing shows a world canvas without a camera
+            if (cam != lastCamera) lastView = cam->view(), lastCamera = cam;
             map.screen = false;
-            map.camPos = cam->transform().position();
-            map.camInverse = cam->transform().rotation().inverse();
-            map.halfH = cam->orthographicSize;
-            map.halfW = cam->orthographicSize * cam->aspect();
-            map.pixels = cam->pixelRect();
-            if (map.halfW == 0 || map.halfH == 0) continue;
+            map.view = lastView;
+            if (map.view.halfWidth == 0 || map.view.halfHeight == 0) continue;
         }
         const Transform* parent = c->transform().parent();
         b.world = WorldOf(parent);
-        if (auto* prt = dynamic_cast<const RectTransform*>(parent)) b.parentRect = prt->rect();
+        if (auto* prt = parent ? parent->As<RectTransform>() : nullptr) b.parentRect = prt->rect();
         Walk(*c, map, c->transform(), b, out);
     }
-    return out;
+    if (registry) registry->drawScratch() = std::move(roots);
 }
 
 } // namespace engine

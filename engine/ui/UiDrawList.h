@@ -37,5 +37,7 @@ struct UiDrawItem {
 // screen-space ones, each by sorting order; within a canvas parents before children and
 // earlier siblings before later ones. Taps go through the same list from the front.
 std::vector<UiDrawItem> CollectUiDrawList(const Engine& engine);
+// The same, into a list the caller keeps (it is cleared first).
+void CollectUiDrawList(const Engine& engine, std::vector<UiDrawItem>& out);
 
 } // namespace engine

@@ -7,6 +7,7 @@
 namespace engine {
 
 class Canvas;
+class GameObject;
 class ContentSizeFitter;
 class LayoutGroup;
 
@@ -28,6 +29,11 @@ class UiRegistry : public EngineSystem {
     unsigned NextSerial() { return ++serial_; }
     // A list the per-frame layout pass borrows and gives back, so it allocates nothing.
     std::vector<Canvas*>& rootsScratch() { return rootsScratch_; }
+    // The same for the draw list.
+    std::vector<Canvas*>& drawScratch() { return drawScratch_; }
+    // Lists the search for root canvases fills and empties within one call.
+    std::vector<Canvas*>& allScratch() { return allScratch_; }
+    std::vector<const GameObject*>& holdersScratch() { return holdersScratch_; }
 
   private:
     std::vector<Canvas*>& ListOf(Canvas*) { return canvases_; }
@@ -38,6 +44,9 @@ class UiRegistry : public EngineSystem {
     std::vector<LayoutGroup*> layoutGroups_;
     std::vector<ContentSizeFitter*> fitters_;
     std::vector<Canvas*> rootsScratch_;
+    std::vector<Canvas*> drawScratch_;
+    std::vector<Canvas*> allScratch_;
+    std::vector<const GameObject*> holdersScratch_;
     unsigned serial_ = 0;
 };
 

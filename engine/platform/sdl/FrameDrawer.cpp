@@ -43,8 +43,12 @@ FrameDrawer::FrameDrawer(SDL_Renderer* renderer, const ArtCatalog& art, std::vec
 
 const ArtEntry* FrameDrawer::Art(const std::string& name) {
     if (name.empty()) return nullptr; // a layer left without a picture
+    // Every sprite asks every frame: one hash and one comparison instead of a search of the
+    // manifest. Holds no more names than the manifest and the missing ones.
+    if (auto it = artByName_.find(name); it != artByName_.end()) return it->second;
     const ArtEntry* a = art_.Find(name);
     if (!a && missing_.insert(name).second) Log::Warning("Sprite '" + name + "' is not in the art manifest");
+    artByName_.emplace(name, a);
     return a;
 }
 
@@ -133,7 +137,7 @@ void FrameDrawer::Draw(Engine& engine, const PixelBox& box) {
     box_ = box;
     ++frame_;
     pictures_.BeginFrame(frame_);
-    sprites_ = uiItems_ = 0;
+    spritesDrawn_ = uiItems_ = 0;
     SDL_Rect vp{box.x, box.y, box.w, box.h};
     SDL_RenderSetViewport(renderer_, &vp);
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -145,7 +149,8 @@ void FrameDrawer::Draw(Engine& engine, const PixelBox& box) {
 
     DrawWorld(engine);
 
-    for (const UiDrawItem& item : CollectUiDrawList(engine)) {
+    CollectUiDrawList(engine, uiList_);
+    for (const UiDrawItem& item : uiList_) {
         if (item.clip) {
             const Rect& c = *item.clip;
             SDL_Rect r{static_cast<int>(std::floor(c.x)),
@@ -156,10 +161,10 @@ void FrameDrawer::Draw(Engine& engine, const PixelBox& box) {
         } else {
             SDL_RenderSetClipRect(renderer_, nullptr);
         }
-        if (auto* image = dynamic_cast<const Image*>(item.graphic)) {
+        if (auto* image = item.graphic->As<Image>()) {
             DrawImage(item, *image);
             ++uiItems_;
-        } else if (auto* text = dynamic_cast<const Text*>(item.graphic)) {
+        } else if (auto* text = item.graphic->As<Text>()) {
             DrawText(item, *text);
             ++uiItems_;
         }
@@ -172,27 +177,39 @@ void FrameDrawer::Draw(Engine& engine, const PixelBox& box) {
 void FrameDrawer::DrawWorld(Engine& engine) {
     auto* registry = engine.FindSystem<CameraRegistry>();
     if (!registry) return;
-    std::vector<Camera*> cameras(registry->cameras().begin(), registry->cameras().end());
-    std::stable_sort(cameras.begin(), cameras.end(),
+    cameras_.assign(registry->cameras().begin(), registry->cameras().end());
+    std::stable_sort(cameras_.begin(), cameras_.end(),
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });
-    if (cameras.empty()) return;
+    if (cameras_.empty()) return;
 
-    struct Item {
-        SpriteRenderer* renderer;
-        int layer;
-    };
-    std::vector<Item> sprites;
-    for (SpriteRenderer* r : engine.FindObjectsOfType<SpriteRenderer>())
-        if (r->enabled() && r->sprite) sprites.push_back({r, LayerIndex(layers_, r->sortingLayer)});
-    std::stable_sort(sprites.begin(), sprites.end(), [](const Item& a, const Item& b) {
-        if (a.layer != b.layer) return a.layer < b.layer;
-        return a.renderer->sortingOrder < b.renderer->sortingOrder;
+    // Each sprite's picture and world corners, once a frame (not once a camera), in the order
+    // the renderers were made: neighbours in memory one after another.
+    engine.FindObjectsOfType(renderers_);
+    sprites_.clear();
+    for (SpriteRenderer* r : renderers_) {
+        if (!r->enabled() || !r->sprite) continue;
+        SpriteItem item{
+            r, LayerOf(r->sortingLayer), r->sortingOrder, static_cast<int>(sprites_.size()), nullptr, {}};
+        item.art = Art(r->sprite->name);
+        if (item.art && !(r->tiledSize.x > 0 && r->tiledSize.y > 0)) SpriteCorners(*r, *item.art, item.world);
+        sprites_.push_back(item);
+    }
+    // By layer, then order, then the order they were found in: the same as a stable sort.
+    drawOrder_.resize(sprites_.size());
+    for (size_t i = 0; i < drawOrder_.size(); ++i)
+        drawOrder_[i] = static_cast<int>(i);
+    std::sort(drawOrder_.begin(), drawOrder_.end(), [&](int a, int b) {
+        const SpriteItem &x = sprites_[static_cast<size_t>(a)], &y = sprites_[static_cast<size_t>(b)];
+        if (x.layer != y.layer) return x.layer < y.layer;
+        if (x.order != y.order) return x.order < y.order;
+        return x.found < y.found;
     });
-    auto effects = engine.FindObjectsOfType<ParticleEffect>();
+    engine.FindObjectsOfType(effects_);
 
-    for (Camera* cam : cameras) {
+    for (Camera* cam : cameras_) {
         if (!cam->enabled()) continue;
-        Rect px = cam->pixelRect();
+        const CameraView view = cam->view();
+        Rect px = view.pixels;
         SDL_Rect clip{static_cast<int>(std::lround(px.x)),
                       static_cast<int>(std::lround(static_cast<float>(box_.h) - px.yMax())),
                       static_cast<int>(std::lround(px.width)), static_cast<int>(std::lround(px.height))};
@@ -202,41 +219,49 @@ void FrameDrawer::DrawWorld(Engine& engine) {
         SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
         SDL_RenderFillRect(renderer_, &clip);
 
-        for (const Item& it : sprites) {
-            SpriteRenderer& r = *it.renderer;
-            const ArtEntry* art = Art(r.sprite->name);
-            if (!art) continue;
-            if (r.tiledSize.x > 0 && r.tiledSize.y > 0)
-                DrawTiled(*cam, r, *art);
-            else
-                DrawSprite(*cam, r, *art);
+        for (int index : drawOrder_) {
+            const SpriteItem& it = sprites_[static_cast<size_t>(index)];
+            if (!it.art) continue;
+            const SpriteRenderer& r = *it.renderer;
+            if (r.tiledSize.x > 0 && r.tiledSize.y > 0) {
+                DrawTiled(*cam, view, r, *it.art);
+                continue;
+            }
+            Vector2 c[4];
+            view.WorldToScreenPoints(it.world, c);
+            DrawPicture(view, *it.art, c, r.flipX, r.flipY, r.color, r.material.get());
         }
 
         // Live particles: each shows its effect's picture (or a bright speck) where it flew.
-        for (ParticleEffect* fx : effects)
-            DrawParticles(*cam, *fx);
+        for (ParticleEffect* fx : effects_)
+            DrawParticles(*cam, view, *fx);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
-void FrameDrawer::DrawSprite(const Camera& cam, const SpriteRenderer& r, const ArtEntry& art) {
+int FrameDrawer::LayerOf(const std::string& name) {
+    // Most pictures share a handful of layers: the last answer is usually the one wanted.
+    if (haveLastLayer_ && lastLayer_ == name) return lastLayerIndex_;
+    lastLayerIndex_ = LayerIndex(layers_, name);
+    lastLayer_ = name;
+    haveLastLayer_ = true;
+    return lastLayerIndex_;
+}
+
+void FrameDrawer::SpriteCorners(const SpriteRenderer& r, const ArtEntry& art, Vector3 (&world)[4]) {
     const Sprite& s = *r.sprite;
     // A sprite record left at the default size takes the picture's own size and pivot.
     Vector2 size = s.size == Vector2{1, 1} && art.world ? art.size : s.size;
     Vector2 pivot = s.pivot == Vector2{0.5f, 0.5f} ? art.pivot : s.pivot;
     float x0 = -pivot.x * size.x, x1 = (1 - pivot.x) * size.x;
     float y0 = -pivot.y * size.y, y1 = (1 - pivot.y) * size.y;
-    const Transform& t = r.transform();
-    const Vector3 local[4] = {{x0, y0, 0}, {x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}};
-    Vector2 c[4];
-    for (int i = 0; i < 4; ++i)
-        c[i] = cam.WorldToScreenPoint(t.TransformPoint(local[i])).xy();
-    DrawPicture(cam, art, c, r.flipX, r.flipY, r.color, r.material.get());
+    world[0] = {x0, y0, 0}, world[1] = {x0, y1, 0}, world[2] = {x1, y1, 0}, world[3] = {x1, y0, 0};
+    r.transform().TransformPoints(world);
 }
 
-void FrameDrawer::DrawPicture(const Camera& cam, const ArtEntry& art, const Vector2 (&c)[4], bool flipX,
+void FrameDrawer::DrawPicture(const CameraView& view, const ArtEntry& art, const Vector2 (&c)[4], bool flipX,
                               bool flipY, Color color, const Material* material) {
-    Rect px = cam.pixelRect();
+    const Rect& px = view.pixels;
     Vector2 mn{1e30f, 1e30f}, mx{-1e30f, -1e30f};
     for (const Vector2& p : c) {
         mn = {std::min(mn.x, p.x), std::min(mn.y, p.y)};
@@ -276,7 +301,7 @@ void FrameDrawer::DrawPicture(const Camera& cam, const ArtEntry& art, const Vect
         float m0 = turnedOver ? 1.0f : 0.0f;
         Quad(tex, c, m0, v0, 1 - m0, v1, color);
     }
-    ++sprites_;
+    ++spritesDrawn_;
     // A flash material lays its colour over the picture's shape, by its strength.
     if (material) {
         auto fade = material->floats.find("_Fade");
@@ -289,7 +314,8 @@ void FrameDrawer::DrawPicture(const Camera& cam, const ArtEntry& art, const Vect
     }
 }
 
-void FrameDrawer::DrawTiled(const Camera& cam, const SpriteRenderer& r, const ArtEntry& art) {
+void FrameDrawer::DrawTiled(const Camera& cam, const CameraView& view, const SpriteRenderer& r,
+                            const ArtEntry& art) {
     // Tiles are laid on the world axes from the object's position (a tiled area does not turn).
     const Sprite& s = *r.sprite;
     Vector2 tile = s.size == Vector2{1, 1} && art.world ? art.size : s.size;
@@ -313,26 +339,26 @@ void FrameDrawer::DrawTiled(const Camera& cam, const SpriteRenderer& r, const Ar
         for (int i = i0; i <= i1; ++i) {
             float x = areaMin.x + static_cast<float>(i) * tile.x,
                   y = areaMin.y + static_cast<float>(j) * tile.y;
-            Vector2 a = cam.WorldToScreenPoint({x, y, 0}).xy(),
-                    b = cam.WorldToScreenPoint({x + tile.x, y + tile.y, 0}).xy();
+            Vector2 a = view.WorldToScreenPoint({x, y, 0}).xy(),
+                    b = view.WorldToScreenPoint({x + tile.x, y + tile.y, 0}).xy();
             a = {std::floor(a.x), std::floor(a.y)};
             b = {std::floor(b.x), std::floor(b.y)};
             Vector2 c[4] = {{a.x, a.y}, {a.x, b.y}, {b.x, b.y}, {b.x, a.y}};
-            DrawPicture(cam, art, c, false, false, r.color, nullptr);
+            DrawPicture(view, art, c, false, false, r.color, nullptr);
         }
 }
 
-void FrameDrawer::DrawParticles(const Camera& cam, const ParticleEffect& fx) {
+void FrameDrawer::DrawParticles(const Camera& cam, const CameraView& view, const ParticleEffect& fx) {
     int n = std::min(fx.particleCount(), 200);
     if (n <= 0) return;
     const ArtEntry* art = fx.sprite ? Art(fx.sprite->name) : nullptr;
-    Rect px = cam.pixelRect();
+    const Rect& px = view.pixels;
     float unit = px.height / std::max(1e-3f, 2 * cam.orthographicSize);
     Vector3 origin = fx.transform().position();
     for (int i = 0; i < n; ++i) {
         float age = fx.particleAge(i);
         Vector2 off = fx.particleOffset(i);
-        Vector2 p = cam.WorldToScreenPoint(origin + Vector3{off.x, off.y, 0}).xy();
+        Vector2 p = view.WorldToScreenPoint(origin + Vector3{off.x, off.y, 0}).xy();
         Color col = fx.startColor;
         col.a *= 1 - age * age;
         if (!art) {
@@ -346,7 +372,7 @@ void FrameDrawer::DrawParticles(const Camera& cam, const ParticleEffect& fx) {
                        (fx.startSize * (1 - 0.35f * age) * unit);
         Vector2 lo{p.x - size.x * art->pivot.x, p.y - size.y * art->pivot.y};
         Vector2 c[4] = {lo, lo + Vector2{0, size.y}, lo + size, lo + Vector2{size.x, 0}};
-        DrawPicture(cam, *art, c, false, false, col, nullptr);
+        DrawPicture(view, *art, c, false, false, col, nullptr);
     }
 }
 

@@ -4,17 +4,19 @@
 #include "engine/platform/sdl/SdlHandles.h"
 #include "engine/platform/sdl/TextCache.h"
 #include "engine/platform/sdl/WindowFit.h"
+#include "engine/ui/UiDrawList.h"
 
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
 class Engine;
-struct UiDrawItem;
 class Image;
 class Text;
 class Camera;
+struct CameraView;
 class SpriteRenderer;
 class ParticleEffect;
 struct Material;
@@ -32,7 +34,7 @@ class FrameDrawer {
 
     void Draw(Engine& engine, const PixelBox& box);
 
-    int spritesDrawn() const { return sprites_; }
+    int spritesDrawn() const { return spritesDrawn_; }
     int uiItemsDrawn() const { return uiItems_; }
     long long pictureRasters() const { return pictures_.rasterCount(); }
     long long textRasters() const { return text_.rasterCount(); }
@@ -42,14 +44,18 @@ class FrameDrawer {
         float x, y;
     };
     void DrawWorld(Engine& engine);
-    void DrawSprite(const Camera& cam, const SpriteRenderer& r, const ArtEntry& art);
+    // Where a sprite's picture lies in the world: corners bottom-left, top-left, top-right,
+    // bottom-right.
+    static void SpriteCorners(const SpriteRenderer& r, const ArtEntry& art, Vector3 (&world)[4]);
     // A sprite's picture repeated over its tiled area, only the tiles the camera sees.
-    void DrawTiled(const Camera& cam, const SpriteRenderer& r, const ArtEntry& art);
-    void DrawParticles(const Camera& cam, const ParticleEffect& fx);
+    void DrawTiled(const Camera& cam, const CameraView& view, const SpriteRenderer& r, const ArtEntry& art);
+    void DrawParticles(const Camera& cam, const CameraView& view, const ParticleEffect& fx);
     // One picture at window corners (see Quad), skipped when off the camera's view; a flash
     // material lays its colour over the picture's shape.
-    void DrawPicture(const Camera& cam, const ArtEntry& art, const Vector2 (&corners)[4], bool flipX,
+    void DrawPicture(const CameraView& view, const ArtEntry& art, const Vector2 (&corners)[4], bool flipX,
                      bool flipY, Color color, const Material* material);
+    // The index of a sorting layer in the drawing order (unknown names draw with "Default").
+    int LayerOf(const std::string& name);
     void DrawImage(const UiDrawItem& item, const Image& image);
     void DrawText(const UiDrawItem& item, const Text& text);
     // A textured (or plain, when `texture` is null) quad: corners are y-up game-picture pixels
@@ -68,8 +74,25 @@ class FrameDrawer {
     TextCache text_;
     PixelBox box_;
     long long frame_ = 0;
-    int sprites_ = 0, uiItems_ = 0;
+    int spritesDrawn_ = 0, uiItems_ = 0;
     std::set<std::string> missing_;
+    std::unordered_map<std::string, const ArtEntry*> artByName_;
+    // Lists kept from frame to frame, so a frame allocates nothing for them.
+    struct SpriteItem {
+        SpriteRenderer* renderer;
+        int layer, order, found;
+        const ArtEntry* art;
+        Vector3 world[4];
+    };
+    std::vector<Camera*> cameras_;
+    std::vector<SpriteRenderer*> renderers_;
+    std::vector<SpriteItem> sprites_;
+    std::vector<int> drawOrder_;
+    std::vector<ParticleEffect*> effects_;
+    std::vector<UiDrawItem> uiList_;
+    std::string lastLayer_;
+    bool haveLastLayer_ = false;
+    int lastLayerIndex_ = 0;
 };
 
 } // namespace engine::sdl

@@ -41,6 +41,13 @@ void ExpectMatchesChain(const Transform& t) {
     EXPECT_TRUE(SameBits(t.position(), ChainPosition(t))) << t.gameObject().name();
     EXPECT_TRUE(SameBits(t.rotation(), ChainRotation(t))) << t.gameObject().name();
     EXPECT_TRUE(SameBits(t.lossyScale(), ChainScale(t))) << t.gameObject().name();
+    // A picture's four corners, mapped together as drawing maps them.
+    const Vector3 local[4] = {{-0.5f, -0.25f, 0}, {-0.5f, 1.75f, 0}, {0.7f, 1.75f, -0.1f}, {0.7f, -0.25f, 3}};
+    Vector3 corners[4] = {local[0], local[1], local[2], local[3]};
+    t.TransformPoints(corners);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(SameBits(corners[i], ChainPoint(t, local[i])))
+            << t.gameObject().name() << " corner " << i;
 }
 
 void ExpectNear(Vector3 got, Vector3 want) {

@@ -204,4 +204,63 @@ TEST(WorldDraw, ParticlesShowTheirPictureAroundTheirEffect) {
     SDL_FreeSurface(shot);
 }
 
+// The drawing finds its sprites through lists kept as components come and go: whatever is
+// added, switched off, moved under a hidden parent or destroyed shows or vanishes at once, and
+// sprites of equal order keep drawing in the order of their objects.
+TEST(WorldDraw, SpritesShowAndVanishAsTheyComeAndGo) {
+    World w;
+    REQUIRE_WORLD(w);
+    // Two opaque squares over the centre, tinted so the picture tells which is on top.
+    auto square = [](GameObject& go, Color tint) -> SpriteRenderer& {
+        auto& r = go.AddComponent<SpriteRenderer>();
+        r.sprite = MakeSprite("sea_tile", {2, 2});
+        r.color = tint;
+        return r;
+    };
+    const Uint32 green = 0x00ff00, blue = 0x0000ff;
+    auto top = [&]() -> Uint32 {
+        SDL_Surface* shot = w.Shoot();
+        if (!shot) return 1;
+        Uint32 rgb = At(shot, w.Pixel({0, 0, 0}));
+        SDL_FreeSurface(shot);
+        if (IsBackground(rgb)) return 0xff0000;
+        return (rgb & 0xff00) > ((rgb & 0xff) << 8) ? green : blue;
+    };
+    GameObject& older = w.engine->CreateGameObject("Older");
+    GameObject& newer = w.engine->CreateGameObject("Newer");
+    SpriteRenderer& front = square(newer, Color(0, 1, 0, 1));
+    EXPECT_EQ(top(), green);
+    // Added later, but its object is the older one: it draws first, under the newer one.
+    SpriteRenderer& back = square(older, Color(0, 0, 1, 1));
+    EXPECT_EQ(top(), green) << "equal orders draw in the order of their objects";
+
+    front.set_enabled(false);
+    EXPECT_EQ(top(), blue) << "a switched-off sprite vanishes";
+    front.set_enabled(true);
+    EXPECT_EQ(top(), green);
+    newer.SetActive(false);
+    EXPECT_EQ(top(), blue) << "a hidden object's sprite vanishes";
+    newer.SetActive(true);
+    EXPECT_EQ(top(), green);
+
+    GameObject& hidden = w.engine->CreateGameObject("Hidden");
+    hidden.SetActive(false);
+    newer.transform().SetParent(&hidden.transform());
+    EXPECT_EQ(top(), blue) << "moved under a hidden parent";
+    newer.transform().SetParent(nullptr);
+    EXPECT_EQ(top(), green) << "moved back out";
+
+    back.sortingOrder = 1;
+    EXPECT_EQ(top(), blue) << "a higher order draws on top";
+    back.sortingOrder = 0;
+
+    w.engine->Destroy(front);
+    EXPECT_EQ(top(), green) << "destruction waits for the end of the frame";
+    EXPECT_EQ(top(), blue) << "a destroyed sprite is gone after its frame";
+    w.engine->DestroyImmediate(older);
+    EXPECT_EQ(top(), 0xff0000u) << "nothing left over the centre";
+    square(w.engine->CreateGameObject("Latest"), Color(0, 1, 0, 1));
+    EXPECT_EQ(top(), green) << "a new sprite shows";
+}
+
 } // namespace

@@ -79,3 +79,27 @@ TEST(UiDrawList, APressedOrDisabledButtonTintsItsGraphic) {
     s.e.RunFrames(1);
     EXPECT_EQ(CollectUiDrawList(s.e)[0].color, button.colors.disabledColor);
 }
+
+// A canvas below another draws inside that one's tree; moved out, or once nothing above holds
+// a canvas (not even a switched-off one), it draws on its own by its sorting order.
+TEST(UiDrawList, ACanvasIsARootOnlyWhileNoCanvasIsAboveIt) {
+    UiScene s;
+    auto& innerGo = s.e.CreateGameObjectWith<RectTransform>("Inner", &s.root());
+    innerGo.AddComponent<Canvas>().sortingOrder = 5;
+    s.Cover("InnerImage", &innerGo.transform());
+    s.Cover("After");
+    EXPECT_EQ(Names(CollectUiDrawList(s.e)), (std::vector<std::string>{"InnerImage", "After"})) << "nested";
+
+    innerGo.transform().SetParent(nullptr);
+    EXPECT_EQ(Names(CollectUiDrawList(s.e)), (std::vector<std::string>{"After", "InnerImage"}))
+        << "its own root";
+    innerGo.transform().SetParent(&s.root());
+    innerGo.transform().SetAsFirstSibling();
+    EXPECT_EQ(Names(CollectUiDrawList(s.e)), (std::vector<std::string>{"InnerImage", "After"}))
+        << "nested again";
+
+    s.canvas->set_enabled(false);
+    EXPECT_TRUE(CollectUiDrawList(s.e).empty()) << "a switched-off canvas above still holds it";
+    s.e.DestroyImmediate(*s.canvas);
+    EXPECT_EQ(Names(CollectUiDrawList(s.e)), (std::vector<std::string>{"InnerImage"})) << "nothing above";
+}
