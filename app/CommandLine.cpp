@@ -14,12 +14,16 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <fstream>
+#include <malloc.h>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
 namespace {
+
+// Frames between handing freed heap pages back (about ten seconds of play).
+constexpr long long kTrimEverySteps = 300;
 
 struct Options {
     bool headless = false;
@@ -136,9 +140,12 @@ int RunWindow(const Options& o) {
     auto levelsLeft = [&] {
         return !player || o.levels <= 0 || static_cast<int>(player->levels().size()) < o.levels;
     };
+    long long steps = 0;
     while (!engine.quitRequested() && framesLeft() && levelsLeft()) {
         engine.Step();
         if (player && !player->softlocked()) player->Tick();
+        // Pages freed inside the heap (dropped rasters, a reloaded scene) go back to the system.
+        if (++steps % kTrimEverySteps == 0) malloc_trim(0);
     }
     if (!o.screenshot.empty() && window->stats().screenshotsWritten == 0) return 1;
     return player && player->softlocked() ? 3 : 0;

@@ -19,15 +19,37 @@ AudioClip::AudioClip(std::string name, int sampleRate, int frames, Renderer rend
 
 const std::vector<float>& AudioClip::data() const {
     if (rendered()) return data_;
-    std::call_once(once_, [this] {
+    std::lock_guard lock(renderMutex_);
+    // Someone else may have rendered it while this thread waited.
+    if (!ready_.load(std::memory_order_relaxed)) {
         std::vector<float> samples = render_();
         // The length was promised before rendering; keep it whatever the renderer made.
         samples.resize(static_cast<size_t>(frames_), 0.0f);
         data_ = std::move(samples);
-        render_ = nullptr;
         ready_.store(true, std::memory_order_release);
-    });
+    }
     return data_;
+}
+
+bool AudioClip::ReleaseSamples() const {
+    if (!render_) return false;
+    std::unique_lock lock(renderMutex_, std::try_to_lock);
+    if (!lock.owns_lock()) return false; // being rendered: never wait for it here
+    if (ready_.load(std::memory_order_relaxed)) {
+        ready_.store(false, std::memory_order_release);
+        std::vector<float>().swap(data_);
+    }
+    return true;
+}
+
+size_t AudioClip::sampleBytes() const {
+    return rendered() ? data_.capacity() * sizeof(float) : 0;
+}
+
+std::vector<float> AudioClip::TakeSamples() && {
+    if (render_) return data();
+    frames_ = 0; // what is left is an empty clip
+    return std::move(data_);
 }
 
 AudioClipStats MeasureClip(const AudioClip& clip) {

@@ -12,7 +12,9 @@ namespace engine {
 // a renderer that produces its samples the first time they are read: its length is known at
 // once, so sources can time it, but nothing is computed until someone listens. Either way the
 // samples never change once they exist, so the game thread and the audio thread share them
-// without locking (the audio thread only reads a clip that `rendered()`).
+// without locking (the audio thread only reads a clip that `rendered()`). A deferred clip may
+// let its samples go when nobody plays it (ReleaseSamples); the next read renders them again,
+// to the same values.
 class AudioClip {
   public:
     // Makes the samples of a deferred clip; it should return `frames` samples.
@@ -37,13 +39,23 @@ class AudioClip {
     const std::vector<float>& data() const;
     // True once the samples exist.
     bool rendered() const { return ready_.load(std::memory_order_acquire); }
+    // Whether the samples are made by a renderer (and so can be let go and made again).
+    bool deferred() const { return static_cast<bool>(render_); }
+    // Drops the samples of a deferred clip until they are next read. False, keeping them, when
+    // the clip is not deferred or is being rendered at this moment (ask again later). Only for a
+    // clip nobody is reading: the mixer calls it for clips no voice holds.
+    bool ReleaseSamples() const;
+    // Bytes the samples hold now.
+    size_t sampleBytes() const;
+    // Moves the samples out of a clip that is not deferred (a renderer hands them on this way).
+    std::vector<float> TakeSamples() &&;
 
   private:
     std::string name_;
     int sampleRate_;
     int frames_;
-    mutable Renderer render_;
-    mutable std::once_flag once_;
+    Renderer render_;
+    mutable std::mutex renderMutex_;
     mutable std::vector<float> data_;
     mutable std::atomic<bool> ready_{false};
 };

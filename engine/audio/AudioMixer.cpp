@@ -11,6 +11,7 @@ AudioMixer::AudioMixer() {
 
 VoiceId AudioMixer::Start(AudioClipPtr clip, const VoiceSettings& settings, double startSeconds) {
     if (!clip || clip->samples() == 0 || clip->frequency() <= 0) return 0;
+    std::erase(releasing_, clip); // wanted again after all
     // Rendered on the worker, never here nor on the audio thread; silent until then.
     if (listened()) renders_.Add(clip, true);
     Voice v;
@@ -31,7 +32,35 @@ AudioMixer::Voice* AudioMixer::FindLocked(VoiceId voice) {
 }
 
 void AudioMixer::Prepare(AudioClipPtr clip) {
+    std::erase(releasing_, clip);
     if (listened()) renders_.Add(std::move(clip));
+}
+
+void AudioMixer::Release(AudioClipPtr clip) {
+    if (!clip) return;
+    renders_.Remove(clip);
+    if (std::find(releasing_.begin(), releasing_.end(), clip) == releasing_.end())
+        releasing_.push_back(std::move(clip));
+    ReleaseIdle();
+}
+
+size_t AudioMixer::pendingReleases() const {
+    return releasing_.size();
+}
+
+void AudioMixer::ReleaseIdle() {
+    if (releasing_.empty()) return;
+    std::vector<AudioClipPtr> idle;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& clip : releasing_)
+            if (std::none_of(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.clip == clip; }))
+                idle.push_back(clip);
+    }
+    // No voice holds these, so the audio thread cannot be reading them; only this thread could
+    // start one again. A clip the worker is rendering just now is let go at a later frame.
+    for (const auto& clip : idle)
+        if (!clip->deferred() || clip->ReleaseSamples()) std::erase(releasing_, clip);
 }
 
 void AudioMixer::Set(VoiceId voice, const VoiceSettings& settings) {
@@ -104,6 +133,7 @@ void AudioMixer::Collect() {
     }
     for (auto& clip : unrendered)
         renders_.Add(std::move(clip));
+    ReleaseIdle();
 }
 
 void AudioMixer::set_masterVolume(float volume) {

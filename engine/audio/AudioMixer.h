@@ -67,6 +67,11 @@ class AudioMixer {
     // Has `clip` rendered ahead of its first start, when someone listens (after the clips
     // already waiting). Clips that are starting come first.
     void Prepare(AudioClipPtr clip);
+    // Lets a deferred clip's samples go as soon as no voice plays it (a track that gave way to
+    // another); a later start renders them again. Clips that cannot be rendered again are kept.
+    void Release(AudioClipPtr clip);
+    // Clips asked to be released that some voice still plays.
+    size_t pendingReleases() const;
     // Blocks until every clip asked for so far is rendered (tools and tests).
     void WaitForRenders() { renders_.Wait(); }
     // Clips waiting to be rendered or being rendered.
@@ -98,10 +103,14 @@ class AudioMixer {
     };
     Voice* FindLocked(VoiceId voice);
     void MixLocked(float* out, int frames);
+    // Releases the clips asked for that no voice holds any more (game thread).
+    void ReleaseIdle();
 
     mutable std::mutex mutex_;
     std::vector<Voice> voices_;
     VoiceId nextId_ = 1;
+    // Clips whose samples are to go once no voice holds them; only the game thread touches it.
+    std::vector<AudioClipPtr> releasing_;
     std::atomic<float> master_{1.0f};
     std::atomic<bool> muted_{false};
     // Set by the first Mix: before that nothing is heard, so stops need no fade.

@@ -32,6 +32,12 @@ void ClipRenderQueue::Add(AudioClipPtr clip, bool urgent) {
     wake_.notify_one();
 }
 
+void ClipRenderQueue::Remove(const AudioClipPtr& clip) {
+    std::lock_guard lock(mutex_);
+    std::erase(queue_, clip);
+    if (queue_.empty() && !busy_) idle_.notify_all();
+}
+
 void ClipRenderQueue::Wait() {
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [this] { return queue_.empty() && !busy_; });

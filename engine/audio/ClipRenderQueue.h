@@ -21,6 +21,8 @@ class ClipRenderQueue {
 
     // Queues a clip that is not rendered yet (rendered ones and nulls are passed over).
     void Add(AudioClipPtr clip, bool urgent = false);
+    // Takes a clip off the queue if it has not been started yet.
+    void Remove(const AudioClipPtr& clip);
     // Blocks until every queued clip is rendered.
     void Wait();
     // Clips queued or being rendered.

@@ -67,7 +67,7 @@ void SoundBank::LoadGroup(const content::ContentNode& root, const nlohmann::orde
                     Log::Warning(
                         label +
                         ": louder than full scale, clipped; using the clipped sound (lower its amps)");
-                return rendered.data();
+                return std::move(rendered).TakeSamples();
             });
         SoundRecord record;
         record.name = recipe->name;

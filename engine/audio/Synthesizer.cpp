@@ -238,6 +238,7 @@ AudioClip Synthesizer::Render(const SynthRecipe& recipe, bool& clipped) const {
         for (size_t i = length; i < buffer.size(); ++i)
             buffer[i % length] += buffer[i];
         buffer.resize(length);
+        buffer.shrink_to_fit(); // the folded tails would stay allocated with the clip
     } else {
         // A recipe cut short by its length would end in a click: fade its last 3 ms.
         const size_t fade = std::min<size_t>(buffer.size(), static_cast<size_t>(rate * 0.003));

@@ -173,12 +173,12 @@ void SoundManager::Initialize() {
         source.loop = true;
         musicSource = engine::Ref<engine::AudioSource>(source);
     }
-    // With a device listening, have everything synthesised in the background rather than at
-    // the first hit; the short effects first, so the first battle's hits are ready soonest.
+    // With a device listening, have the effects synthesised in the background rather than at
+    // the first hit. A music track is rendered when it starts (it waits at its top until ready),
+    // so only the one playing is held.
     auto& mixer = engine().GetSystem<engine::AudioSystem>().mixer();
-    for (const auto* list : {&clipData, &musicData})
-        for (const auto& d : *list)
-            mixer.Prepare(d.clip);
+    for (const auto& d : clipData)
+        mixer.Prepare(d.clip);
 }
 
 AudioSourceCtrl* SoundManager::AddSrc() {
@@ -257,6 +257,10 @@ void SoundManager::PlayMusic(std::string_view clipName) {
     music.volume = data.volume;
     music.mute = false;
     music.Play();
+    // The other tracks are silent now: their samples go until one is started again.
+    auto& mixer = s->engine().GetSystem<engine::AudioSystem>().mixer();
+    for (const auto& d : s->musicData)
+        if (d.clip != data.clip) mixer.Release(d.clip);
 }
 
 void SoundManager::StopMusic() {

@@ -185,6 +185,42 @@ TEST_F(SoundManagerTest, MusicLoopsAndTheSameTrackStartsAgainAnotherReplacesIt) 
     EXPECT_EQ(mixer.voiceCount(), 1);
 }
 
+TEST_F(SoundManagerTest, OnlyThePlayingMusicTrackKeepsItsSamples) {
+    int renders = 0;
+    auto deferred = [&](float level) {
+        return std::make_shared<engine::AudioClip>("track", 48000, 19200, [level, &renders] {
+            ++renders;
+            return std::vector<float>(19200, level);
+        });
+    };
+    manager.musicData = {Record("MainMenuBG", deferred(0.3f)), Record("InGameBG", deferred(0.2f))};
+    const auto& menu = manager.musicData[0].clip;
+    const auto& battle = manager.musicData[1].clip;
+    auto settle = [&] {
+        mixer.WaitForRenders();
+        Level(); // lets a stop fade out
+        e.RunFrames(2);
+        mixer.WaitForRenders();
+    };
+    SoundManager::PlayMusic("MainMenuBG");
+    settle();
+    EXPECT_FLOAT_EQ(Level(), 0.3f);
+    EXPECT_TRUE(menu->rendered());
+    EXPECT_FALSE(battle->rendered()) << "a track is made when it starts, not before";
+
+    SoundManager::PlayMusic("InGameBG");
+    settle();
+    EXPECT_FLOAT_EQ(Level(), 0.2f);
+    EXPECT_FALSE(menu->rendered()) << "the silent track let its samples go";
+    EXPECT_TRUE(battle->rendered());
+
+    SoundManager::PlayMusic("MainMenuBG");
+    settle();
+    EXPECT_FLOAT_EQ(Level(), 0.3f) << "made again and heard from its start";
+    EXPECT_FALSE(battle->rendered());
+    EXPECT_EQ(renders, 3);
+}
+
 TEST_F(SoundManagerTest, SwitchesSilenceWhatAlreadyPlaysAndOnlyTheirOwnPart) {
     SoundManager::PlayMusic("MainMenuBG");
     SoundManager::PlayLooping("Hum");

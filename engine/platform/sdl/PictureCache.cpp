@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace engine::sdl {
 namespace {
@@ -330,6 +331,19 @@ void PictureCache::Trim() {
         bytes_ -= std::min(bytes_, TextureBytes(t.second.texture.get()));
         return true;
     });
+    if (turned_.size() > kMaxTurned) {
+        std::vector<decltype(turned_)::iterator> byAge;
+        byAge.reserve(turned_.size());
+        for (auto it = turned_.begin(); it != turned_.end(); ++it)
+            if (it->second.lastUsed < frame_) byAge.push_back(it);
+        const size_t excess = std::min(turned_.size() - kMaxTurned, byAge.size());
+        std::nth_element(byAge.begin(), byAge.begin() + static_cast<std::ptrdiff_t>(excess), byAge.end(),
+                         [](auto a, auto b) { return a->second.lastUsed < b->second.lastUsed; });
+        for (size_t i = 0; i < excess; ++i) {
+            bytes_ -= std::min(bytes_, TextureBytes(byAge[i]->second.texture.get()));
+            turned_.erase(byAge[i]);
+        }
+    }
     std::erase_if(streaks_, [&](const auto& s) { return s.second.last < frame_ - 1; });
     while (bytes_ > budget_ && DropOldest()) {
     }

@@ -43,7 +43,8 @@ class PictureCache {
     const Turned* GetTurned(const ArtEntry& art, float w, float h, bool mirrored, float degrees);
     // Whether a texture from this cache covers every pixel it is drawn over (no transparency).
     bool IsOpaque(SDL_Texture* texture) const { return opaque_.contains(texture); }
-    // Drops rasters not drawn for a while, then the least lately drawn while over budget.
+    // Drops rasters not drawn for a while, turned ones past their cap, then the least lately
+    // drawn while over budget.
     void Trim();
     // Bytes of pixels the cache holds (textures and the upright copies kept for turning).
     size_t bytes() const { return bytes_; }
@@ -53,6 +54,8 @@ class PictureCache {
     long long rasterCount() const { return rasters_; }
     // How many rasters the cache holds now (each texture counts once).
     size_t textureCount() const;
+    // How many of them are turned.
+    size_t turnedCount() const { return turned_.size(); }
     // The rung of the size ladder at or above `pixels`.
     static int LadderSize(float pixels);
     // The raster size for a picture drawn at `w` x `h` pixels.
@@ -64,6 +67,10 @@ class PictureCache {
     static constexpr float kTurnStep = 0.25f;
     // Frames an unused exact-size raster is kept (a ladder raster: four times as long).
     static constexpr long long kIdleFrames = 90;
+    // Turned rasters kept at most (more only while drawn in one frame). Every texture costs the
+    // graphics driver tens of kilobytes besides its pixels, and arrows in flight or a spin leave
+    // one per angle; one turned again comes out the same from its upright copy.
+    static constexpr size_t kMaxTurned = 128;
 
   private:
     using Key = std::tuple<std::string, int, int>;

@@ -96,7 +96,7 @@ void TextCache::Trim(long long frame, long long idle) {
         drop(kv.second);
         return true;
     });
-    while (bytes_ > budget_) {
+    while (bytes_ > budget_ || images_.size() > kMaxLabels) {
         auto oldest = std::min_element(images_.begin(), images_.end(), [](const auto& a, const auto& b) {
             return a.second.lastUsedFrame < b.second.lastUsedFrame;
         });

@@ -29,6 +29,11 @@ class TextCache {
     static constexpr size_t kDefaultBudget = size_t{2} << 20;
     // Font sizes kept open at most.
     static constexpr size_t kMaxFonts = 12;
+    // Labels kept at most (more only while used in one frame): every texture costs the graphics
+    // driver tens of kilobytes besides its pixels, and a counting label leaves one per value.
+    static constexpr size_t kMaxLabels = 64;
+    // Frames an unused label is kept (three seconds at the game's rate).
+    static constexpr long long kIdleFrames = 90;
 
     TextCache(SDL_Renderer* renderer, PictureCache& pictures, const ArtCatalog& art,
               size_t budgetBytes = kDefaultBudget);
@@ -39,8 +44,9 @@ class TextCache {
     // no wrapping), its plain runs in `color` (alpha is left to the drawing). Null for an
     // empty label or when no font is open.
     const TextImage* Get(const Text& text, int pixelSize, int wrapWidth, Color color, long long frame);
-    // Drops textures not used for `idleFrames` frames.
-    void Trim(long long frame, long long idleFrames = 300);
+    // Drops textures not used for `idleFrames` frames, then the least lately used while more
+    // than kMaxLabels or over budget are held.
+    void Trim(long long frame, long long idleFrames = kIdleFrames);
     long long rasterCount() const { return rasters_; }
     size_t size() const { return images_.size(); }
     // Bytes of pixels the label textures hold.

@@ -368,4 +368,96 @@ TEST(AudioMixer, ALoopStartedBeforeAnyoneListenedIsRenderedOnceSomeoneDoes) {
     EXPECT_FLOAT_EQ(Pull(mixer, 48)[2 * 10], 0.3f);
 }
 
+// A deferred ramp (every sample different), counting its renders.
+AudioClipPtr DeferredRamp(int frames, int& renders) {
+    return std::make_shared<AudioClip>("ramp", kRate, frames, [frames, &renders] {
+        ++renders;
+        std::vector<float> samples(static_cast<size_t>(frames));
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = 0.5f * std::sin(0.01f * static_cast<float>(i));
+        return samples;
+    });
+}
+
+TEST(AudioMixer, AReleasedClipIsKeptWhilePlayedThenDroppedAndSoundsTheSameWhenStartedAgain) {
+    AudioMixer mixer;
+    mixer.set_listened(true);
+    int renders = 0;
+    auto track = DeferredRamp(4800, renders);
+    VoiceSettings looping;
+    looping.loop = true;
+    VoiceId first = mixer.Start(track, looping);
+    mixer.WaitForRenders();
+    const auto heard = Pull(mixer, 960);
+
+    mixer.Release(track);
+    EXPECT_TRUE(track->rendered()) << "a voice still plays it";
+    EXPECT_EQ(mixer.pendingReleases(), 1u);
+    EXPECT_NE(Peak(Pull(mixer, 480)), 0.0f);
+    mixer.Stop(first);
+    Pull(mixer, AudioMixer::kStopFadeFrames + 10); // the stop fades out
+    mixer.Collect();
+    mixer.Collect();
+    EXPECT_FALSE(track->rendered()) << "no voice holds it: its samples are gone";
+    EXPECT_EQ(track->sampleBytes(), 0u);
+    EXPECT_EQ(mixer.pendingReleases(), 0u);
+
+    mixer.Start(track, looping);
+    mixer.WaitForRenders();
+    EXPECT_EQ(renders, 2) << "rendered again for the new start";
+    EXPECT_EQ(Pull(mixer, 960), heard) << "the same samples, the same mix";
+}
+
+TEST(AudioMixer, ReleaseKeepsWhatCannotBeMadeAgainOrIsWantedAgain) {
+    int renders = 0;
+    {
+        AudioMixer mixer;
+        auto made = ToneClip(0.1f);
+        mixer.Release(made);
+        EXPECT_TRUE(made->rendered()) << "a clip with no renderer keeps its samples";
+        EXPECT_EQ(mixer.pendingReleases(), 0u);
+    }
+    {
+        AudioMixer mixer;
+        mixer.set_listened(true);
+        auto again = DeferredRamp(480, renders);
+        mixer.Prepare(again);
+        mixer.WaitForRenders();
+        VoiceId v = mixer.Start(again, {});
+        mixer.Release(again);
+        mixer.Start(again, {}); // asked for again before the first voice ended
+        mixer.Stop(v);
+        Pull(mixer, 960);
+        mixer.Collect();
+        mixer.Collect();
+        EXPECT_TRUE(again->rendered()) << "a start after the release cancels it";
+    }
+    {
+        AudioMixer mixer;
+        mixer.set_listened(true);
+        Gate gate;
+        std::atomic<bool> started{false};
+        auto busy = std::make_shared<AudioClip>("busy", kRate, 480, [&] {
+            started = true;
+            gate.WaitOpen();
+            return std::vector<float>(480, 0.2f);
+        });
+        mixer.Prepare(busy);
+        while (!started)
+            std::this_thread::yield();
+        renders = 0;
+        auto queued = DeferredRamp(480, renders);
+        mixer.Prepare(queued);
+        mixer.Release(queued);
+        mixer.Release(busy);
+        EXPECT_EQ(mixer.pendingReleases(), 1u) << "the worker is rendering it: no waiting for it";
+        gate.Open();
+        mixer.WaitForRenders();
+        EXPECT_EQ(renders, 0) << "a released clip still in the queue is not rendered";
+        mixer.Collect();
+        EXPECT_FALSE(busy->rendered()) << "a clip released while rendered goes once it is done";
+        EXPECT_EQ(mixer.pendingReleases(), 0u);
+    }
+}
+
 } // namespace

@@ -245,3 +245,47 @@ TEST(PictureCache, MirroredAndTurnedRastersCountTowardsTheBudget) {
     EXPECT_EQ(c.cache.textureCount(), 0u);
     EXPECT_EQ(c.cache.bytes(), 0u);
 }
+
+TEST(PictureCache, TurnedRastersAreCappedAndOneTurnedAgainLooksTheSame) {
+    Canvas c;
+    ASSERT_NE(c.renderer, nullptr) << SDL_GetError();
+    const ArtEntry art = Art("unit_enemy_archer_body");
+    for (long long i = 0; i < PictureCache::kStableFrames; ++i)
+        c.Frame(art, 40, 48);
+    // Arrows in flight: every frame a few new angles, far more than the cap within the time an
+    // unused turned raster is otherwise kept.
+    constexpr int kPerFrame = 12;
+    const int frames = static_cast<int>(PictureCache::kMaxTurned) / kPerFrame + 4;
+    std::vector<Uint32> first;
+    for (int f = 0; f < frames; ++f) {
+        c.cache.BeginFrame(++c.frame);
+        c.cache.Get(art, 40, 48);
+        for (int k = 0; k < kPerFrame; ++k) {
+            const auto* t = c.cache.GetTurned(art, 40, 48, false, static_cast<float>(f * kPerFrame + k));
+            ASSERT_NE(t, nullptr);
+            if (f == 0 && k == 5) first = c.Pixels(t->texture.get());
+        }
+        c.cache.Trim();
+        EXPECT_LE(c.cache.turnedCount(), PictureCache::kMaxTurned);
+    }
+    EXPECT_EQ(c.cache.turnedCount(), PictureCache::kMaxTurned);
+
+    // All drawn in one frame are kept, even past the cap.
+    c.cache.BeginFrame(++c.frame);
+    c.cache.Get(art, 40, 48);
+    for (int k = 0; k < 2 * static_cast<int>(PictureCache::kMaxTurned); ++k)
+        ASSERT_NE(c.cache.GetTurned(art, 40, 48, true, static_cast<float>(k)), nullptr);
+    c.cache.Trim();
+    EXPECT_EQ(c.cache.turnedCount(), 2 * PictureCache::kMaxTurned);
+
+    // The first angles went long ago; turned again, they come out the same.
+    c.cache.BeginFrame(++c.frame);
+    c.cache.Get(art, 40, 48);
+    const long long rasters = c.cache.rasterCount();
+    const auto* again = c.cache.GetTurned(art, 40, 48, false, 5);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(c.Pixels(again->texture.get()), first);
+    EXPECT_EQ(c.cache.rasterCount(), rasters) << "from the upright copy, not the picture file";
+    c.cache.Trim();
+    EXPECT_LE(c.cache.turnedCount(), PictureCache::kMaxTurned);
+}

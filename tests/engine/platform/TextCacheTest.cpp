@@ -58,6 +58,31 @@ TEST(TextCache, PastItsBudgetTheLabelsUsedLongestAgoGo) {
     EXPECT_EQ(l.cache.rasterCount(), rasters + 1);
 }
 
+TEST(TextCache, NoMoreThanTheCapOfLabelsIsKeptAndUnusedOnesGo) {
+    Labels l(size_t{1} << 30);
+    ASSERT_NE(l.renderer, nullptr) << SDL_GetError();
+    if (!l.cache.Open()) GTEST_SKIP() << "no font installed";
+    // A frame full of labels keeps them all while it draws them.
+    ++l.frame;
+    for (size_t i = 0; i < 2 * TextCache::kMaxLabels; ++i) {
+        Text t;
+        t.set_text("Damage " + std::to_string(i));
+        ASSERT_NE(l.cache.Get(t, 20, 0, {1, 1, 1, 1}, l.frame), nullptr);
+    }
+    l.cache.Trim(l.frame);
+    EXPECT_EQ(l.cache.size(), 2 * TextCache::kMaxLabels);
+    // The next frame draws two of them: the cap holds again, those two kept.
+    l.Frame({"Damage 0", "Damage 1"}, 20);
+    EXPECT_EQ(l.cache.size(), TextCache::kMaxLabels);
+    const long long rasters = l.cache.rasterCount();
+    l.Frame({"Damage 0", "Damage 1"}, 20);
+    EXPECT_EQ(l.cache.rasterCount(), rasters);
+    // Unused for longer than the idle time, everything but what is drawn goes.
+    for (long long i = 0; i <= TextCache::kIdleFrames; ++i)
+        l.Frame({"Title"}, 20);
+    EXPECT_EQ(l.cache.size(), 1u);
+}
+
 TEST(TextCache, OnlyTheFontSizesUsedLatelyStayOpen) {
     Labels l(size_t{1} << 30);
     ASSERT_NE(l.renderer, nullptr) << SDL_GetError();
