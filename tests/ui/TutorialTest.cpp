@@ -10,6 +10,7 @@
 #include "game/battle/Island.h"
 #include "game/cards/Card.h"
 #include "game/cards/UnitSpawnPopup.h"
+#include "game/data/GameData.h"
 #include "game/data/PlayerData.h"
 #include "game/data/SaveStore.h"
 #include "game/scenes/GameContent.h"
@@ -20,6 +21,7 @@
 #include "game/ui/MainUI.h"
 #include "game/ui/TutorialUI.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,7 +39,10 @@ struct GameRun {
     SaveStore::Scope saveScope{store};
     engine::Engine engine{nullptr, 1};
 
-    explicit GameRun(engine::MemoryStore& s, float seconds = 0.6f) : store(s) {
+    // `save` sets up the save before the scene starts on it.
+    explicit GameRun(engine::MemoryStore& s, float seconds = 0.6f, const std::function<void()>& save = {})
+        : store(s) {
+        if (save) save();
         RegisterGameScenes(engine, Content());
         engine.LoadSceneNow(kLoaderSceneIndex);
         engine.RunSeconds(seconds);
@@ -212,4 +217,141 @@ TEST(Tutorial, SkipClearsEveryFlagAtOnceSavedAndLeavesTheOfferTappable) {
     GameRun next(store);
     EXPECT_TRUE(next.PanelShown("Main"));
     EXPECT_EQ(TutorialUI::ShownStep(), Step::None);
+}
+
+TEST(Tutorial, ShowingAndHidingFollowTheRowsRules) {
+    engine::MemoryStore store;
+    GameRun run(store, 1.5f, [] {
+        ReturningPlayer returning;
+        TutorialDone done;
+    });
+    TutorialUI& ui = *TutorialUI::Find();
+    ASSERT_EQ(TutorialUI::ShownStep(), Step::None);
+    auto& time = run.engine.time();
+
+    // A hidden step: nothing to hide, and the step last shown stays as it is.
+    TutorialUI::ShowTutorialStep(Step::OpenArmory);
+    EXPECT_FALSE(TutorialUI::HideTutorialStep(Step::SelectNewGod));
+    EXPECT_EQ(ui.currentActiveStep, Step::OpenArmory);
+
+    // Showing the step shown hides it at once and shows it again from the start.
+    run.engine.RunSeconds(0.5f);
+    auto* anim = run.StepOverlay(Step::OpenArmory)->GetComponent<engine::Animator>();
+    TutorialUI::ShowTutorialStep(Step::OpenArmory);
+    EXPECT_TRUE(anim->GetCurrentStateInfo().IsName("TutorialShow"));
+    EXPECT_LT(anim->GetCurrentStateInfo().normalizedTime, 0.01f);
+    // The bottom bar holds no button lit while its step shows.
+    auto& bar = *CanvasController::GetOverlay<BottomBarUI>();
+    for (auto* b : {bar.levelBtn.get(), bar.armoryMenuBtn.get(), bar.skillsBtn.get()})
+        EXPECT_EQ(b->btnState, BottomBarButton::ButtonState::Unselected);
+
+    // A step that pauses the game gives the time back however it is hidden.
+    for (auto& row : ui.tutorialSteps)
+        row.shouldPauseGame = true;
+    struct Case {
+        const char* how;
+        bool force;
+        bool animated;
+    };
+    for (const Case& c :
+         {Case{"forced", true, true}, Case{"animated", false, true}, Case{"plain", false, false}}) {
+        SCOPED_TRACE(c.how);
+        for (auto& row : ui.tutorialSteps)
+            row.hideClipName = c.animated ? "TutorialHide" : "";
+        TutorialUI::ShowTutorialStep(Step::SelectNewGod);
+        EXPECT_EQ(time.timeScale(), 0);
+        EXPECT_TRUE(TutorialUI::HideTutorialStep(Step::SelectNewGod, c.force));
+        EXPECT_EQ(time.timeScale(), 1);
+        EXPECT_EQ(ui.currentActiveStep, Step::None);
+        run.engine.RunSeconds(0.5f);
+        EXPECT_FALSE(GameRun::Shown(run.StepOverlay(Step::SelectNewGod))) << "gone once its clip has played";
+    }
+
+    // An animated hide followed at once by a new show: the new show stands.
+    for (auto& row : ui.tutorialSteps) {
+        row.shouldPauseGame = false;
+        row.hideClipName = "TutorialHide";
+    }
+    TutorialUI::ShowTutorialStep(Step::OpenArmory);
+    TutorialUI::HideTutorialStep(Step::OpenArmory);
+    TutorialUI::ShowTutorialStep(Step::OpenArmory);
+    run.engine.RunSeconds(0.5f);
+    EXPECT_TRUE(GameRun::Shown(run.StepOverlay(Step::OpenArmory)));
+    EXPECT_EQ(TutorialUI::ShownStep(), Step::OpenArmory);
+}
+
+TEST(Tutorial, TheMenuShowsTheArmoryStepAfterTheFirstWinAndTheCardsStepWhenACardIsAffordable) {
+    struct Case {
+        const char* what;
+        bool firstWin;
+        bool armoryDue;
+        int coins;
+        Step shown;
+    };
+    const Case cases[] = {
+        {"the first win", true, true, 750, Step::OpenArmory},
+        {"the armory seen, a card affordable", true, false, 300, Step::OpenTalentCards},
+        {"no win yet, a card affordable", false, true, 300, Step::OpenTalentCards},
+        {"one coin short", false, true, 299, Step::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::MemoryStore store;
+        engine::LogCapture log;
+        GameRun run(store, 1.5f, [&c] {
+            ReturningPlayer returning;
+            PlayerData::Tutorials::IsFirstWin().set_value(c.firstWin);
+            PlayerData::Tutorials::ShouldArmoryOpen().set_value(c.armoryDue);
+            PlayerData::Currency::SetCurrencyAmount(CurrencyType::Coins, c.coins);
+        });
+        ASSERT_TRUE(run.PanelShown("Main"));
+        EXPECT_EQ(TutorialUI::ShownStep(), c.shown) << TutorialUI::NameOf(TutorialUI::ShownStep());
+        if (c.shown == Step::None) {
+            auto& bar = *CanvasController::GetOverlay<BottomBarUI>();
+            ASSERT_TRUE(run.Tap(bar.skillsBtn->GetComponent<engine::Button>()));
+            EXPECT_TRUE(PlayerData::Tutorials::ShouldCardsOpen().value()) << "no step, no flag cleared";
+            continue;
+        }
+        // Only the highlighted button takes a tap: it opens its screen and the step is done.
+        engine::GameObject* target = TutorialUI::HighlightedControl();
+        ASSERT_NE(target, nullptr);
+        auto& bar = *CanvasController::GetOverlay<BottomBarUI>();
+        auto* start = CanvasController::GetPanel<MainUI>()->startLevelBtn.get();
+        EXPECT_FALSE(run.events().CanTap(*start)) << "the level waits under the dim";
+        ASSERT_TRUE(run.Tap(target->GetComponent<engine::Button>()));
+        const bool armory = c.shown == Step::OpenArmory;
+        EXPECT_EQ(target, armory ? &bar.armoryMenuBtn->gameObject() : &bar.skillsBtn->gameObject());
+        EXPECT_TRUE(run.PanelShown(armory ? "ArmoryMenu" : "TalentCards"));
+        EXPECT_TRUE(Logged(log, std::string("Tutorial: ") + TutorialUI::NameOf(c.shown) + " done"));
+        EXPECT_EQ(store.GetInt(armory ? "PlayerData:shouldArmoryOpen" : "PlayerData:shouldCardsOpen", 1), 0);
+        EXPECT_EQ(TutorialUI::ShownStep(), Step::None);
+    }
+}
+
+TEST(Tutorial, TheArmoryAsksForTheNewGodOnlyWhenThereIsOneToChoose) {
+    for (bool another : {false, true}) {
+        SCOPED_TRACE(another ? "a second god unlocked" : "the first god alone");
+        engine::MemoryStore store;
+        GameRun run(store, 1.5f, [another] {
+            ReturningPlayer returning;
+            PlayerData::Tutorials::IsFirstWin().set_value(true);
+            PlayerData::Tutorials::ShouldArmoryOpen().set_value(false);
+            PlayerData::Tutorials::ShouldCardsOpen().set_value(false);
+            GameData::set_UnlockedGodsMask(another ? 0b110 : 0b10);
+        });
+        auto& bar = *CanvasController::GetOverlay<BottomBarUI>();
+        ASSERT_TRUE(run.Tap(bar.armoryMenuBtn->GetComponent<engine::Button>()));
+        ASSERT_TRUE(run.PanelShown("ArmoryMenu"));
+        if (!another) {
+            EXPECT_EQ(TutorialUI::ShownStep(), Step::None) << "nothing to press would hold the player";
+            continue;
+        }
+        ASSERT_EQ(TutorialUI::ShownStep(), Step::SelectNewGod);
+        engine::GameObject* target = TutorialUI::HighlightedControl();
+        ASSERT_NE(target, nullptr);
+        ASSERT_TRUE(run.Tap(target->GetComponent<engine::Button>()));
+        EXPECT_EQ(GameData::CurrentSelectedGod(), Enums::GodType::GodOfMagic);
+        EXPECT_EQ(store.GetInt("PlayerData:shouldSelectNewGod", 1), 0);
+        EXPECT_EQ(TutorialUI::ShownStep(), Step::None);
+    }
 }
