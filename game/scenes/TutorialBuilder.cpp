@@ -207,8 +207,8 @@ void Build(Engine& e, ScreenCanvas& s) {
         engine::Ref<RectTransform> rowRef(row);
         place.findTarget = [rowRef] { return RecommendedGoButton(rowRef.get()); };
     }
-    auto& armory = BuildStep(e, root, ui, {Step::OpenArmory, "Open the armory to meet your gods", {0, -300}});
-    Placed<TutorialOpenCards>(armory, 300).findTarget = [] { return BarButton(&BottomBarUI::armoryMenuBtn); };
+    auto& armory = BuildStep(e, root, ui, {Step::OpenArmory, "Meet your gods in the armory", {0, 420}});
+    Placed<TutorialOpenCards>(armory, 420).findTarget = [] { return BarButton(&BottomBarUI::armoryMenuBtn); };
     auto& newGod = BuildStep(e, root, ui, {Step::SelectNewGod, "Choose your new god", {0, -700}});
     {
         auto& place = Placed<TutorialClickHero>(newGod, 200);
@@ -217,9 +217,8 @@ void Build(Engine& e, ScreenCanvas& s) {
             if (auto* armoryUi = CanvasController::GetPanel<ArmoryMenuUI>()) armoryUi->ScrollToIndex();
         };
     }
-    auto& cards = BuildStep(
-        e, root, ui, {Step::OpenTalentCards, "Your coins buy a talent card: open the cards", {0, -300}});
-    Placed<TutorialOpenCards>(cards, 300).findTarget = [] { return BarButton(&BottomBarUI::skillsBtn); };
+    auto& cards = BuildStep(e, root, ui, {Step::OpenTalentCards, "Your coins buy a talent card", {0, 420}});
+    Placed<TutorialOpenCards>(cards, 420).findTarget = [] { return BarButton(&BottomBarUI::skillsBtn); };
 
     for (auto& row : ui.tutorialSteps)
         if (row.overlay) row.overlay->SetActive(false);
