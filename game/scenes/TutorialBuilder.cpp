@@ -38,6 +38,8 @@ using Step = TutorialUI::TutorialStep;
 
 constexpr Color kDim{0, 0, 0, 0.72f};
 constexpr Color kEdge = Color::FromHex(0xF2C14E);
+// God cards in one row of the armory's list.
+constexpr int kArmoryColumns = 3;
 
 std::shared_ptr<const engine::AnimatorController> StepLooks() {
     // Fades in over the screen and out again; the frozen battle behind stays as it is.
@@ -209,12 +211,22 @@ void Build(Engine& e, ScreenCanvas& s) {
     }
     auto& armory = BuildStep(e, root, ui, {Step::OpenArmory, "Meet your gods in the armory", {0, 420}});
     Placed<TutorialOpenCards>(armory, 420).findTarget = [] { return BarButton(&BottomBarUI::armoryMenuBtn); };
-    auto& newGod = BuildStep(e, root, ui, {Step::SelectNewGod, "Choose your new god", {0, -700}});
+    auto& newGod = BuildStep(e, root, ui, {Step::SelectNewGod, "Choose your new god", {0, 820}, true});
     {
-        auto& place = Placed<TutorialClickHero>(newGod, 200);
+        auto& place = Placed<TutorialClickHero>(newGod, 300);
         place.findTarget = NewGodButton;
+        // The list goes to the new god's row, so its card is in sight: the first row at the top,
+        // the last at the bottom.
         place.scrollToTarget = [] {
-            if (auto* armoryUi = CanvasController::GetPanel<ArmoryMenuUI>()) armoryUi->ScrollToIndex();
+            auto* armoryUi = CanvasController::GetPanel<ArmoryMenuUI>();
+            if (!armoryUi) return;
+            const int index = NewGodIndex(*armoryUi);
+            const int rows =
+                (static_cast<int>(armoryUi->allHeroes.size()) + kArmoryColumns - 1) / kArmoryColumns;
+            if (index >= 0 && rows > 1)
+                armoryUi->scrollToPos =
+                    1 - static_cast<float>(index / kArmoryColumns) / static_cast<float>(rows - 1);
+            armoryUi->ScrollToIndex();
         };
     }
     auto& cards = BuildStep(e, root, ui, {Step::OpenTalentCards, "Your coins buy a talent card", {0, 420}});

@@ -98,8 +98,12 @@ void TutorialOverlayArt::LateUpdate() {
     if (auto* h = hand.get()) {
         const float bob = 0.5f + 0.5f * std::sin(engine().time().unscaledTime() * 5.0f);
         const float reach = 30 * bob;
+        // With no room below (a button at the screen's foot) it taps on the control itself; the
+        // title stays clear above either way.
         const bool roomBelow = bottom - 160 > -halfH;
-        h->set_anchoredPosition(
-            {std::min(right - 20 + reach, halfW - 80), roomBelow ? bottom - 60 - reach : top + 60 + reach});
+        if (roomBelow)
+            h->set_anchoredPosition({std::min(right - 20 + reach, halfW - 80), bottom - 60 - reach});
+        else
+            h->set_anchoredPosition({c.x + 60 + reach, c.y - 60 - reach});
     }
 }
