@@ -11,6 +11,8 @@ namespace {
 
 // Frames a player waits for the first island's step before going on without it (3 s).
 constexpr int kTutorialWaitFrames = 90;
+// Frames a shown step may hold the player before it is skipped (10 s).
+constexpr int kTutorialStuckFrames = 300;
 
 } // namespace
 
@@ -27,15 +29,28 @@ bool AutoPlayer::TutorialHolds() {
 }
 
 bool AutoPlayer::TapTutorial() {
-    // The card offer and the go buttons are tapped by their own steps, inside the hole.
     const auto step = TutorialUI::ShownStep();
-    if (step == TutorialUI::TutorialStep::None || step == TutorialUI::TutorialStep::SelectCardIntro ||
+    if (step == TutorialUI::TutorialStep::None) {
+        tutorialStuckFrames_ = 0;
+        return false;
+    }
+    auto& events = engine::EventSystem::Of(engine_);
+    auto tap = [&](engine::GameObject* control) {
+        auto* button = control ? control->GetComponent<engine::Button>() : nullptr;
+        return button && events.CanTap(*button) && events.TapButton(*button);
+    };
+    // A step whose control cannot be reached is skipped, as a player would, rather than waited on.
+    if (++tutorialStuckFrames_ > kTutorialStuckFrames && tap(TutorialUI::SkipControl())) {
+        tutorialStuckFrames_ = 0;
+        lastTap_ = "tutorial skip";
+        return true;
+    }
+    // The card offer and the go buttons are tapped by their own steps, inside the hole.
+    if (step == TutorialUI::TutorialStep::SelectCardIntro ||
         step == TutorialUI::TutorialStep::SelectFirstEnemy)
         return false;
-    engine::GameObject* control = TutorialUI::HighlightedControl();
-    auto* button = control ? control->GetComponent<engine::Button>() : nullptr;
-    auto& events = engine::EventSystem::Of(engine_);
-    if (!button || !events.CanTap(*button) || !events.TapButton(*button)) return false;
+    if (!tap(TutorialUI::HighlightedControl())) return false;
+    tutorialStuckFrames_ = 0;
     lastTap_ = std::string("tutorial ") + TutorialUI::NameOf(step);
     return true;
 }

@@ -182,3 +182,14 @@ engine::GameObject* TutorialUI::HighlightedControl() {
         }
     return nullptr;
 }
+
+engine::GameObject* TutorialUI::SkipControl() {
+    TutorialUI* ui = Find();
+    if (!ui) return nullptr;
+    for (auto& row : ui->tutorialSteps)
+        if (row.IsShown()) {
+            auto* skip = row.overlay->transform().Find("SkipButton");
+            return skip ? &skip->gameObject() : nullptr;
+        }
+    return nullptr;
+}

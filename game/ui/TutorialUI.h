@@ -69,6 +69,8 @@ class TutorialUI : public SingletonScene<TutorialUI> {
     static TutorialStep ShownStep();
     // The control the shown step highlights, if it has one.
     static engine::GameObject* HighlightedControl();
+    // The shown step's skip button, if a step shows.
+    static engine::GameObject* SkipControl();
 
     static const char* NameOf(TutorialStep step);
     static std::optional<TutorialStep> FromName(std::string_view name);
