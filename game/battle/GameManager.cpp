@@ -8,6 +8,7 @@
 #include "game/battle/Island.h"
 #include "game/battle/UnitManager.h"
 #include "game/data/GameData.h"
+#include "game/data/PlayerData.h"
 #include "game/feedback/SoundManager.h"
 #include "game/foundation/EngineHelper.h"
 
@@ -124,7 +125,14 @@ void GameManager::Start() {
     _currentIsland = StartIsland;
     if (auto* cam = camera(); cam && StartIsland)
         cam->FocusOnIsland2(&StartIsland->gameObject(), 0, 1.8f, 17, 5);
-    if (auto* s = Screens()) s->OpenMainMenu();
+    // A new player goes straight into the first level; everyone else meets the menu. A scene
+    // without screens (the fight lab, a battle alone) has neither.
+    auto* s = Screens();
+    if (s && s->HasScreens() && PlayerData::Levels::IsFirstTimeStarting().value()) {
+        StartFirstRun();
+        return;
+    }
+    if (s) s->OpenMainMenu();
 }
 
 bool GameManager::IsChoosingIsland() const {

@@ -75,6 +75,9 @@ class GameManager : public Singleton<GameManager> {
     void Start() override;
     // Starts the level: the two intro card picks, then the choice of the first island.
     void Init();
+    // The very first run: the level panel instead of the menu, the selected god landing on the
+    // start island, and the level started; the first-run flag is cleared.
+    void StartFirstRun();
     // The end-of-fight check while the army fights on an island.
     void Update() override;
     // The current island is won: rewards and a card pick, or the victory on the last island.

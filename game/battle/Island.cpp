@@ -410,10 +410,7 @@ void Island::ClickGo(int dir) {
     }
     auto* s = Screens();
     auto& tutorial = PlayerData::Tutorials::ShouldSelectEnemy();
-    if (tutorial.value()) {
-        tutorial.set_value(false);
-        if (s) s->HideTutorialStep("SelectFirstEnemy");
-    }
+    if (tutorial.value() && s && s->HideTutorialStep("SelectFirstEnemy")) tutorial.set_value(false);
     SoundManager::PlaySound("ButtonClick_pop");
     // The kept cards make way for the journey; they can still be played on the way.
     if (s) s->PutCardHandAway();

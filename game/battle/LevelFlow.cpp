@@ -5,9 +5,11 @@
 #include "engine/tween/Tween.h"
 #include "game/battle/CameraManager.h"
 #include "game/battle/GameManager.h"
+#include "game/battle/God.h"
 #include "game/battle/Island.h"
 #include "game/battle/UnitManager.h"
 #include "game/data/Analytics.h"
+#include "game/data/GameData.h"
 #include "game/data/PlayerData.h"
 #include "game/foundation/EngineHelper.h"
 #include "game/foundation/RoutineHelper.h"
@@ -48,6 +50,27 @@ void GameManager::OpenResultLater(Popup popup) {
 
 // ---- the opening ----------------------------------------------------------------------------
 
+void GameManager::StartFirstRun() {
+    if (auto* s = Screens()) s->OpenLevelPanel();
+    PlayerData::Levels::IsFirstTimeStarting().set_value(false);
+    GameData* data = GameData::HasInstance() ? GameData::Instance() : nullptr;
+    if (!data && engine().FindObjectOfType<GameData>()) data = GameData::Instance();
+    const engine::Template* blueprint =
+        data ? data->GetGodBlueprint(GameData::CurrentSelectedGod()) : nullptr;
+    UnitManager* um = unitManager.get();
+    if (!um && UnitManager::HasInstance()) um = UnitManager::Instance();
+    if (Island* island = _currentIsland.get(); blueprint && StartIsland && island && um) {
+        um->SpawnGod(blueprint, UnitsParent.get(), island, UnitBase::Team::Player, engine::Color::white(),
+                     true);
+        for (auto& ref : island->UnitsOnIsland)
+            if (UnitBase* u = ref.get(); u && u->team == UnitBase::Team::Player && u->AsGod()) {
+                island->islandGod = u->AsGod();
+                break;
+            }
+    }
+    Init();
+}
+
 void GameManager::Init() {
     AssignPlayerGod();
     StartTalents();
@@ -86,13 +109,11 @@ engine::Routine GameManager::IntroCardPick(bool first) {
     co_await *closed;
     s = Screens();
     if (first) {
+        // The flag is spent only on a step the player saw and did.
         auto& flag = PlayerData::Tutorials::ShouldSelectIntroCard();
-        if (flag.value()) {
+        if (flag.value() && s && s->HideTutorialStep("SelectCardIntro")) {
             flag.set_value(false);
-            if (s) {
-                s->HideTutorialStep("SelectCardIntro");
-                s->ShowCardInfoText(false);
-            }
+            s->ShowCardInfoText(false);
         }
         co_return;
     }
@@ -109,9 +130,13 @@ engine::Routine GameManager::IntroCardPick(bool first) {
 engine::Routine GameManager::OfferNextIsland(bool tutorial) {
     auto turn = QueueTurn();
     co_await *turn;
+    // Not once the army is on its way: a quick player may go before the step comes up, and the
+    // step waits for the next first island.
     if (tutorial && PlayerData::Tutorials::ShouldSelectEnemy().value())
         RoutineHelper::DelayedCall(1, [s = screens] {
-            if (s) s->ShowTutorialStep("SelectFirstEnemy");
+            if (s && HasInstance() && Instance()->IsChoosingIsland() &&
+                PlayerData::Tutorials::ShouldSelectEnemy().value())
+                s->ShowTutorialStep("SelectFirstEnemy");
         });
     if (Island* island = _currentIsland.get()) island->ShowIslandInfo(true);
     ShowCardHand();

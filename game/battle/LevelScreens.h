@@ -25,6 +25,8 @@ class LevelScreens {
     virtual bool MainMenuShown() const = 0;
     // The bottom bar and the main menu panel.
     virtual void OpenMainMenu() = 0;
+    // The in-game panel without the bottom bar, for a level started without the menu.
+    virtual void OpenLevelPanel() = 0;
     // Opens a popup; `onClose` runs when it closes (never when another one takes its place).
     virtual void OpenPopup(Popup popup, Callback onClose = {}) = 0;
     // Sets up the card popup's offer before it opens.
@@ -39,7 +41,8 @@ class LevelScreens {
     virtual void ShowCombatStatusBar() = 0;
     virtual void HideCombatStatusBar() = 0;
     virtual void ShowTutorialStep(const std::string& step) = 0;
-    virtual void HideTutorialStep(const std::string& step) = 0;
+    // True when the step was showing: the player has done it.
+    virtual bool HideTutorialStep(const std::string& step) = 0;
 
     // Brings up the hand of kept cards, if it holds any; `onCardPlayed` runs when a card is
     // played from it.

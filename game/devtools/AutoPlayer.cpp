@@ -154,8 +154,10 @@ void AutoPlayer::Tick() {
 bool AutoPlayer::TryTap() {
     if (!Screens()) return false;
     // Between levels the track counts first; then the armory, the talent cards and the next level.
-    return TapClaim() || TapGodCard() || TapCard() || TapHandCard() || TapGoButton() ||
-           (!ProgressBusy() && (TapArmory() || TapTalentCards() || TapStart()));
+    return TapClaim() ||
+           (!TutorialHolds() &&
+            (TapGodCard() || TapCard() || TapHandCard() || TapGoButton() ||
+             (!ProgressBusy() && (TapTutorial() || TapArmory() || TapTalentCards() || TapStart()))));
 }
 
 bool AutoPlayer::TapClaim() {

@@ -73,6 +73,13 @@ class AutoPlayer {
     // Between levels: opens the talent cards, draws while the coins allow (skipping each pull's
     // stats display) and goes back to the level panel.
     bool TapTalentCards();
+    // The tutorial (AutoPlayerTutorial.cpp): true while a step is about to come up, and a tap
+    // on the control a shown menu step highlights (or its skip button when that cannot be had).
+    bool TutorialHolds();
+    bool TapTutorial();
+    int tutorialWaitFrames_ = 0;
+    // Frames the step shown now has found nothing of it to tap.
+    int tutorialStuckFrames_ = 0;
     void RecordLevel(bool victory);
     // Notes when a fight starts and ends, and logs one info line per fight for the balance lab.
     void TraceFight();

@@ -29,8 +29,12 @@ void ArmoryMenuUI::OnEnable() {
 
 void ArmoryMenuUI::SelectSaved() {
     using Tutorials = PlayerData::Tutorials;
+    // Only with another god to choose: a step with nothing to press would hold the player.
+    const bool another = std::any_of(allHeroes.begin(), allHeroes.end(), [](const HeroData& h) {
+        return h.godType != GameData::CurrentSelectedGod() && GameData::IsGodUnlocked(h.godType);
+    });
     if (Tutorials::ShouldSelectNewGod().value() && !Tutorials::ShouldArmoryOpen().value() &&
-        Tutorials::IsFirstWin().value())
+        Tutorials::IsFirstWin().value() && another)
         screen_links::ShowTutorialStep("SelectNewGod");
     const Enums::GodType selected = GameData::CurrentSelectedGod();
     const auto found = std::find_if(allHeroes.begin(), allHeroes.end(),
@@ -59,10 +63,9 @@ void ArmoryMenuUI::SelectHero(int heroIndex) {
     const bool suppressed = std::exchange(_suppressTutorialOnce, false);
     screen_links::PlaySound("ButtonClick_pop");
     auto& shouldSelect = PlayerData::Tutorials::ShouldSelectNewGod();
-    if (!suppressed && shouldSelect.value() && hero.godType != GameData::CurrentSelectedGod()) {
+    if (!suppressed && shouldSelect.value() && hero.godType != GameData::CurrentSelectedGod() &&
+        screen_links::HideTutorialStep("SelectNewGod"))
         shouldSelect.set_value(false);
-        screen_links::HideTutorialStep("SelectNewGod");
-    }
     if (currentHeroObj) engine().Destroy(*currentHeroObj);
     currentHeroObj = {};
     if (hero.heroBlueprint.build && heroSpawnPoint) {

@@ -33,6 +33,7 @@
 #include "game/scenes/ProgressionBuilder.h"
 #include "game/scenes/SceneLevelScreens.h"
 #include "game/scenes/ScreenBuilders.h"
+#include "game/scenes/TutorialBuilder.h"
 
 #include <cmath>
 #include <memory>
@@ -290,6 +291,7 @@ void BuildMainScene(Engine& engine, const GameContent& game) {
     auto names = InfoBarNames::Register(engine.resources(), game.infoBarNames);
     GodMilestones::Register(engine.resources(), game.milestones);
     armory_builder::Build(engine, screens, *game.armory, game.milestones.get());
+    tutorial_builder::Build(engine, screens);
     TalentCards::Register(engine.resources(), game.talentCards);
     world.gameManager->screens = std::make_shared<SceneLevelScreens>();
     // Talent cards bought between levels count from the next level on.

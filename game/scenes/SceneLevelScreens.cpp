@@ -57,6 +57,12 @@ void SceneLevelScreens::OpenMainMenu() {
     CanvasController::Open(CanvasController::Panels::Main);
 }
 
+void SceneLevelScreens::OpenLevelPanel() {
+    if (!CanvasController::HasInstance()) return;
+    CanvasController::Open(CanvasController::Panels::Ingame);
+    CanvasController::CloseOverlay(CanvasController::Overlays::BottomBar);
+}
+
 void SceneLevelScreens::OpenPopup(Popup popup, Callback onClose) {
     if (CanvasController::HasInstance()) CanvasController::Open(PopupOf(popup), std::move(onClose));
 }
@@ -96,8 +102,8 @@ void SceneLevelScreens::ShowTutorialStep(const std::string& step) {
     screen_links::ShowTutorialStep(step);
 }
 
-void SceneLevelScreens::HideTutorialStep(const std::string& step) {
-    screen_links::HideTutorialStep(step);
+bool SceneLevelScreens::HideTutorialStep(const std::string& step) {
+    return screen_links::HideTutorialStep(step);
 }
 
 void SceneLevelScreens::ShowCardHand(Callback onCardPlayed) {

@@ -10,6 +10,7 @@ class SceneLevelScreens : public LevelScreens {
     bool HasScreens() const override;
     bool MainMenuShown() const override;
     void OpenMainMenu() override;
+    void OpenLevelPanel() override;
     void OpenPopup(Popup popup, Callback onClose = {}) override;
     void PrepareCardPick(CardPick pick) override;
     void ShowCardInfoText(bool show) override;
@@ -20,7 +21,7 @@ class SceneLevelScreens : public LevelScreens {
     void ShowCombatStatusBar() override;
     void HideCombatStatusBar() override;
     void ShowTutorialStep(const std::string& step) override;
-    void HideTutorialStep(const std::string& step) override;
+    bool HideTutorialStep(const std::string& step) override;
 
     void ShowCardHand(Callback onCardPlayed) override;
     void PutCardHandAway() override;

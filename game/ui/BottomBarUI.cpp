@@ -224,10 +224,9 @@ void BottomBarUI::ClickedLevel() {
 void BottomBarUI::ClickedArmoryMenu() {
     screen_links::PlaySound("ButtonClick_pop");
     auto& shouldOpen = PlayerData::Tutorials::ShouldArmoryOpen();
-    if (shouldOpen.value() && PlayerData::Tutorials::IsFirstWin().value()) {
+    if (shouldOpen.value() && PlayerData::Tutorials::IsFirstWin().value() &&
+        screen_links::HideTutorialStep("OpenArmory"))
         shouldOpen.set_value(false);
-        screen_links::HideTutorialStep("OpenArmory");
-    }
     if (!OpenPanelOrSay(CanvasController::Panels::ArmoryMenu, armoryMenuBtn.get())) return;
     SetSelectedButton(Buttons::ArmoryMenu);
     screen_links::PlayHaptic(screen_links::Haptic::LightImpact);
@@ -238,7 +237,9 @@ void BottomBarUI::ClickedSkills() {
     if (!OpenPanelOrSay(CanvasController::Panels::TalentCards, skillsBtn.get())) return;
     SetSelectedButton(Buttons::Skills);
     auto& shouldOpen = PlayerData::Tutorials::ShouldCardsOpen();
-    if (shouldOpen.value() && PlayerData::Currency::GetCurrencyAmount(CurrencyType::Coins) >= 300)
+    if (shouldOpen.value() &&
+        PlayerData::Currency::GetCurrencyAmount(CurrencyType::Coins) >= kFirstPullCoins &&
+        screen_links::HideTutorialStep("OpenTalentCards"))
         shouldOpen.set_value(false);
     screen_links::PlayHaptic(screen_links::Haptic::LightImpact);
 }

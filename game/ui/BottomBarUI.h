@@ -38,6 +38,8 @@ class BottomBarButton : public engine::Component {
 class BottomBarUI : public UI_Overlay {
   public:
     enum class Buttons { Level = 0, ArmoryMenu = 1, Skills = 2, Upgrades = 3, TrophyRoad = 4 };
+    // The coins of a first talent card pull, which the talent cards step waits for.
+    static constexpr int kFirstPullCoins = 300;
 
     engine::Ref<BottomBarButton> levelBtn;
     engine::Ref<BottomBarButton> armoryMenuBtn;

@@ -8,6 +8,7 @@
 #include "game/data/GameData.h"
 #include "game/data/PlayerData.h"
 #include "game/foundation/EngineHelper.h"
+#include "game/ui/BottomBarUI.h"
 #include "game/ui/CanvasController.h"
 #include "game/ui/CombatStatusBar.h"
 #include "game/ui/ScreenLinks.h"
@@ -47,8 +48,13 @@ void MainLevelElement::Setup(int i) {
 
 void MainUI::OnEnable() {
     UI_Panel::OnEnable();
-    if (PlayerData::Tutorials::ShouldArmoryOpen().value() && PlayerData::Tutorials::IsFirstWin().value())
+    using Tutorials = PlayerData::Tutorials;
+    if (Tutorials::ShouldArmoryOpen().value() && Tutorials::IsFirstWin().value())
         screen_links::ShowTutorialStep("OpenArmory");
+    // The talent cards step comes once the armory's is done and the coins buy a first card.
+    else if (Tutorials::ShouldCardsOpen().value() &&
+             PlayerData::Currency::GetCurrencyAmount(CurrencyType::Coins) >= BottomBarUI::kFirstPullCoins)
+        screen_links::ShowTutorialStep("OpenTalentCards");
     if (auto* bar = engine().FindObjectOfType<CombatStatusBar>(true)) bar->Hide();
     if (pullCardObj) pullCardObj->SetActive(false);
     ExtendStrip();

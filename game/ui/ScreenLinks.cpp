@@ -10,6 +10,7 @@
 #include "game/feedback/Haptics.h"
 #include "game/feedback/SoundManager.h"
 #include "game/feedback/VignetteFX.h"
+#include "game/ui/TutorialUI.h"
 
 namespace screen_links {
 namespace {
@@ -88,7 +89,23 @@ std::optional<Enums::GodType> PlayerGodType() {
 
 namespace screen_links {
 
-void ShowTutorialStep(std::string_view) {}
-void HideTutorialStep(std::string_view) {}
+namespace {
+
+std::optional<TutorialUI::TutorialStep> StepNamed(std::string_view name) {
+    auto step = TutorialUI::FromName(name);
+    if (!step) engine::Log::Warning("No tutorial step named " + std::string(name));
+    return step;
+}
+
+} // namespace
+
+void ShowTutorialStep(std::string_view name) {
+    if (auto step = StepNamed(name)) TutorialUI::ShowTutorialStep(*step);
+}
+
+bool HideTutorialStep(std::string_view name) {
+    auto step = StepNamed(name);
+    return step && TutorialUI::HideTutorialStep(*step);
+}
 
 } // namespace screen_links

@@ -49,8 +49,10 @@ std::optional<Enums::GodType> PlayerGodType();
 
 namespace screen_links {
 
-// Tutorial steps the menus show and hide (no tutorial is in the game yet).
+// Tutorial steps by their step names ("OpenArmory"): the screens that own a step show it, and
+// hide it when the player has done it. Hiding says whether the step was showing: only then is
+// its flag cleared. An unknown name is one warning.
 void ShowTutorialStep(std::string_view step);
-void HideTutorialStep(std::string_view step);
+bool HideTutorialStep(std::string_view step);
 
 } // namespace screen_links

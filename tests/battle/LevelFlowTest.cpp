@@ -1,4 +1,5 @@
 #include "BattleFixture.h"
+#include "data/ReturningPlayer.h"
 #include "engine/store/MemoryStore.h"
 #include "game/battle/CameraManager.h"
 #include "game/cards/Card.h"
@@ -25,6 +26,7 @@ class LevelFlow : public BattleTest {
   protected:
     engine::MemoryStore store;
     SaveStore::Scope saveScope{store};
+    ReturningPlayer returningPlayer;
     RecordingAnalytics analytics;
     Analytics::Scope analyticsScope{analytics};
     CanvasController* screens = nullptr;
@@ -89,7 +91,8 @@ TEST_F(LevelFlow, OpeningPausesThroughBothIntroPicksThenOffersTheIslands) {
     E().RunSeconds(0.25f);
     PickCard();
     ASSERT_TRUE(IsOpen(Popups::UnitSpawnPopup)) << "the second intro pick follows";
-    EXPECT_FALSE(PlayerData::Tutorials::ShouldSelectIntroCard().value());
+    EXPECT_TRUE(PlayerData::Tutorials::ShouldSelectIntroCard().value())
+        << "no tutorial here showed the step, so its flag waits for one that does";
     PickCard();
     E().RunSeconds(0.3f);
     EXPECT_TRUE(left->gameObject().activeSelf());

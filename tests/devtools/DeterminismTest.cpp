@@ -8,16 +8,17 @@
 
 namespace {
 
-// The first level of seed 1 as the built-in player plays it on a fresh save, exactly what
-// `pantheon --headless --autoplay --levels 1 --seed 1 --report R` writes. These numbers change
-// only when the game's rules, content or random draws change. When one of them fails, make sure
-// the change was meant, then copy the new values here and say in the commit why they changed.
-constexpr uint64_t kSeed = 1;
-constexpr uint64_t kStateHash = 16569739290452791267ull;
+// The first level of seed 3 as the built-in player plays it on a fresh save, exactly what
+// `pantheon --headless --autoplay --levels 1 --seed 3 --report R` writes. A fresh save starts in
+// the level with the tutorial's steps; seed 3 wins that level, so the pin covers all six islands. These
+// numbers change only when the game's rules, content or random draws change. When one of them fails, make
+// sure the change was meant, then copy the new values here and say in the commit why they changed.
+constexpr uint64_t kSeed = 3;
+constexpr uint64_t kStateHash = 16259754790602802320ull;
 constexpr const char* kResult = "victory";
 constexpr int kIslandsWon = 6;
-constexpr int kCoins = 390;
-constexpr float kGameSeconds = 142.067f;
+constexpr int kCoins = 1460;
+constexpr float kGameSeconds = 111.600f;
 
 AutoPlayLevel PlayFirstLevel(uint64_t seed) {
     engine::MemoryStore store;

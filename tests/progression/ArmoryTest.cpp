@@ -1,3 +1,4 @@
+#include "data/ReturningPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/ui/EventSystem.h"
@@ -33,6 +34,8 @@ constexpr int Bit(GodType god) {
 struct ArmoryRun {
     engine::MemoryStore store;
     SaveStore::Scope saveScope{store};
+    ReturningPlayer returningPlayer;
+    TutorialDone tutorialDone;
     std::shared_ptr<const GameContent> content = GameContent::Load();
     engine::Engine engine{nullptr, 1};
 
@@ -92,7 +95,9 @@ struct ArmoryRun {
 TEST(Armory, OpensOnTheSavedGodAndATapOnAnotherSavesItAndPutsItOnTheMenuIsland) {
     ArmoryRun run(Bit(GodType::GodOfWar) | Bit(GodType::GodOfMagic) | Bit(GodType::GodOfNature),
                   GodType::GodOfMagic);
+    // After the first win, with the armory's own step done: the new god's step comes.
     PlayerData::Tutorials::ShouldSelectNewGod().set_value(true);
+    PlayerData::Tutorials::IsFirstWin().set_value(true);
     ASSERT_TRUE(run.TapBar(&BottomBarUI::armoryMenuBtn));
     ArmoryMenuUI& armory = run.armory();
     ASSERT_TRUE(armory.gameObject().activeInHierarchy()) << "the armory screen is open";

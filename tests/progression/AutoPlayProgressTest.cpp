@@ -1,4 +1,5 @@
 #include "CommandRun.h"
+#include "data/ReturningPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/store/MemoryStore.h"
@@ -18,12 +19,16 @@ namespace {
 // Seed 2 wins its first three levels on a fresh save, at least 10 crowns each, so the first
 // milestone (20) is passed on the menu before the third level.
 constexpr uint64_t kSeed = 2;
+// A fresh save starts in the first level; with this seed the second god comes in the third.
+constexpr uint64_t kFreshSaveSeed = 3;
 
 } // namespace
 
 TEST(AutoPlayProgress, TheTrackCountsBetweenLevelsAndTheReportNamesTheUnlockedGods) {
     engine::MemoryStore store;
     SaveStore::Scope scope(store);
+    ReturningPlayer returningPlayer;
+    TutorialDone tutorialDone;
     engine::Engine engine(nullptr, kSeed);
     RegisterGameScenes(engine);
     AutoPlayer player(engine);
@@ -63,9 +68,9 @@ TEST(AutoPlayProgress, TheReportFileCarriesUnlockedGods) {
         std::filesystem::temp_directory_path() / ("pantheon_progress_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto report = (dir / "r.json").string();
-    const auto run =
-        RunCommand(std::string(PANTHEON_BINARY) + " --headless --autoplay --levels 3 --seed " +
-                   std::to_string(kSeed) + " --save " + (dir / "s.db").string() + " --report " + report);
+    const auto run = RunCommand(std::string(PANTHEON_BINARY) + " --headless --autoplay --levels 3 --seed " +
+                                std::to_string(kFreshSaveSeed) + " --save " + (dir / "s.db").string() +
+                                " --report " + report);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::ifstream in(report);
     const auto doc = nlohmann::json::parse(in, nullptr, false);

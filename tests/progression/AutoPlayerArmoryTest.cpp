@@ -1,3 +1,4 @@
+#include "data/ReturningPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/store/MemoryStore.h"
@@ -19,6 +20,8 @@ using GodType = Enums::GodType;
 struct PlayerRun {
     engine::MemoryStore store;
     SaveStore::Scope saveScope{store};
+    ReturningPlayer returningPlayer;
+    TutorialDone tutorialDone;
     engine::Engine engine{nullptr, 2};
     AutoPlayer player{engine};
     // The player's god's type each time a level started.

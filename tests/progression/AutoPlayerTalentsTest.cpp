@@ -1,3 +1,4 @@
+#include "data/ReturningPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/store/MemoryStore.h"
@@ -14,6 +15,8 @@
 TEST(AutoPlayerTalents, DrawsWhatTheCoinsAllowThroughTheScreenAndReportsTheCards) {
     engine::MemoryStore store;
     SaveStore::Scope scope(store);
+    ReturningPlayer returningPlayer;
+    TutorialDone tutorialDone;
     engine::LogCapture log;
     engine::Engine engine(nullptr, 1);
     RegisterGameScenes(engine);

@@ -1,3 +1,4 @@
+#include "data/ReturningPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/store/MemoryStore.h"
 #include "game/battle/GameManager.h"
@@ -22,6 +23,7 @@ bool IsOpen(CanvasController::Popups popup) {
 TEST(FlowReload, TheOldLevelsSequenceNeverRunsInTheReloadedScene) {
     engine::MemoryStore store;
     SaveStore::Scope saveScope{store};
+    ReturningPlayer returningPlayer;
     RecordingAnalytics analytics;
     Analytics::Scope analyticsScope{analytics};
     engine::Engine engine(nullptr, 3);

@@ -1,3 +1,4 @@
+#include "data/ReturningPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/store/MemoryStore.h"
@@ -28,6 +29,7 @@ namespace {
 struct GameRun {
     engine::MemoryStore store;
     SaveStore::Scope saveScope{store};
+    ReturningPlayer returningPlayer;
     RecordingAnalytics analytics;
     Analytics::Scope analyticsScope{analytics};
     engine::Engine engine;
@@ -227,6 +229,7 @@ TEST(GameScene, SaveAnalyticsAndLevelResultsAgreeOverSeveralLevels) {
 TEST(GameScene, ThePlayerGivesUpWhenNothingCanBeTappedFor120Seconds) {
     engine::MemoryStore store;
     SaveStore::Scope saveScope{store};
+    ReturningPlayer returningPlayer;
     engine::Engine engine(nullptr, 1);
     // Screens with every panel and popup closed: nothing to tap.
     screen_builders::BuildScreenCanvas(engine);

@@ -1,3 +1,4 @@
+#include "data/ReturningPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/store/MemoryStore.h"
 #include "game/battle/Island.h"
@@ -12,6 +13,7 @@
 TEST(SceneMotion, TheIslandsIdleUnderTheMainMenu) {
     engine::MemoryStore store;
     SaveStore::Scope saveScope{store};
+    ReturningPlayer returningPlayer;
     RecordingAnalytics analytics;
     Analytics::Scope analyticsScope{analytics};
     engine::Engine engine(nullptr, 3);

@@ -1,3 +1,4 @@
+#include "data/ReturningPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/input/Screen.h"
 #include "engine/store/MemoryStore.h"
@@ -25,6 +26,7 @@ namespace {
 struct MenuRig {
     engine::MemoryStore store;
     SaveStore::Scope saveScope{store};
+    ReturningPlayer returningPlayer;
     engine::Engine e;
     ScreenCanvas s;
 
@@ -172,8 +174,9 @@ TEST(BottomBar, ButtonsStartSelectedUnselectedOrLockedFromTheSave) {
     EXPECT_EQ(bar.trophyRoadBtn->btnState, S::Locked);
 }
 
-TEST(BottomBar, SkillsClearsTheCardsTutorialOnlyWithEnoughCoins) {
-    for (const auto& [coins, cleared] : {std::pair{299, false}, std::pair{300, true}}) {
+// The step itself, shown and done in the game scene, is in tests/ui/TutorialTest.cpp.
+TEST(BottomBar, SkillsLeavesTheCardsTutorialFlagWhenNoStepWasShown) {
+    for (const auto& [coins, cleared] : {std::pair{299, false}, std::pair{300, false}}) {
         SCOPED_TRACE(coins);
         MenuRig rig;
         rig.AddPanel("TalentCards");

@@ -1,3 +1,4 @@
+#include "data/ReturningPlayer.h"
 #include "engine/store/MemoryStore.h"
 #include "game/battle/BattleWorld.h"
 #include "game/battle/GameManager.h"
@@ -20,6 +21,7 @@ namespace {
 struct MenuGodRig {
     engine::MemoryStore store;
     SaveStore::Scope saveScope{store};
+    ReturningPlayer returningPlayer;
     engine::Engine e;
     BattleContent content = LoadBattleContent(DefaultContentDir());
     BattleWorld world;
