@@ -16,6 +16,7 @@
 #include "game/data/PlayerData.h"
 #include "game/progression/TalentCardsUI.h"
 #include "game/scenes/BuilderHelpers.h"
+#include "game/scenes/ResultSummaryBuilder.h"
 #include "game/scenes/TalentCardsBuilder.h"
 #include "game/ui/BottomBarUI.h"
 #include "game/ui/CombatStatusBar.h"
@@ -394,20 +395,13 @@ void BuildVictory(Engine& e, ScreenCanvas& s) {
     popup.animCloseName = "PopupSlideClosed";
     s.victory = &popup;
     auto& body = PopupFrame(e, go, "popup_frame_victory", "popup_ribbon_victory", "VICTORY!", {900, 1000});
-    PictureNode(e, "Rays", &body.transform(), "popup_rays", {0.5f, 0.6f}, {0, 0}, {800, 800}).color.a = 0.6f;
+    PictureNode(e, "Rays", &body.transform(), "popup_rays", {0.5f, 0.66f}, {0, 0}, {720, 720}).color.a = 0.6f;
     for (int i = 0; i < 3; ++i) {
-        auto& star = PictureNode(e, "Star", &body.transform(), "popup_star", {0.5f, 0.62f},
-                                 {static_cast<float>(i - 1) * 220.0f, i == 1 ? 40.0f : 0.0f}, {200, 200});
+        auto& star = PictureNode(e, "Star", &body.transform(), "popup_star", {0.5f, 0.66f},
+                                 {static_cast<float>(i - 1) * 200.0f, i == 1 ? 30.0f : 0.0f}, {170, 170});
         popup.objectsToAnim.emplace_back(star.gameObject());
     }
-    auto& crowns = Node(e, "Crowns", &body.transform(), {0.5f, 0.35f}, {0, 0}, {400, 110});
-    PictureNode(e, "Icon", &crowns.transform(), "icon_crown", {0, 0.5f}, {60, 0}, {100, 100});
-    // Gold with a dark rim: white would vanish on the cream paper.
-    auto& amount = Label(e, "Amount", &crowns.transform(), "+10", 72, {0.5f, 0.5f}, {50, 0}, {260, 100});
-    amount.color = engine::Color(1.0f, 0.78f, 0.2f, 1.0f);
-    amount.outline = true;
-    popup.objectsToAnim.emplace_back(crowns);
-    popup.LevelText = &Label(e, "LevelText", &body.transform(), "", 48, {0.5f, 0.82f}, {0, 0}, {700, 70});
+    popup.objectsToAnim.emplace_back(BuildLevelSummary(e, &body.transform(), popup));
     auto& claim = MakeButton(e, "ClaimButton", &body.transform(), "btn_green", {0.5f, 0}, {0, 140},
                              {520, 170}, "CLAIM");
     Bind(claim, static_cast<ResultPopupBase&>(popup), &ResultPopupBase::ClickedClaim);
@@ -419,13 +413,20 @@ void BuildGameOver(Engine& e, ScreenCanvas& s) {
     auto& popup = go.AddComponent<GameOverPopup>();
     popup.animCloseName = "PopupSlideClosed";
     s.gameOver = &popup;
-    auto& body = PopupFrame(e, go, "popup_frame_defeat", "popup_ribbon_defeat", "DEFEAT", {900, 900});
-    auto& skull = PictureNode(e, "Skull", &body.transform(), "popup_skull", {0.5f, 0.6f}, {0, 0}, {300, 300});
+    auto& body = PopupFrame(e, go, "popup_frame_defeat", "popup_ribbon_defeat", "DEFEAT", {900, 1000});
+    auto& skull =
+        PictureNode(e, "Skull", &body.transform(), "popup_skull", {0.5f, 0.66f}, {0, 0}, {220, 220});
     popup.objectsToAnim.emplace_back(skull.gameObject());
-    auto& claim = MakeButton(e, "ClaimButton", &body.transform(), "btn_red", {0.5f, 0}, {0, 140}, {520, 170},
-                             "CONTINUE");
+    BuildLevelSummary(e, &body.transform(), popup);
+    // Home on the right where the victory's claim sits; another go at the level beside it.
+    auto& claim = MakeButton(e, "ClaimButton", &body.transform(), "btn_red", {0.5f, 0}, {200, 140},
+                             {380, 160}, "CONTINUE");
     Bind(claim, static_cast<ResultPopupBase&>(popup), &ResultPopupBase::ClickedClaim);
     popup.objectsToAnim.emplace_back(claim.gameObject());
+    auto& retry = MakeButton(e, "RetryButton", &body.transform(), "btn_green", {0.5f, 0}, {-200, 140},
+                             {380, 160}, "RETRY");
+    Bind(retry, popup, &GameOverPopup::ClickedRetry);
+    popup.objectsToAnim.emplace_back(retry.gameObject());
 }
 
 void BuildPause(Engine& e, ScreenCanvas& s) {
