@@ -441,9 +441,37 @@ void BuildPause(Engine& e, ScreenCanvas& s) {
     Bind(MakeButton(e, "HomeButton", &body.transform(), "btn_red", {0.5f, 0.3f}, {0, 0}, {520, 170}, "HOME",
                     "icon_home"),
          popup, &PausePopup::GoHome);
-    Bind(MakeButton(e, "MuteButton", &body.transform(), "btn_round_blue", {0.5f, 0.1f}, {0, 0}, {140, 140},
-                    "", "icon_sound_on"),
-         popup, &PausePopup::MuteSound);
+    auto& mute = MakeButton(e, "MuteButton", &body.transform(), "btn_round_blue", {0.5f, 0.1f}, {0, 0},
+                            {140, 140}, "", "icon_sound_on");
+    auto& speaker = mute.gameObject().AddComponent<SettingToggle>();
+    speaker.setting = &PlayerData::Settings::SoundEnabled;
+    speaker.background = mute.gameObject().GetComponent<engine::Image>();
+    speaker.onBackground = Art("btn_round_blue");
+    speaker.offBackground = Art("btn_round_grey");
+    speaker.icon = mute.transform().Find("Icon")->gameObject().GetComponent<engine::Image>();
+    speaker.onIcon = Art("icon_sound_on");
+    speaker.offIcon = Art("icon_sound_off");
+    popup.soundToggle = &speaker;
+    Bind(mute, popup, &PausePopup::MuteSound);
+
+    // Asked over the pause popup before the level is thrown away.
+    auto& question = Fill(e, "LeaveQuestion", &go.transform());
+    Picture(question, "popup_dim", Color{1, 1, 1, 0.85f});
+    auto& box = Node(e, "Frame", &question.transform(), {0.5f, 0.5f}, {0, 40}, {820, 600});
+    Picture(box, "popup_frame").raycastTarget = false;
+    Label(e, "Heading", &box.transform(), "Leave the level?", 64, {0.5f, 1}, {0, -110}, {740, 100}).color =
+        Color::FromHex(0x3b2412);
+    auto& warning = Label(e, "Text", &box.transform(), "Progress in this level is lost", 44, {0.5f, 1},
+                          {0, -230}, {700, 120});
+    warning.color = Color::FromHex(0x3b2412);
+    Bind(MakeButton(e, "LeaveButton", &box.transform(), "btn_red", {0.5f, 0}, {-190, 130}, {340, 160},
+                    "LEAVE"),
+         popup, &PausePopup::ConfirmLeave);
+    Bind(
+        MakeButton(e, "StayButton", &box.transform(), "btn_green", {0.5f, 0}, {190, 130}, {340, 160}, "STAY"),
+        popup, &PausePopup::StayInLevel);
+    popup.leaveQuestion = question;
+    question.SetActive(false);
 }
 
 void BuildSettings(Engine& e, ScreenCanvas& s) {
