@@ -18,6 +18,7 @@
 #include "game/scenes/BuilderHelpers.h"
 #include "game/scenes/ResultSummaryBuilder.h"
 #include "game/scenes/TalentCardsBuilder.h"
+#include "game/ui/BackKey.h"
 #include "game/ui/BottomBarUI.h"
 #include "game/ui/CombatStatusBar.h"
 #include "game/ui/ElementAnimations.h"
@@ -558,6 +559,7 @@ ScreenCanvas BuildScreenCanvas(Engine& e) {
     s.root = &RectOf(root);
     s.controller = &root.AddComponent<CanvasController>();
     s.controller->canvas = s.canvas;
+    root.AddComponent<BackKey>();
     s.panelLayer = &RectOf(Fill(e, "Panels", &root.transform()));
     s.overlayLayer = &RectOf(Fill(e, "Overlays", &root.transform()));
     s.popupLayer = &RectOf(Fill(e, "Popups", &root.transform()));
