@@ -16,6 +16,7 @@
 #include "game/feedback/SoundManager.h"
 #include "game/foundation/EngineHelper.h"
 #include "game/ui/CanvasController.h"
+#include "game/ui/IngameUI.h"
 
 #include <algorithm>
 
@@ -59,12 +60,26 @@ void RunOnController(float delay, std::function<void()> action) {
     EngineHelper::RunAfterDelay(*gm, delay, std::move(action));
 }
 
+namespace {
+// The level's tally, kept by the in-game panel (none outside a level).
+LevelEarnings* Earnings() {
+    auto* hud = CanvasController::GetPanel<IngameUI>();
+    return hud ? &hud->earnings : nullptr;
+}
+} // namespace
+
 void AddCoins(int amount) {
     PlayerData::Currency::ModifyCurrencyAmount(CurrencyType::Coins, amount);
+    if (auto* earned = Earnings()) earned->coins += amount;
 }
 
 void QueueCrowns(int amount) {
     GameData::QueueCrowns(amount);
+    if (auto* earned = Earnings()) earned->crowns += amount;
+}
+
+void CountCardPicked() {
+    if (auto* earned = Earnings()) ++earned->cardsPicked;
 }
 
 void SpawnRewardUnits(Enums::UnitClassType unitClass, int count) {

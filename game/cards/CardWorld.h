@@ -31,9 +31,11 @@ void SetKilledGod(Enums::GodType god);
 // Runs `action` after `delay` seconds of scaled time on the level controller (it dies with the
 // level, not with the caller); at once without a controller.
 void RunOnController(float delay, std::function<void()> action);
-// Island rewards.
+// Island rewards (counted among what the level earned).
 void AddCoins(int amount);
 void QueueCrowns(int amount);
+// A card was picked from an offer (counted among what the level earned).
+void CountCardPicked();
 void SpawnRewardUnits(Enums::UnitClassType unitClass, int count);
 // The current island's parent for presented rewards, or none.
 engine::Transform* CurrentRewardParent();

@@ -211,12 +211,8 @@ ProgressionScreens Build(Engine& e, ScreenCanvas& s, const GodMilestones& milest
         AnimateUnlockCard(e, s);
     }
     out.roadTrack = &BuildTrophyRoad(e, s, milestones, out);
-    if (s.victory) {
-        s.victory->crownsPerWin = milestones.crownsPerWin;
-        if (auto* t = s.victory->transform().Find("Frame/Crowns/Amount"))
-            if (auto* text = t->gameObject().GetComponent<engine::Text>())
-                text->set_text("+" + std::to_string(milestones.crownsPerWin));
-    }
+    // The popup shows the crowns it queues when it opens.
+    if (s.victory) s.victory->crownsPerWin = milestones.crownsPerWin;
     return out;
 }
 

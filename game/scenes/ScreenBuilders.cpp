@@ -16,7 +16,9 @@
 #include "game/data/PlayerData.h"
 #include "game/progression/TalentCardsUI.h"
 #include "game/scenes/BuilderHelpers.h"
+#include "game/scenes/ResultSummaryBuilder.h"
 #include "game/scenes/TalentCardsBuilder.h"
+#include "game/ui/BackKey.h"
 #include "game/ui/BottomBarUI.h"
 #include "game/ui/CombatStatusBar.h"
 #include "game/ui/ElementAnimations.h"
@@ -394,20 +396,13 @@ void BuildVictory(Engine& e, ScreenCanvas& s) {
     popup.animCloseName = "PopupSlideClosed";
     s.victory = &popup;
     auto& body = PopupFrame(e, go, "popup_frame_victory", "popup_ribbon_victory", "VICTORY!", {900, 1000});
-    PictureNode(e, "Rays", &body.transform(), "popup_rays", {0.5f, 0.6f}, {0, 0}, {800, 800}).color.a = 0.6f;
+    PictureNode(e, "Rays", &body.transform(), "popup_rays", {0.5f, 0.66f}, {0, 0}, {720, 720}).color.a = 0.6f;
     for (int i = 0; i < 3; ++i) {
-        auto& star = PictureNode(e, "Star", &body.transform(), "popup_star", {0.5f, 0.62f},
-                                 {static_cast<float>(i - 1) * 220.0f, i == 1 ? 40.0f : 0.0f}, {200, 200});
+        auto& star = PictureNode(e, "Star", &body.transform(), "popup_star", {0.5f, 0.66f},
+                                 {static_cast<float>(i - 1) * 200.0f, i == 1 ? 30.0f : 0.0f}, {170, 170});
         popup.objectsToAnim.emplace_back(star.gameObject());
     }
-    auto& crowns = Node(e, "Crowns", &body.transform(), {0.5f, 0.35f}, {0, 0}, {400, 110});
-    PictureNode(e, "Icon", &crowns.transform(), "icon_crown", {0, 0.5f}, {60, 0}, {100, 100});
-    // Gold with a dark rim: white would vanish on the cream paper.
-    auto& amount = Label(e, "Amount", &crowns.transform(), "+10", 72, {0.5f, 0.5f}, {50, 0}, {260, 100});
-    amount.color = engine::Color(1.0f, 0.78f, 0.2f, 1.0f);
-    amount.outline = true;
-    popup.objectsToAnim.emplace_back(crowns);
-    popup.LevelText = &Label(e, "LevelText", &body.transform(), "", 48, {0.5f, 0.82f}, {0, 0}, {700, 70});
+    popup.objectsToAnim.emplace_back(BuildLevelSummary(e, &body.transform(), popup));
     auto& claim = MakeButton(e, "ClaimButton", &body.transform(), "btn_green", {0.5f, 0}, {0, 140},
                              {520, 170}, "CLAIM");
     Bind(claim, static_cast<ResultPopupBase&>(popup), &ResultPopupBase::ClickedClaim);
@@ -419,13 +414,20 @@ void BuildGameOver(Engine& e, ScreenCanvas& s) {
     auto& popup = go.AddComponent<GameOverPopup>();
     popup.animCloseName = "PopupSlideClosed";
     s.gameOver = &popup;
-    auto& body = PopupFrame(e, go, "popup_frame_defeat", "popup_ribbon_defeat", "DEFEAT", {900, 900});
-    auto& skull = PictureNode(e, "Skull", &body.transform(), "popup_skull", {0.5f, 0.6f}, {0, 0}, {300, 300});
+    auto& body = PopupFrame(e, go, "popup_frame_defeat", "popup_ribbon_defeat", "DEFEAT", {900, 1000});
+    auto& skull =
+        PictureNode(e, "Skull", &body.transform(), "popup_skull", {0.5f, 0.66f}, {0, 0}, {220, 220});
     popup.objectsToAnim.emplace_back(skull.gameObject());
-    auto& claim = MakeButton(e, "ClaimButton", &body.transform(), "btn_red", {0.5f, 0}, {0, 140}, {520, 170},
-                             "CONTINUE");
+    BuildLevelSummary(e, &body.transform(), popup);
+    // Home on the right where the victory's claim sits; another go at the level beside it.
+    auto& claim = MakeButton(e, "ClaimButton", &body.transform(), "btn_red", {0.5f, 0}, {200, 140},
+                             {380, 160}, "CONTINUE");
     Bind(claim, static_cast<ResultPopupBase&>(popup), &ResultPopupBase::ClickedClaim);
     popup.objectsToAnim.emplace_back(claim.gameObject());
+    auto& retry = MakeButton(e, "RetryButton", &body.transform(), "btn_green", {0.5f, 0}, {-200, 140},
+                             {380, 160}, "RETRY");
+    Bind(retry, popup, &GameOverPopup::ClickedRetry);
+    popup.objectsToAnim.emplace_back(retry.gameObject());
 }
 
 void BuildPause(Engine& e, ScreenCanvas& s) {
@@ -440,9 +442,37 @@ void BuildPause(Engine& e, ScreenCanvas& s) {
     Bind(MakeButton(e, "HomeButton", &body.transform(), "btn_red", {0.5f, 0.3f}, {0, 0}, {520, 170}, "HOME",
                     "icon_home"),
          popup, &PausePopup::GoHome);
-    Bind(MakeButton(e, "MuteButton", &body.transform(), "btn_round_blue", {0.5f, 0.1f}, {0, 0}, {140, 140},
-                    "", "icon_sound_on"),
-         popup, &PausePopup::MuteSound);
+    auto& mute = MakeButton(e, "MuteButton", &body.transform(), "btn_round_blue", {0.5f, 0.1f}, {0, 0},
+                            {140, 140}, "", "icon_sound_on");
+    auto& speaker = mute.gameObject().AddComponent<SettingToggle>();
+    speaker.setting = &PlayerData::Settings::SoundEnabled;
+    speaker.background = mute.gameObject().GetComponent<engine::Image>();
+    speaker.onBackground = Art("btn_round_blue");
+    speaker.offBackground = Art("btn_round_grey");
+    speaker.icon = mute.transform().Find("Icon")->gameObject().GetComponent<engine::Image>();
+    speaker.onIcon = Art("icon_sound_on");
+    speaker.offIcon = Art("icon_sound_off");
+    popup.soundToggle = &speaker;
+    Bind(mute, popup, &PausePopup::MuteSound);
+
+    // Asked over the pause popup before the level is thrown away.
+    auto& question = Fill(e, "LeaveQuestion", &go.transform());
+    Picture(question, "popup_dim", Color{1, 1, 1, 0.85f});
+    auto& box = Node(e, "Frame", &question.transform(), {0.5f, 0.5f}, {0, 40}, {820, 600});
+    Picture(box, "popup_frame").raycastTarget = false;
+    Label(e, "Heading", &box.transform(), "Leave the level?", 64, {0.5f, 1}, {0, -110}, {740, 100}).color =
+        Color::FromHex(0x3b2412);
+    auto& warning = Label(e, "Text", &box.transform(), "Progress in this level is lost", 44, {0.5f, 1},
+                          {0, -230}, {700, 120});
+    warning.color = Color::FromHex(0x3b2412);
+    Bind(MakeButton(e, "LeaveButton", &box.transform(), "btn_red", {0.5f, 0}, {-190, 130}, {340, 160},
+                    "LEAVE"),
+         popup, &PausePopup::ConfirmLeave);
+    Bind(
+        MakeButton(e, "StayButton", &box.transform(), "btn_green", {0.5f, 0}, {190, 130}, {340, 160}, "STAY"),
+        popup, &PausePopup::StayInLevel);
+    popup.leaveQuestion = question;
+    question.SetActive(false);
 }
 
 void BuildSettings(Engine& e, ScreenCanvas& s) {
@@ -529,6 +559,7 @@ ScreenCanvas BuildScreenCanvas(Engine& e) {
     s.root = &RectOf(root);
     s.controller = &root.AddComponent<CanvasController>();
     s.controller->canvas = s.canvas;
+    root.AddComponent<BackKey>();
     s.panelLayer = &RectOf(Fill(e, "Panels", &root.transform()));
     s.overlayLayer = &RectOf(Fill(e, "Overlays", &root.transform()));
     s.popupLayer = &RectOf(Fill(e, "Popups", &root.transform()));

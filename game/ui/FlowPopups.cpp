@@ -8,6 +8,8 @@
 void PausePopup::OnEnable() {
     UI_Popup::OnEnable();
     engine().time().set_timeScale(0);
+    if (leaveQuestion) leaveQuestion->SetActive(false);
+    isMuted = !PlayerData::Settings::SoundEnabled().value();
 }
 
 void PausePopup::OnDisable() {
@@ -21,14 +23,37 @@ void PausePopup::Resume() {
 }
 
 void PausePopup::GoHome() {
+    if (!leaveQuestion) {
+        ConfirmLeave();
+        return;
+    }
+    screen_links::PlaySound("ButtonClick_pop");
+    leaveQuestion->SetActive(true);
+}
+
+void PausePopup::ConfirmLeave() {
     screen_links::PlaySound("ButtonClick_pop");
     engine::Engine* e = &engine();
     Close([e] { ReturnHome(*e); });
 }
 
+void PausePopup::StayInLevel() {
+    screen_links::PlaySound("ButtonClick_pop");
+    if (leaveQuestion) leaveQuestion->SetActive(false);
+}
+
+bool PausePopup::IsAskingToLeave() const {
+    return leaveQuestion && leaveQuestion->activeSelf();
+}
+
 void PausePopup::MuteSound() {
-    isMuted = !isMuted;
-    screen_links::SetMasterVolume(isMuted ? 0.0f : 1.0f);
+    if (auto* toggle = soundToggle.get()) {
+        toggle->Toggle();
+    } else {
+        BoolData& sound = PlayerData::Settings::SoundEnabled();
+        sound.set_value(!sound.value());
+    }
+    isMuted = !PlayerData::Settings::SoundEnabled().value();
 }
 
 void SettingsPopup::CloseSettings() {

@@ -3,6 +3,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ui/SettingToggle.h"
 #include "game/ui/UI_Popup.h"
 
 #include <vector>
@@ -10,19 +11,31 @@
 // Pauses the battle: resume, go home (no report, the level stays selected) or mute.
 class PausePopup : public UI_Popup {
   public:
+    // Follows the saved sound switch: true while sound effects are off.
     bool isMuted = false;
+    // The question asked before the level is left ("Leave the level?"); without it the home
+    // button leaves at once.
+    engine::Ref<engine::GameObject> leaveQuestion;
+    // The speaker: the same saved switch as the settings popup's sound switch.
+    engine::Ref<SettingToggle> soundToggle;
 
     void OnEnable() override;
     void OnDisable() override;
     // Bound to the resume button.
     void Resume();
-    // Bound to the home button: closes, then returns home.
+    // Bound to the home button: asks whether to leave the level.
     void GoHome();
-    // Bound to the sound button: mutes or unmutes all audio (not saved).
+    // Bound to the question's leave button: closes, then returns home.
+    void ConfirmLeave();
+    // Bound to the question's stay button: back to the pause popup.
+    void StayInLevel();
+    // Whether the leave question is showing.
+    bool IsAskingToLeave() const;
+    // Bound to the speaker: flips the saved sound switch (the settings popup shows the same).
     void MuteSound();
 };
 
-// The settings dialog; it holds no controls of its own.
+// The settings dialog: the sound and music switches.
 class SettingsPopup : public UI_Popup {
   public:
     // Bound to the close button.

@@ -220,3 +220,11 @@ void IngameUI::PauseGame() {
     screen_links::PlaySound("ButtonClick_pop");
     CanvasController::Open(CanvasController::Popups::Pause);
 }
+
+void IngameUI::HideForResult() {
+    _islandSliderTween.Kill();
+    if (waveBarCanvas) engine::Tween::KillTweensOf(waveBarCanvas->gameObject());
+    for (engine::Transform* child : transform().children())
+        child->gameObject().SetActive(false);
+    if (auto* bar = engine().FindObjectOfType<CombatStatusBar>(true)) bar->gameObject().SetActive(false);
+}

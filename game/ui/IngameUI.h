@@ -11,6 +11,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/data/Enums.h"
+#include "game/ui/LevelEarnings.h"
 #include "game/ui/UI_Panel.h"
 
 #include <string>
@@ -52,6 +53,8 @@ class IngameUI : public UI_Panel {
     engine::Ref<engine::Text> waveBarText;
     std::string chooseIslandText = "CHOOSE YOUR NEXT ISLAND";
     std::string travelText = "ISLAND {0} OF {1}: TO BATTLE!";
+    // What this level has paid so far; the panel lives as long as the level.
+    LevelEarnings earnings;
 
     void OnEnable() override;
 
@@ -69,6 +72,9 @@ class IngameUI : public UI_Panel {
     engine::SpritePtr GetGodIconSprite(Enums::GodType type) const;
     // Bound to the pause button.
     void PauseGame();
+    // The level is over: the top bar, the island track, the wave bar and the combat bar give
+    // way to the result popup.
+    void HideForResult();
     // Game speed: the time scale, with the fixed step scaled alongside.
     void SetSpeed(float speed);
     // Fades the particle effects under `root` in or out on real time; hidden ones stop after.

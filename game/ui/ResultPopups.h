@@ -13,6 +13,9 @@ class ResultPopupBase : public UI_Popup {
   public:
     // Objects that pop in one after another when the popup opens.
     std::vector<engine::Ref<engine::GameObject>> objectsToAnim;
+    // The level's name ("1. Sunlit Shore") and what it earned; each may be missing.
+    engine::Ref<engine::Text> LevelText;
+    engine::Ref<engine::Text> islandsText, coinsText, crownsText, cardsText;
 
     // Bound to the claim button: clears the popup queue, closes and returns home.
     void ClickedClaim();
@@ -21,6 +24,9 @@ class ResultPopupBase : public UI_Popup {
   protected:
     // Shrinks the objects and starts popping them in.
     void StartPopIn(bool playVictorySound);
+    // Names the level, sums up what it earned (`extraCrowns` on top of the islands' crowns)
+    // and puts the battle's HUD away.
+    void ShowSummary(int extraCrowns);
 
   private:
     static engine::Routine PopIn(std::vector<engine::Ref<engine::GameObject>> objects, bool playVictorySound);
@@ -29,8 +35,6 @@ class ResultPopupBase : public UI_Popup {
 // The level is won: grants the win, reports it and moves the level selection on.
 class VictoryPopUp : public ResultPopupBase {
   public:
-    // The level label (designer text; not written here).
-    engine::Ref<engine::Text> LevelText;
     // Crowns the win queues for the progression track (designer-set).
     int crownsPerWin = 10;
     static inline bool didWin = false;
@@ -44,4 +48,6 @@ class GameOverPopup : public ResultPopupBase {
     static inline bool didWin = false;
 
     void OnEnable() override;
+    // Bound to the retry button: home as a claim does, then the same level again at once.
+    void ClickedRetry();
 };

@@ -56,6 +56,11 @@ int IslandSpawnCount() {
     return gm ? gm->islandSpawnCount : 6;
 }
 
+int IslandsWon() {
+    auto* gm = Quietly<GameManager>();
+    return gm ? gm->defeatedIslands : 0;
+}
+
 Island* CurrentIsland() {
     auto* gm = Quietly<GameManager>();
     return gm ? gm->currentIsland() : nullptr;

@@ -29,6 +29,8 @@ void DestroyReloadSurvivors(engine::Engine& engine);
 void StartLevel();
 // Number of islands the level has to win (6 without a level controller).
 int IslandSpawnCount();
+// Islands won so far in this level (0 without a level controller).
+int IslandsWon();
 
 // Who is still standing on an island.
 struct IslandCensus {

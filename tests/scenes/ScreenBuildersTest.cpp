@@ -112,6 +112,7 @@ TEST(ScreenBuilders, PauseHomeAndSettingsAreReachableByTaps) {
     ASSERT_TRUE(g.Tap("PauseButton"));
     g.e.RunSeconds(0.5f);
     ASSERT_TRUE(g.Tap("HomeButton"));
+    ASSERT_TRUE(g.Tap("LeaveButton"));
     g.e.RunSeconds(0.5f);
     EXPECT_EQ(g.builds, 2);
     EXPECT_TRUE(g.analytics.reports.empty());

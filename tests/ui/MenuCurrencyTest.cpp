@@ -55,10 +55,10 @@ TEST(MainMenu, TheVictoryPopupQueuesTheCrownsItShows) {
     GodMilestones m = kOne;
     m.crownsPerWin = 14;
     MenuWithTrack rig(m);
-    auto* amount = rig.s.victory->transform().Find("Frame/Crowns/Amount");
+    CanvasController::Open(CanvasController::Popups::Victory);
+    auto* amount = rig.s.victory->transform().Find("Frame/Summary/Crowns/Value");
     ASSERT_NE(amount, nullptr);
     EXPECT_EQ(amount->gameObject().GetComponent<engine::Text>()->text(), "+14");
-    CanvasController::Open(CanvasController::Popups::Victory);
     EXPECT_EQ(GameData::PendingCrownsToGrant(), 14);
 }
 

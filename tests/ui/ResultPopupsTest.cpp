@@ -152,23 +152,26 @@ TEST(PausePopup, GoingHomeReloadsWithoutAReportOrALevelChange) {
     PlayerData::Levels::SelectedLevelIdx().set_value(3);
     CanvasController::Open(Popups::Pause);
     rig.Settle();
-    rig.Popup<PausePopup>().GoHome();
+    rig.Popup<PausePopup>().ConfirmLeave();
     rig.e.RunSeconds(0.5f);
     EXPECT_EQ(rig.gameSceneBuilds, 2);
     EXPECT_TRUE(rig.analytics.reports.empty());
     EXPECT_EQ(PlayerData::Levels::SelectedLevelIdx().value(), 3);
 }
 
-TEST(PausePopup, MuteFlipsEachTime) {
+// The speaker is the saved sound switch, not a volume of its own.
+TEST(PausePopup, MuteFlipsTheSavedSoundSwitchEachTime) {
     FlowRig rig;
     auto& pause = rig.Popup<PausePopup>();
     auto& mixer = rig.e.GetSystem<engine::AudioSystem>().mixer();
     pause.MuteSound();
     EXPECT_TRUE(pause.isMuted);
-    EXPECT_FLOAT_EQ(mixer.masterVolume(), 0);
+    EXPECT_FALSE(PlayerData::Settings::SoundEnabled().value());
+    EXPECT_EQ(rig.store.GetInt("PlayerData:soundEnabled", -1), 0);
     pause.MuteSound();
     EXPECT_FALSE(pause.isMuted);
-    EXPECT_FLOAT_EQ(mixer.masterVolume(), 1);
+    EXPECT_TRUE(PlayerData::Settings::SoundEnabled().value());
+    EXPECT_FLOAT_EQ(mixer.masterVolume(), 1) << "music and the rest stay as they were";
 }
 
 TEST(LevelStartPopup, ClosesItselfAfterItsTimerOfRealTime) {

@@ -10,6 +10,7 @@
 #include "engine/platform/sdl/PictureCache.h"
 #include "engine/platform/sdl/SdlHandles.h"
 #include "engine/platform/sdl/WindowFit.h"
+#include "engine/platform/sdl/WindowManagerCheck.h"
 
 #include <SDL_image.h>
 #include <algorithm>
@@ -71,6 +72,10 @@ void SDLCALL PullAudio(void* userdata, Uint8* stream, int len) {
 struct SdlPlatform::Impl {
     SdlPlatformOptions options;
     SDL_Window* window = nullptr;
+    // Full screen on a display without a window manager: the window itself covers the
+    // display, and `windowedBox` is where it stood before.
+    bool coveredScreen = false;
+    PixelBox windowedBox;
     sdl::SurfacePtr target; // the picture of an offscreen platform
     SDL_Renderer* renderer = nullptr;
     std::shared_ptr<const ArtCatalog> art;
@@ -138,8 +143,27 @@ struct SdlPlatform::Impl {
 
     void ToggleFullScreen() {
         if (!window) return;
-        bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-        SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        if (coveredScreen) {
+            // Back to the window it was before it covered the screen.
+            SDL_SetWindowBordered(window, SDL_TRUE);
+            SDL_SetWindowSize(window, windowedBox.w, windowedBox.h);
+            SDL_SetWindowPosition(window, windowedBox.x, windowedBox.y);
+            coveredScreen = false;
+        } else if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+            SDL_SetWindowFullscreen(window, 0);
+        } else if (HasWindowManager(window)) {
+            SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        } else {
+            // Nobody would grant a full-screen request: the window covers its display itself.
+            SDL_Rect screen;
+            if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &screen) != 0) return;
+            SDL_GetWindowPosition(window, &windowedBox.x, &windowedBox.y);
+            SDL_GetWindowSize(window, &windowedBox.w, &windowedBox.h);
+            SDL_SetWindowBordered(window, SDL_FALSE);
+            SDL_SetWindowPosition(window, screen.x, screen.y);
+            SDL_SetWindowSize(window, screen.w, screen.h);
+            coveredScreen = true;
+        }
         Refit();
     }
 
