@@ -1,5 +1,6 @@
 #include "game/ui/BackKey.h"
 
+#include "data/ReturningPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/store/MemoryStore.h"
@@ -26,6 +27,8 @@ namespace {
 struct Game {
     engine::MemoryStore store;
     SaveStore::Scope saveScope{store};
+    // Through the tutorial already: no step dims the screens the keys go through.
+    TutorialDone tutorialDone;
     RecordingAnalytics analytics;
     Analytics::Scope analyticsScope{analytics};
     engine::Engine e{nullptr, 1};

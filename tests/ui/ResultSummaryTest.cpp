@@ -1,3 +1,4 @@
+#include "data/ReturningPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/store/MemoryStore.h"
@@ -29,6 +30,9 @@ namespace {
 struct ResultRun {
     engine::MemoryStore store;
     SaveStore::Scope saveScope{store};
+    // A player who started before and knows the tutorial: the level starts from the menu.
+    ReturningPlayer returning;
+    TutorialDone tutorialDone;
     RecordingAnalytics analytics;
     Analytics::Scope analyticsScope{analytics};
     engine::LogCapture log;
