@@ -1,7 +1,10 @@
 #include "engine/core/Engine.h"
 #include "engine/store/MemoryStore.h"
+#include "game/battle/GameManager.h"
+#include "game/battle/UnitBase.h"
 #include "game/data/SaveStore.h"
 #include "game/devtools/AutoPlayer.h"
+#include "game/feedback/TextOverlayManager.h"
 #include "game/scenes/GameScenes.h"
 
 #include <gtest/gtest.h>
@@ -13,23 +16,48 @@ namespace {
 // only when the game's rules, content or random draws change. When one of them fails, make sure
 // the change was meant, then copy the new values here and say in the commit why they changed.
 constexpr uint64_t kSeed = 1;
-constexpr uint64_t kStateHash = 16569739290452791267ull;
-constexpr const char* kResult = "victory";
-constexpr int kIslandsWon = 6;
-constexpr int kCoins = 390;
-constexpr float kGameSeconds = 142.067f;
+constexpr uint64_t kStateHash = 12449722683463168953ull;
+constexpr const char* kResult = "defeat";
+constexpr int kIslandsWon = 1;
+constexpr int kCoins = 110;
+constexpr float kGameSeconds = 43.1667f;
 
-AutoPlayLevel PlayFirstLevel(uint64_t seed) {
+// Floats a tilted critical text over every combatant every few frames, far more than a fight
+// shows: how much text there is must not change the fight.
+class TextHeckler : public engine::Component {
+  public:
+    int shown = 0;
+    void Update() override {
+        if (!GameManager::HasInstance() || ++frame_ % 5 != 0) return;
+        for (UnitBase* u : engine().FindObjectsOfType<UnitBase>()) {
+            TextOverlayManager::ShowOverlayText(&u->gameObject(), "7!", engine::Color::white(), 0.5f, 4, true,
+                                                true);
+            ++shown;
+        }
+    }
+
+  private:
+    int frame_ = 0;
+};
+
+AutoPlayLevel PlayFirstLevel(uint64_t seed, int* extraTexts = nullptr) {
     engine::MemoryStore store;
     SaveStore::Scope scope(store);
     engine::Engine engine(nullptr, seed);
     RegisterGameScenes(engine);
+    TextHeckler* heckler = nullptr;
+    if (extraTexts) {
+        auto& go = engine.CreateGameObject("TextHeckler");
+        engine.DontDestroyOnLoad(go);
+        heckler = &go.AddComponent<TextHeckler>();
+    }
     AutoPlayer player(engine);
     engine.LoadSceneNow(kLoaderSceneIndex);
     if (!player.Play(1)) {
         ADD_FAILURE() << "the built-in player got stuck: " << player.DescribeScreens();
         return {};
     }
+    if (heckler) *extraTexts = heckler->shown;
     return player.levels().front();
 }
 
@@ -50,6 +78,15 @@ TEST(Determinism, OneLevelOfAFixedSeedEndsInThePinnedStateEveryTime) {
     ExpectPinned(second, "second run");
     EXPECT_EQ(first.stateHash, second.stateHash);
     EXPECT_EQ(first.gameSeconds, second.gameSeconds);
+}
+
+// Floating texts draw their sizes and tilts from the looks' own random stream, so showing many
+// more of them leaves the fight exactly as it was.
+TEST(Determinism, ManyMoreFloatingTextsLeaveThePinnedStateAsItWas) {
+    int extra = 0;
+    const AutoPlayLevel level = PlayFirstLevel(kSeed, &extra);
+    EXPECT_GT(extra, 1000);
+    ExpectPinned(level, "with extra texts");
 }
 
 // The pinned hash must come from the fight, not from something every run shares.
