@@ -9,11 +9,14 @@ namespace {
 thread_local Engine* gCurrent = nullptr;
 // Engines alive on this thread, oldest first: "current" only ever falls back to one of them.
 thread_local std::vector<Engine*> gLive;
+// Keeps the looks' stream apart from the game's for the same seed.
+constexpr uint64_t kPresentationSeedMix = 0x6c6f6f6b73ULL;
+
 } // namespace
 
 Engine::Engine(std::unique_ptr<Platform> platform, uint64_t seed)
     : platform_(platform ? std::move(platform) : std::make_unique<HeadlessPlatform>()), random_(seed),
-      routines_(time_) {
+      presentationRandom_(seed ^ kPresentationSeedMix), routines_(time_) {
     gLive.push_back(this);
     gCurrent = this;
     activeScene_ = std::make_unique<Scene>(*this, "Untitled", -1);

@@ -43,6 +43,9 @@ class Engine {
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     Random& random() { return random_; }
+    // Draws for floating texts only (their sizes and tilts): their own stream, seeded from the run's
+    // seed, so how much is shown never changes what happens in the game.
+    Random& presentationRandom() { return presentationRandom_; }
     Resources& resources() { return resources_; }
     RoutineScheduler& routines() { return routines_; }
     Platform& platform() { return *platform_; }
@@ -174,6 +177,7 @@ class Engine {
     std::unique_ptr<Platform> platform_;
     Time time_;
     Random random_;
+    Random presentationRandom_;
     Resources resources_;
     RoutineScheduler routines_;
     bool playing_ = true;

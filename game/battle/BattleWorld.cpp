@@ -60,6 +60,8 @@ BattleWorld BuildBattleWorld(engine::Engine& engine, const BattleContent& conten
         um.PlayerBody.push_back(engine::MakeSprite(name));
     for (auto& name : content.enemyBody)
         um.EnemyBody.push_back(engine::MakeSprite(name));
+    um.PlayerMark = engine::MakeSprite("unit_mark_player");
+    um.EnemyMark = engine::MakeSprite("unit_mark_enemy");
     for (auto& rec : content.upgradeLooks) {
         UnitSpriteUpgrades u;
         u.myGod = rec.god;

@@ -1,5 +1,6 @@
 #include "game/battle/CombatantLooks.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/DrawOrder.h"
 #include "game/feedback/SimpleFlash.h"
@@ -24,6 +25,12 @@ void FlashAll(SimpleFlash* flash, const Sprites& sprites) {
     if (!flash) return;
     for (auto& r : sprites)
         if (r) flash->Flash(0.125f, r.get());
+}
+
+void MarkSide(engine::Transform& root, const engine::SpritePtr& mark) {
+    if (!mark) return;
+    if (engine::Transform* shadow = root.Find("Shadow"))
+        if (auto* r = shadow->gameObject().GetComponent<engine::SpriteRenderer>()) r->sprite = mark;
 }
 
 Vector3 ArrowReleasePoint(const Sprites& sprites, Vector3 fallback) {

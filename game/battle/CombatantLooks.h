@@ -3,6 +3,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Vector.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
@@ -22,6 +23,11 @@ void SortByHeight(const Sprites& sprites, float y, float& lastY);
 
 // Flashes every sprite white for a moment (nothing without a flash).
 void FlashAll(SimpleFlash* flash, const Sprites& sprites);
+
+// Gives a combatant its side's mark under the feet (a round ring or a spiked diamond), told
+// apart by shape as well as colour; it replaces the shadow's picture, so a crowd draws nothing
+// more. Without a mark the shadow stays as it is.
+void MarkSide(engine::Transform& root, const engine::SpritePtr& mark);
 
 // Where an arrow leaves: the second-to-last sprite, or `fallback` with fewer than two.
 engine::Vector3 ArrowReleasePoint(const Sprites& sprites, engine::Vector3 fallback);

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "game/battle/CombatantLooks.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/God.h"
 #include "game/battle/Island.h"
@@ -62,6 +63,8 @@ void UnitManager::SpawnUnits(int count, const engine::Template* blueprint, engin
         God* god = theTeam == UnitBase::Team::Enemy ? GetEnemyGod(startIsland) : GetPlayerGod();
         unit->Init(god, playSpawnSfx);
         unit->SetBody(theTeam == UnitBase::Team::Player ? PlayerBody : EnemyBody);
+        combatant_looks::MarkSide(unit->transform(),
+                                  theTeam == UnitBase::Team::Player ? PlayerMark : EnemyMark);
         Enums::GodType look = visualGodForUpgrades != Enums::GodType::Default
                                   ? visualGodForUpgrades
                                   : GameData::CurrentSelectedGod();
@@ -81,6 +84,7 @@ void UnitManager::SpawnGod(const engine::Template* aGod, engine::Transform*, Isl
     UnitBase* unit = go.GetComponent<UnitBase>();
     if (!unit) return;
     unit->team = theTeam;
+    combatant_looks::MarkSide(unit->transform(), theTeam == UnitBase::Team::Player ? PlayerMark : EnemyMark);
     if (GameManager::HasInstance()) GameManager::Instance()->ApplyTalentsTo(*unit);
     startIsland->AddToRoster(unit);
     AddActive(unit);

@@ -31,6 +31,9 @@ struct UnitSpriteUpgrades {
 class UnitManager : public Singleton<UnitManager> {
   public:
     std::vector<engine::SpritePtr> PlayerBody;
+    // The marks under the feet of each side, told apart by shape (none: the plain shadow).
+    engine::SpritePtr PlayerMark;
+    engine::SpritePtr EnemyMark;
     std::vector<engine::SpritePtr> EnemyBody;
     std::vector<UnitSpriteUpgrades> myUnitSpriteUpgrades;
     const engine::Template* TankBlueprint = nullptr;

@@ -362,15 +362,22 @@ GodInfoBar& BuildGodInfoBar(engine::Engine& engine, Island& island, const InfoBa
         flag.preserveAspect = true;
         auto& name = child("PlayerName", {20, 36}, {280, 40}).AddComponent<engine::Text>();
         name.fontSize = 30;
-        auto& chanceBg = child("WinChanceBackground", {0, -12}, {170, 52}).AddComponent<engine::Image>();
+        // The percentage alone says nothing: a caption beside it names it.
+        auto& chanceLabel = child("WinChanceLabel", {-92, -12}, {196, 44}).AddComponent<engine::Text>();
+        chanceLabel.set_text("WIN CHANCE");
+        chanceLabel.fontSize = 26;
+        chanceLabel.alignment = engine::Text::Alignment::Right;
+        chanceLabel.color = engine::Color(0.85f, 0.86f, 0.95f, 1);
+        auto& chanceBg = child("WinChanceBackground", {94, -12}, {170, 52}).AddComponent<engine::Image>();
         chanceBg.sprite = engine::MakeSprite("infobar_winchance_bg");
-        auto& chance = child("WinChance", {0, -12}, {170, 52}).AddComponent<engine::Text>();
+        auto& chance = child("WinChance", {94, -12}, {170, 52}).AddComponent<engine::Text>();
         chance.fontSize = 40;
         auto& rewards = child("Rewards", {0, -78}, {380, 72});
         auto& row = rewards.AddComponent<engine::HorizontalLayoutGroup>();
         row.spacing = 14;
         row.childAlignment = engine::TextAnchor::MiddleCenter;
-        for (engine::Graphic* g : std::initializer_list<engine::Graphic*>{&title, &name, &chance, &flag})
+        for (engine::Graphic* g :
+             std::initializer_list<engine::Graphic*>{&title, &name, &chance, &chanceLabel, &flag})
             g->raycastTarget = false;
 
         bar = &root.AddComponent<GodInfoBar>();

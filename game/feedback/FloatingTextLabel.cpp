@@ -14,7 +14,7 @@ constexpr engine::Color kYellow{1, 0.92156863f, 0.015686275f, 1};
 
 void FloatingTextLabel::Setup(std::string_view message, engine::Color color, float duration,
                               float floatDistance, float fontSize, bool rotateText, bool isCrit) {
-    auto& rnd = engine().random();
+    auto& rnd = engine().presentationRandom();
     float size = isCrit ? rnd.Range(1.3f, 1.6f) : rnd.Range(0.9f, 1.1f);
     engine::Text* label = text.get();
     if (label) {

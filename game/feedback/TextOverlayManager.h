@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Floating texts over combatants (misses, damage, heals). Each request is recorded, and with a
 // text template set it also floats a copy of it over the target.
@@ -27,6 +28,14 @@ class TextOverlayManager : public engine::Component {
     const engine::Template* overlayTextBlueprint = nullptr;
     // Where the floating texts are parented; none: at the scene root. The scene sets it.
     engine::Ref<engine::Transform> container;
+    // Texts landing on one target less than `stackWindow` seconds apart climb in rows, so a
+    // quick run of hits reads as separate numbers instead of one smear; after `stackRows`
+    // rows they start again at the bottom.
+    float stackWindow = 0.35f;
+    float stackRowHeight = 0.75f;
+    // Rows above the first step left and right of the middle by this much, in turn.
+    float stackSideStep = 0.5f;
+    int stackRows = 4;
 
     // The scene's overlay manager, made on first use.
     static TextOverlayManager* Instance();
@@ -38,6 +47,17 @@ class TextOverlayManager : public engine::Component {
     const feedback::RequestLog<Request>& requests() const { return requests_; }
     void ClearRequests() { requests_.Clear(); }
 
+    // Where a text shown on `target` at game time `now` goes, above the target's head:
+    // the row offset of the stack it lands in.
+    engine::Vector3 StackOffset(engine::GameObject& target, float now);
+
   private:
+    // The texts lately shown on one target.
+    struct Stack {
+        engine::Ref<engine::GameObject> target;
+        float lastTime = 0;
+        int row = 0;
+    };
     feedback::RequestLog<Request> requests_;
+    std::vector<Stack> stacks_;
 };

@@ -221,12 +221,14 @@ std::vector<engine::Ref<GameObject>> BuildGoButtons(Engine& e, ScreenCanvas& scr
     RectOf(layer).set_sizeDelta({0, 0});
     std::vector<engine::Ref<GameObject>> buttons;
     for (int dir = 0; dir < 2; ++dir) {
-        // Round arrow buttons over the sea between the home island and the two it can reach.
+        // Round arrow buttons on the strip of sea under the two islands it can reach, clear of
+        // their armies so the player sees what they would fight; the caption sits outside.
+        const float side = dir == 0 ? -1.0f : 1.0f;
         auto& go = Node(e, dir == 0 ? kGoLeftButtonName : kGoRightButtonName, &layer.transform(),
-                        {0.5f, 0.5f}, {dir == 0 ? -330.0f : 330.0f, -40}, {190, 195});
+                        {0.5f, 0.5f}, {side * 250, -265}, {140, 144});
         auto& img = go.AddComponent<engine::Image>();
         img.sprite = engine::MakeSprite(dir == 0 ? "btn_go_left" : "btn_go_right");
-        auto& caption = Label(e, "Text", &go.transform(), "", 44, kCentre, {0, -125}, {220, 60});
+        auto& caption = Label(e, "Text", &go.transform(), "", 40, kCentre, {side * 125, 0}, {110, 60});
         caption.set_text("GO");
         caption.outline = true;
         auto& button = go.AddComponent<engine::Button>();

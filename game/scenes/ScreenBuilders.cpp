@@ -370,6 +370,8 @@ void BuildCombatStatusBar(Engine& e, ScreenCanvas& s) {
     auto& bar = go.AddComponent<CombatStatusBar>();
     s.combatStatusBar = &bar;
     go.AddComponent<engine::CanvasGroup>();
+    // The frame is a solid backdrop: drawn first, so both fills sit on it.
+    PictureNode(e, "Frame", &go.transform(), "hud_combat_bar_frame", {0.5f, 0.5f}, {0, 0}, {860, 110});
     PictureNode(e, "Enemy", &go.transform(), "hud_combat_bar_enemy", {0.5f, 0.5f}, {0, 0}, {800, 60});
     auto& fill = PictureNode(e, "PlayerFill", &go.transform(), "hud_combat_bar_player", {0.5f, 0.5f}, {0, 0},
                              {800, 60});
@@ -377,7 +379,6 @@ void BuildCombatStatusBar(Engine& e, ScreenCanvas& s) {
     fill.fillMethod = engine::Image::FillMethod::Horizontal;
     fill.fillAmount = 0.5f;
     bar.greenFill = &fill;
-    PictureNode(e, "Frame", &go.transform(), "hud_combat_bar_frame", {0.5f, 0.5f}, {0, 0}, {860, 110});
     bar.iconRect = &RectOf(
         PictureNode(e, "Marker", &go.transform(), "hud_combat_bar_marker", {0.5f, 0.5f}, {0, 0}, {70, 90})
             .gameObject());

@@ -45,11 +45,22 @@ class Damage : public BattleTest {
     }
 };
 
-TEST(CombatText, AmountsArePlainDecimalsWithoutTrailingZeros) {
+// Texts show whole numbers; the amounts taken keep their fractions.
+TEST(CombatText, AmountsReadAsTheNearestWholeNumberAndNeverAsNothing) {
     struct Case {
         float amount;
         const char* text;
-    } cases[] = {{9, "9"}, {2.5f, "2.5"}, {0.1f, "0.1"}, {0, "0"}, {120, "120"}, {1.25f, "1.25"}};
+    } cases[] = {{9, "9"},
+                 {19.800001f, "20"},
+                 {18.975f, "19"},
+                 {16.5f, "17"},
+                 {2.4f, "2"},
+                 {0.1f, "1"},
+                 {0, "0"},
+                 {120, "120"},
+                 {-3.6f, "-4"},
+                 {-0.2f, "-1"},
+                 {1e20f, "1000000000000000"}};
     for (auto c : cases)
         EXPECT_EQ(combat_text::FormatAmount(c.amount), c.text) << c.amount;
 }
@@ -287,3 +298,24 @@ TEST_F(Damage, TheAttackedGodOfThePlayerPulsesTheScreenAndShakesTheCamera) {
 }
 
 } // namespace
+
+// A hit of 19.8 takes 19.8 and reads "20": only the text is whole.
+TEST_F(Damage, AFractionalHitTakesItsWholeAmountAndShowsAWholeNumber) {
+    God& god = MakeGod(Enums::GodType::GodOfWar, Team::Enemy, {0, 3});
+    god.SetupCardData(Card(0)); // never dodges
+    Unit& soldier = Soldier(Class::Tank, Team::Enemy, {0, 0});
+    soldier.myGod = &god;
+    for (UnitBase* target : std::initializer_list<UnitBase*>{&soldier, &god}) {
+        bool sawPlain = false;
+        for (int i = 0; i < 200 && !sawPlain; ++i) {
+            target->_currentHealth = 1000;
+            target->TakeDamage(nullptr, 19.8f);
+            const auto& t = Texts().back();
+            if (t.message == "MISS" || t.isCrit) continue;
+            sawPlain = true;
+            EXPECT_EQ(t.message, "20");
+            EXPECT_FLOAT_EQ(target->_currentHealth, 1000 - 19.8f);
+        }
+        EXPECT_TRUE(sawPlain);
+    }
+}

@@ -122,6 +122,36 @@ TEST_F(Looks, BodiesFollowTheSideAndTheClass) {
     }
 }
 
+// Each side stands on its own mark, a round ring or a spiked diamond, drawn on the ground
+// under every body: the shadow carries it, so a crowd draws no extra picture.
+TEST_F(Looks, EachSideStandsOnItsOwnMarkUnderItsBody) {
+    struct Case {
+        bool god;
+        Team team;
+        const char* mark;
+    } cases[] = {{false, Team::Player, "unit_mark_player"},
+                 {false, Team::Enemy, "unit_mark_enemy"},
+                 {true, Team::Player, "unit_mark_player"},
+                 {true, Team::Enemy, "unit_mark_enemy"}};
+    float x = 0;
+    for (const Case& c : cases) {
+        UnitBase& u = c.god ? static_cast<UnitBase&>(MakeGod(Enums::GodType::GodOfWar, c.team, {x, 0}))
+                            : static_cast<UnitBase&>(Soldier(Class::Tank, c.team, {x, 0}));
+        x += 1;
+        engine::Transform* shadow = u.transform().Find("Shadow");
+        ASSERT_NE(shadow, nullptr);
+        auto* mark = shadow->gameObject().GetComponent<engine::SpriteRenderer>();
+        ASSERT_TRUE(mark && mark->sprite);
+        EXPECT_EQ(mark->sprite->name, c.mark);
+        // The ground layer draws after the island and before every combatant's own layer.
+        EXPECT_EQ(mark->sortingLayer, kGroundLayer);
+        for (auto* r : u.gameObject().GetComponentsInChildren<engine::SpriteRenderer>()) {
+            if (r == mark) continue;
+            EXPECT_NE(r->sortingLayer, kGroundLayer) << r->gameObject().name();
+        }
+    }
+}
+
 class Spawning : public BattleTest {};
 
 TEST_F(Spawning, ThreeLevelTwoArchersWearTheSelectedGodsFirstUpgrade) {

@@ -98,11 +98,15 @@ TEST_F(CardSceneTest, ABuffedSoldierHitsHarderAndHoldsMoreHealth) {
 
     // The buffed tank's strike takes at least twice its base damage (a critical takes more).
     theirs->damageMultiplier = 1;
-    const float before = theirs->_currentHealth;
     auto* tank = mine->AsUnit();
     ASSERT_TRUE(tank);
-    tank->Attack(theirs, mine->Damage);
-    const float taken = before - theirs->_currentHealth;
+    // A dodged strike takes nothing: strike until one lands.
+    float taken = 0;
+    for (int i = 0; i < 20 && taken == 0; ++i) {
+        const float before = theirs->_currentHealth;
+        tank->Attack(theirs, mine->Damage);
+        taken = before - theirs->_currentHealth;
+    }
     EXPECT_GE(taken, 2 * mine->Damage);
 }
 

@@ -2,6 +2,7 @@
 
 #include "CardSceneFixture.h"
 #include "engine/core/Log.h"
+#include "engine/ui/RectTransform.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/God.h"
 #include "game/battle/WinChanceCalculator.h"
@@ -9,6 +10,7 @@
 #include "game/data/PlayerData.h"
 #include "game/scenes/SceneLevelScreens.h"
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -332,3 +334,39 @@ TEST_F(GodInfoBarTest, GiveIslandRewardsGrantsAtMostThreeInTurn) {
 }
 
 } // namespace
+
+namespace {
+
+// An info bar child's rectangle in the bar's own units: (left, bottom, right, top).
+std::array<float, 4> ChildBox(GodInfoBar& bar, const char* name) {
+    auto* t = bar.transform().Find(name);
+    if (!t) return {0, 0, 0, 0};
+    auto& r = dynamic_cast<engine::RectTransform&>(*t);
+    const auto p = r.anchoredPosition();
+    const auto s = r.sizeDelta();
+    return {p.x - s.x / 2, p.y - s.y / 2, p.x + s.x / 2, p.y + s.y / 2};
+}
+
+} // namespace
+
+// The percentage is named: "WIN CHANCE" stands beside it, inside the card, without touching it.
+TEST_F(GodInfoBarTest, ThePercentageIsCaptionedAsTheChanceToWin) {
+    GiveEnemyGod(GodType::GodOfWar);
+    SpawnEnemy(UnitClassType::Tank, 2);
+    Show();
+    auto* caption = bar_->transform().Find("WinChanceLabel");
+    ASSERT_NE(caption, nullptr);
+    auto* text = caption->gameObject().GetComponent<engine::Text>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(caption->gameObject().activeInHierarchy());
+    EXPECT_EQ(text->text(), "WIN CHANCE");
+    EXPECT_EQ(bar_->winChanceText->text(), std::to_string(Expected()) + "%");
+    const auto label = ChildBox(*bar_, "WinChanceLabel");
+    const auto chance = ChildBox(*bar_, "WinChanceBackground");
+    const auto card = ChildBox(*bar_, "Background");
+    EXPECT_LE(label[2], chance[0]) << "the caption ends where the percentage's pill starts";
+    for (const auto& box : {label, chance}) {
+        EXPECT_GE(box[0], card[0]);
+        EXPECT_LE(box[2], card[2]);
+    }
+}

@@ -1,7 +1,10 @@
 #include "engine/core/Engine.h"
 #include "engine/store/MemoryStore.h"
+#include "game/battle/GameManager.h"
+#include "game/battle/UnitBase.h"
 #include "game/data/SaveStore.h"
 #include "game/devtools/AutoPlayer.h"
+#include "game/feedback/TextOverlayManager.h"
 #include "game/scenes/GameScenes.h"
 
 #include <gtest/gtest.h>
@@ -20,17 +23,42 @@ constexpr int kIslandsWon = 6;
 constexpr int kCoins = 1460;
 constexpr float kGameSeconds = 111.600f;
 
-AutoPlayLevel PlayFirstLevel(uint64_t seed) {
+// Floats a tilted critical text over every combatant every few frames, far more than a fight
+// shows: how much text there is must not change the fight.
+class TextHeckler : public engine::Component {
+  public:
+    int shown = 0;
+    void Update() override {
+        if (!GameManager::HasInstance() || ++frame_ % 5 != 0) return;
+        for (UnitBase* u : engine().FindObjectsOfType<UnitBase>()) {
+            TextOverlayManager::ShowOverlayText(&u->gameObject(), "7!", engine::Color::white(), 0.5f, 4, true,
+                                                true);
+            ++shown;
+        }
+    }
+
+  private:
+    int frame_ = 0;
+};
+
+AutoPlayLevel PlayFirstLevel(uint64_t seed, int* extraTexts = nullptr) {
     engine::MemoryStore store;
     SaveStore::Scope scope(store);
     engine::Engine engine(nullptr, seed);
     RegisterGameScenes(engine);
+    TextHeckler* heckler = nullptr;
+    if (extraTexts) {
+        auto& go = engine.CreateGameObject("TextHeckler");
+        engine.DontDestroyOnLoad(go);
+        heckler = &go.AddComponent<TextHeckler>();
+    }
     AutoPlayer player(engine);
     engine.LoadSceneNow(kLoaderSceneIndex);
     if (!player.Play(1)) {
         ADD_FAILURE() << "the built-in player got stuck: " << player.DescribeScreens();
         return {};
     }
+    if (heckler) *extraTexts = heckler->shown;
     return player.levels().front();
 }
 
@@ -51,6 +79,15 @@ TEST(Determinism, OneLevelOfAFixedSeedEndsInThePinnedStateEveryTime) {
     ExpectPinned(second, "second run");
     EXPECT_EQ(first.stateHash, second.stateHash);
     EXPECT_EQ(first.gameSeconds, second.gameSeconds);
+}
+
+// Floating texts draw their sizes and tilts from the looks' own random stream, so showing many
+// more of them leaves the fight exactly as it was.
+TEST(Determinism, ManyMoreFloatingTextsLeaveThePinnedStateAsItWas) {
+    int extra = 0;
+    const AutoPlayLevel level = PlayFirstLevel(kSeed, &extra);
+    EXPECT_GT(extra, 1000);
+    ExpectPinned(level, "with extra texts");
 }
 
 // The pinned hash must come from the fight, not from something every run shares.

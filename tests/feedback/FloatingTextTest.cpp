@@ -68,6 +68,33 @@ TEST_F(FloatingText, CriticalTextsPopLargerAndTiltedTextsStayWithinTenDegrees) {
         }
 }
 
+// Hits landing together on one soldier climb in rows instead of drawing over each other; a
+// soldier beside it and a later hit start again just above the head.
+TEST_F(FloatingText, TextsLandingTogetherOnOneTargetStackInRowsAndThenStartAgain) {
+    Unit& u = Soldier(Class::Tank, Team::Enemy, {2, 1});
+    Unit& other = Soldier(Class::Tank, Team::Enemy, {-2, 1});
+    auto show = [&](Unit& target, const char* text) {
+        auto before = Labels();
+        TextOverlayManager::ShowOverlayText(&target.gameObject(), text, engine::Color::white(), 1, 4);
+        for (FloatingTextLabel* x : Labels())
+            if (std::find(before.begin(), before.end(), x) == before.end()) return x->transform().position();
+        ADD_FAILURE() << "no label for " << text;
+        return engine::Vector3{};
+    };
+    const engine::Vector3 a = show(u, "12"), b = show(u, "13"), c = show(u, "14");
+    const engine::Vector3 beside = show(other, "15");
+    EXPECT_NEAR(a.y, 2, 1e-4f);
+    EXPECT_NEAR(a.x, 2, 1e-4f);
+    EXPECT_GE(b.y - a.y, manager_->stackRowHeight - 1e-4f);
+    EXPECT_GE(c.y - b.y, manager_->stackRowHeight - 1e-4f);
+    EXPECT_NE(b.x, c.x) << "rows step to either side in turn";
+    EXPECT_NEAR(beside.y, 2, 1e-4f);
+    E().RunSeconds(manager_->stackWindow + 0.1f);
+    const engine::Vector3 later = show(u, "16");
+    EXPECT_NEAR(later.y, 2, 1e-4f);
+    EXPECT_NEAR(later.x, 2, 1e-4f);
+}
+
 TEST_F(FloatingText, WithoutATemplateOrATargetNothingFloats) {
     Unit& u = Soldier(Class::Healer, Team::Player, {0, 0});
     TextOverlayManager::ShowOverlayText(nullptr, "MISS", engine::Color::white(), 1);

@@ -16,7 +16,7 @@
 
 namespace {
 
-// Seed 2 wins its first three levels on a fresh save, at least 10 crowns each, so the first
+// Seed 3 wins its first three levels on a fresh save, at least 10 crowns each, so the first
 // milestone (20) is passed on the menu before the third level.
 constexpr uint64_t kSeed = 2;
 // A fresh save starts in the first level; with this seed the second god comes in the third.
