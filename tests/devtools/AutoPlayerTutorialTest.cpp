@@ -36,12 +36,14 @@ TEST(AutoPlayerTutorial, AFreshSaveGoesThroughEveryStepItMeetsAndPlaysOn) {
         last = l;
         return again;
     });
-    // Seed 1 loses its first level (the talent cards' step comes with its coins) and wins the second.
+    // Seed 1 wins its first level (the armory's step comes with the first win, the talent cards'
+    // with their coins) and unlocks a second god within three levels.
     const std::vector<std::string> expected = {
         "Tutorial: SelectCardIntro shown",  "Tutorial: SelectCardIntro done",
         "Tutorial: SelectFirstEnemy shown", "Tutorial: SelectFirstEnemy done",
-        "Tutorial: OpenTalentCards shown",  "Tutorial: OpenTalentCards done",
         "Tutorial: OpenArmory shown",       "Tutorial: OpenArmory done",
+        "Tutorial: OpenTalentCards shown",  "Tutorial: OpenTalentCards done",
+        "Tutorial: SelectNewGod shown",     "Tutorial: SelectNewGod done",
     };
     EXPECT_EQ(lines, expected);
     using T = PlayerData::Tutorials;

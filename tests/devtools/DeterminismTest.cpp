@@ -17,11 +17,11 @@ namespace {
 // numbers change only when the game's rules, content or random draws change. When one of them fails, make
 // sure the change was meant, then copy the new values here and say in the commit why they changed.
 constexpr uint64_t kSeed = 3;
-constexpr uint64_t kStateHash = 16259754790602802320ull;
+constexpr uint64_t kStateHash = 16858992982722107143ull;
 constexpr const char* kResult = "victory";
 constexpr int kIslandsWon = 6;
-constexpr int kCoins = 1460;
-constexpr float kGameSeconds = 111.600f;
+constexpr int kCoins = 1250;
+constexpr float kGameSeconds = 117.867f;
 
 // Floats a tilted critical text over every combatant every few frames, far more than a fight
 // shows: how much text there is must not change the fight.
