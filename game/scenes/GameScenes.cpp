@@ -34,6 +34,7 @@
 #include "game/scenes/SceneLevelScreens.h"
 #include "game/scenes/ScreenBuilders.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -96,6 +97,11 @@ engine::Button& TapArea(GameObject& go) {
     return button;
 }
 
+// A label may shrink to fit its box, but never below `smallest`.
+void ShrinkNoSmallerThan(engine::Text& label, float smallest) {
+    label.shrinkToFit = label.fontSize > 0 ? std::min(1.0f, smallest / label.fontSize) : 1.0f;
+}
+
 // A normal card: the god's glow behind, the god's background, the icon in the picture window,
 // the name on the band and the description on the cream panel below it.
 GameObject& BuildCard(Engine& e, Transform* parent, const CardLooks& looks) {
@@ -116,13 +122,14 @@ GameObject& BuildCard(Engine& e, Transform* parent, const CardLooks& looks) {
     card.effects = effects;
     card.icon = &PictureNode(e, "Icon", &go.transform(), nullptr, kCentre, {0, 92}, {150, 150});
     card.icon->preserveAspect = true;
-    card.title = &Label(e, "Title", &go.transform(), "", 29, kCentre, {0, -30}, {270, 40});
+    // The name sits inside the band under the picture, the description inside the cream panel.
+    card.title = &Label(e, "Title", &go.transform(), "", 29, kCentre, {0, -23}, {236, 42});
     card.title->outline = true;
-    card.title->shrinkToFit = 0.6f;
-    card.description = &Label(e, "Description", &go.transform(), "", 28, kCentre, {0, -128}, {250, 120});
+    ShrinkNoSmallerThan(*card.title, looks.minLabelSize);
+    card.description = &Label(e, "Description", &go.transform(), "", 28, kCentre, {0, -118}, {232, 122});
     card.description->color = kInk;
-    card.description->shrinkToFit = 0.6f;
-    card.recommendText = &Label(e, "Recommend", &go.transform(), "", 34, kCentre, {0, 250}, {300, 56});
+    ShrinkNoSmallerThan(*card.description, looks.minLabelSize);
+    card.recommendText = &Label(e, "Recommend", &go.transform(), "", 34, kCentre, {0, 250}, {330, 56});
     card.recommendText->set_text("RECOMMENDED");
     card.recommendText->color = kGold;
     card.recommendText->outline = true;
@@ -136,7 +143,7 @@ GameObject& BuildCard(Engine& e, Transform* parent, const CardLooks& looks) {
 
 // A god card on its offensive or defensive background: the icon in the round window, the name
 // on the band and the description on the dark panel.
-GameObject& BuildGodCard(Engine& e, Transform* parent, engine::SpritePtr background) {
+GameObject& BuildGodCard(Engine& e, Transform* parent, engine::SpritePtr background, float minLabelSize) {
     Engine::BuildScope scope(e);
     constexpr Vector2 kSize{360, 510};
     auto& go = Node(e, "GodCard", parent, {0.5f, 0.5f}, {0, 0}, kSize);
@@ -147,11 +154,11 @@ GameObject& BuildGodCard(Engine& e, Transform* parent, engine::SpritePtr backgro
     element.cardBG = &bg;
     element.iconSprite = &PictureNode(e, "Icon", &go.transform(), nullptr, kCentre, {0, 122}, {130, 130});
     element.iconSprite->preserveAspect = true;
-    element.title = &Label(e, "Title", &go.transform(), "", 34, kCentre, {0, -55}, {300, 48});
+    element.title = &Label(e, "Title", &go.transform(), "", 34, kCentre, {0, -75}, {276, 52});
     element.title->outline = true;
-    element.title->shrinkToFit = 0.6f;
-    element.description = &Label(e, "Description", &go.transform(), "", 26, kCentre, {0, -170}, {300, 130});
-    element.description->shrinkToFit = 0.6f;
+    ShrinkNoSmallerThan(*element.title, minLabelSize);
+    element.description = &Label(e, "Description", &go.transform(), "", 26, kCentre, {0, -166}, {280, 108});
+    ShrinkNoSmallerThan(*element.description, minLabelSize);
     button.targetGraphic = &bg;
     engine::Ref<CardElement> ref(element);
     button.onClick.AddListener([ref] {
@@ -167,11 +174,11 @@ void RegisterCardTemplates(engine::Resources& resources, const CardLooks& looks)
         });
     if (!resources.FindTemplate(kGodCardTemplate))
         resources.AddTemplate(kGodCardTemplate, [looks](Engine& e, Transform* parent) -> GameObject& {
-            return BuildGodCard(e, parent, looks.defensiveBackground);
+            return BuildGodCard(e, parent, looks.defensiveBackground, looks.minLabelSize);
         });
     if (!resources.FindTemplate(kGodCardAttackTemplate))
         resources.AddTemplate(kGodCardAttackTemplate, [looks](Engine& e, Transform* parent) -> GameObject& {
-            return BuildGodCard(e, parent, looks.offensiveBackground);
+            return BuildGodCard(e, parent, looks.offensiveBackground, looks.minLabelSize);
         });
 }
 
