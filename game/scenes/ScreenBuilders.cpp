@@ -151,8 +151,12 @@ GameObject& BuildLevelCard(Engine& e, Transform* parent) {
     PictureNode(e, "Lock", &locked.transform(), "icon_lock", {0.5f, 0.6f}, {0, 0}, {120, 120});
     card.unlocked = unlocked;
     card.locked = locked;
-    card.title = &Label(e, "Title", &go.transform(), "", 34, {0.5f, 0}, {0, 70}, {280, 60});
-    card.progress = &Label(e, "Progress", &go.transform(), "", 30, {0.5f, 0}, {0, 25}, {280, 40});
+    // The name fills the dark panel under the picture (two lines for a long one); the progress
+    // is a rimmed line along the picture's lower edge, clear of the name.
+    card.title = &Label(e, "Title", &go.transform(), "", 34, {0.5f, 0}, {0, 68}, {255, 80});
+    card.title->shrinkToFit = 0.75f;
+    card.progress = &Label(e, "Progress", &go.transform(), "", 30, {0.5f, 0}, {0, 138}, {255, 40});
+    card.progress->outline = true;
     auto& enemies = Node(e, "Enemies", &go.transform(), {0.5f, 1}, {0, -30}, {240, 50});
     PictureNode(e, "Skull", &enemies.transform(), "popup_skull", {0.5f, 0.5f}, {0, 0}, {44, 44});
     auto& all = Node(e, "EnemiesAll", &go.transform(), {0.5f, 1}, {0, -30}, {240, 50});

@@ -1,3 +1,4 @@
+#include "CardFixtures.h"
 #include "engine/core/Engine.h"
 #include "engine/store/MemoryStore.h"
 #include "game/cards/Card.h"
@@ -10,8 +11,6 @@
 #include "game/data/SaveStore.h"
 #include "game/scenes/GameScenes.h"
 #include "ui/LabelFit.h"
-
-#include "CardFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +34,8 @@ class CardLabelsTest : public ::testing::Test {
     }
     void ExpectFits(const engine::Text* label, const std::string& where) {
         ASSERT_TRUE(label) << where;
-        if (auto misfit = measure_.Misfit(*label, looks_.minLabelSize)) ADD_FAILURE() << where << ": " << *misfit;
+        if (auto misfit = measure_.Misfit(*label, looks_.minLabelSize))
+            ADD_FAILURE() << where << ": " << *misfit;
     }
 
     engine::MemoryStore store_;

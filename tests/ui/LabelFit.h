@@ -44,13 +44,15 @@ class LabelMeasure {
         const int smallest =
             static_cast<int>(std::ceil(static_cast<float>(size) * std::clamp(label.shrinkToFit, 0.1f, 1.0f)));
         int used = size;
-        const auto* img = text_->GetFitted(label, size, smallest, w, h, engine::Color::white(), ++frame_, &used);
+        const auto* img =
+            text_->GetFitted(label, size, smallest, w, h, engine::Color::white(), ++frame_, &used);
         if (!img) return "not drawn";
         const int rim = label.outline ? std::max(1, used / 12) : 0;
         std::ostringstream out;
         if (static_cast<float>(used) < minSize - 0.5f)
             out << "shrinks to " << used << " (below " << minSize << ") ";
-        if (static_cast<float>(img->height) > h + 0.5f) out << "is " << img->height << " tall in a box of " << h << " ";
+        if (static_cast<float>(img->height) > h + 0.5f)
+            out << "is " << img->height << " tall in a box of " << h << " ";
         if (static_cast<float>(img->width - 2 * rim) > w + 0.5f)
             out << "is " << img->width - 2 * rim << " wide in a box of " << w << " ";
         if (out.str().empty()) return std::nullopt;
