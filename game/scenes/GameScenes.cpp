@@ -83,6 +83,16 @@ GameObject& Slots(Engine& e, GameObject& popup, int count, float spacing) {
     return row;
 }
 
+// A popup's title on a dark plate under the cards: the plate keeps it readable over the islands
+// and info bars behind the dim.
+GameObject& PopupTitle(Engine& e, GameObject& popup, const std::string& text, float y) {
+    auto& plate =
+        PictureNode(e, "TitlePlate", &popup.transform(), "label_plate", {0.5f, 0.5f}, {0, y}, {760, 100});
+    auto& label = Label(e, "Title", &plate.transform(), text, 48, {0.5f, 0.5f}, {0, 0}, {700, 80});
+    label.outline = true;
+    return plate.gameObject();
+}
+
 // Text colours that read on the cards' cream and dark panels.
 constexpr engine::Color kInk = engine::Color::FromHex(0x1C1A2B);
 constexpr engine::Color kGold = engine::Color::FromHex(0xF2C14E);
@@ -129,7 +139,10 @@ GameObject& BuildCard(Engine& e, Transform* parent, const CardLooks& looks) {
     card.description = &Label(e, "Description", &go.transform(), "", 28, kCentre, {0, -118}, {232, 122});
     card.description->color = kInk;
     ShrinkNoSmallerThan(*card.description, looks.minLabelSize);
-    card.recommendText = &Label(e, "Recommend", &go.transform(), "", 34, kCentre, {0, 250}, {330, 56});
+    // The tag stands on a dark plate of its own so it reads over whatever lies behind the offer.
+    auto& tag = PictureNode(e, "RecommendTag", &go.transform(), "label_plate", kCentre, {0, 252}, {340, 66});
+    card.recommendTag = tag.gameObject();
+    card.recommendText = &Label(e, "Recommend", &tag.transform(), "", 34, kCentre, {0, 0}, {320, 56});
     card.recommendText->set_text("RECOMMENDED");
     card.recommendText->color = kGold;
     card.recommendText->outline = true;
@@ -189,11 +202,8 @@ void BuildCardPopups(Engine& e, ScreenCanvas& screens) {
     auto& spawn = spawnGo.AddComponent<UnitSpawnPopup>();
     spawn.cardBlueprint = e.resources().FindTemplate(kCardTemplate);
     spawn.cardSpawnParent = &Slots(e, spawnGo, 3, 340).transform();
-    auto& info = Label(e, "InfoText", &spawnGo.transform(), "", 52, kCentre, {0, 380}, {900, 90});
-    info.outline = true;
-    info.set_text("Pick a card");
-    spawn.infoText = info.gameObject();
-    info.gameObject().SetActive(false);
+    // Shown unless the flow hides it (the tutorial's first pick has its own words).
+    spawn.infoText = PopupTitle(e, spawnGo, "Pick a card", -300);
 
     auto& godGo = screen_builders::AddElementObject(screens, ElementKind::Popup, "GodCardsPopup");
     Backdrop(e, godGo);
@@ -202,6 +212,7 @@ void BuildCardPopups(Engine& e, ScreenCanvas& screens) {
     god.cardBlueprintAttack = e.resources().FindTemplate(kGodCardAttackTemplate);
     god.cardParent = &godGo.transform();
     god.cardSpawnParent = &Slots(e, godGo, 2, 420).transform();
+    PopupTitle(e, godGo, "Choose your god's power", -345);
 }
 
 // The hand of kept cards along the bottom of the screen, fanned over four slots; it lies over

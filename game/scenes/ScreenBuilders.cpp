@@ -341,7 +341,9 @@ void BuildIngame(Engine& e, ScreenCanvas& s) {
         hud.godIconTable.push_back({type, Art(sprite)});
     hud.fallbackGodIcon = Art("god_0_unknown_head");
 
-    auto& track = Node(e, "IslandTrack", &go.transform(), {1, 0.5f}, {-80, 100}, {60, 1000});
+    // Close to the right edge and slim: clear of the popups' frames and over as little of the
+    // right-hand island as it can be.
+    auto& track = Node(e, "IslandTrack", &go.transform(), {1, 0.5f}, {-34, 100}, {40, 1000});
     Picture(track, "hud_island_track").raycastTarget = false;
     auto& slider = track.AddComponent<engine::Slider>();
     slider.direction = engine::Slider::Direction::BottomToTop;
@@ -352,8 +354,8 @@ void BuildIngame(Engine& e, ScreenCanvas& s) {
     auto& markers = Fill(e, "Markers", &track.transform());
     hud.islandSlider = &slider;
     hud.islandTrackRect = &RectOf(markers);
-    hud.islandMarkerBlueprint = MarkerTemplate("IslandMarker", "hud_island_marker", {70, 70});
-    hud.rewardMarkerBlueprint = MarkerTemplate("RewardMarker", "hud_reward_marker", {100, 100});
+    hud.islandMarkerBlueprint = MarkerTemplate("IslandMarker", "hud_island_marker", {54, 54});
+    hud.rewardMarkerBlueprint = MarkerTemplate("RewardMarker", "hud_reward_marker", {68, 68});
 
     // The banner sits just under the top bar, clear of the info bars over the islands.
     auto& wave = Node(e, "WaveBar", &go.transform(), {0.5f, 1}, {0, -245}, {760, 110});
