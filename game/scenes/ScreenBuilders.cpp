@@ -164,6 +164,20 @@ GameObject& BuildLevelCard(Engine& e, Transform* parent) {
         PictureNode(e, "Skull", &all.transform(), "popup_skull", {0.5f, 0.5f},
                     {static_cast<float>(i - 1) * 56.0f, 0}, {44, 44});
     all.SetActive(false);
+    // A tap on a locked card says what opens it; drags still go to the strip.
+    auto& area = go.AddComponent<engine::Image>();
+    area.color = Color::clear();
+    auto& tap = go.AddComponent<engine::Button>();
+    tap.targetGraphic = &area;
+    engine::Ref<MainLevelElement> ref(card);
+    tap.onClick.AddListener([ref] {
+        if (ref) ref->Tapped();
+    });
+    auto& hint =
+        PictureNode(e, "LockedHint", &go.transform(), "label_plate", {0.5f, 0.6f}, {0, -20}, {280, 110});
+    card.lockedHintText = &Label(e, "Text", &hint.transform(), "", 32, {0.5f, 0.5f}, {0, 0}, {250, 92});
+    card.lockedHint = hint.gameObject();
+    hint.gameObject().SetActive(false);
     return go;
 }
 
