@@ -75,6 +75,8 @@ void Card::OnClick() {
     }
     CardWorld::PlaySound("CardSelect");
     if (anim) anim->Play("CardGod_Selected");
+    // A card played from the hand is seen going to the army.
+    if (auto* hand = CardHandOverlay::Find(); hand && hand->Holds(*this)) hand->FlyToArmy(*this, kApplyDelay);
     EngineHelper::RunAfterDelay(*this, kApplyDelay, [this] { ApplyAndDispose(); });
 }
 

@@ -218,8 +218,15 @@ void BuildCardPopups(Engine& e, ScreenCanvas& screens) {
 // The hand of kept cards along the bottom of the screen, fanned over four slots; it lies over
 // the panels and under the popups.
 void BuildCardHand(Engine& e, ScreenCanvas& screens) {
-    auto& go = Node(e, "CardHandOverlay", screens.overlayLayer, {0.5f, 0}, {0, 130}, {1080, 440});
+    // High enough that the outer, tilted cards stay whole on the screen.
+    auto& go = Node(e, "CardHandOverlay", screens.overlayLayer, {0.5f, 0}, {0, 300}, {1080, 440});
     auto& hand = go.AddComponent<CardHandOverlay>();
+    // Above the fanned cards, under the go buttons' captions.
+    auto& hint = PictureNode(e, "TapHint", &go.transform(), "label_plate", kCentre, {0, 420}, {560, 76});
+    Label(e, "Text", &hint.transform(), "Tap a card to play it", 38, kCentre, {0, 0}, {520, 60}).outline =
+        true;
+    hand.tapHint = hint.gameObject();
+    hint.gameObject().SetActive(false);
     constexpr int kSlots = 4;
     for (int i = 0; i < kSlots; ++i) {
         const float fromMiddle = static_cast<float>(i) - (kSlots - 1) * 0.5f;
