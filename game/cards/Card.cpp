@@ -17,7 +17,7 @@ Card::Card() {
 void Card::Awake() {
     runtimeMat["_ShineProgress"] = 1;
     if (!anim) anim = GetComponent<engine::Animator>();
-    if (recommendText) recommendText->gameObject().SetActive(false);
+    ShowRecommendation(false);
 }
 
 void Card::Init(const CardBase& aCard, bool isInstaUse, bool AShouldAddToInventory) {
@@ -44,6 +44,11 @@ void Card::ApplyGodVisuals() {
         image->color = color;
 }
 
+void Card::ShowRecommendation(bool show) {
+    if (recommendTag) recommendTag->SetActive(show);
+    if (recommendText) recommendText->gameObject().SetActive(show || static_cast<bool>(recommendTag));
+}
+
 void Card::AnimateShine() {
     runtimeMat["_ShineProgress"] = 1;
     engine::Ref<Card> self(this);
@@ -62,7 +67,7 @@ void Card::OnClick() {
         if (auto* hand = CardHandOverlay::Find()) hand->AddCard(*this);
         if (effects) effects->SetActive(false);
         // The recommendation belonged to the offer, not to the hand.
-        if (recommendText) recommendText->gameObject().SetActive(false);
+        ShowRecommendation(false);
         if (auto* offer = popup.get()) {
             popup = nullptr;
             offer->Close();
@@ -71,6 +76,8 @@ void Card::OnClick() {
     }
     CardWorld::PlaySound("CardSelect");
     if (anim) anim->Play("CardGod_Selected");
+    // A card played from the hand is seen going to the army.
+    if (auto* hand = CardHandOverlay::Find(); hand && hand->Holds(*this)) hand->FlyToArmy(*this, kApplyDelay);
     EngineHelper::RunAfterDelay(*this, kApplyDelay, [this] { ApplyAndDispose(); });
 }
 

@@ -22,6 +22,8 @@ class Card : public engine::Component, public engine::AnimationEventReceiver {
     Card();
 
     engine::Ref<engine::Text> title, description, recommendText;
+    // The plate the recommendation sits on, shown and hidden with it (optional).
+    engine::Ref<engine::GameObject> recommendTag;
     engine::Ref<engine::Image> icon, cardBG;
     // The copy this card shows and applies.
     CardBase cardData;
@@ -48,6 +50,8 @@ class Card : public engine::Component, public engine::AnimationEventReceiver {
     void OnClick();
     // Background and effect colours of the card's god (the selected god for generic cards).
     void ApplyGodVisuals();
+    // Shows or hides the recommendation and its plate.
+    void ShowRecommendation(bool show);
     // Sweeps the shine across the card once.
     void AnimateShine();
 

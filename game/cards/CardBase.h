@@ -29,6 +29,8 @@ class CardBase {
   public:
     std::string CardName;
     std::string Description;
+    // The description when exactly one soldier joins ("tank joins the army"); empty: the same.
+    std::string DescriptionOne;
     engine::SpritePtr Icon;
     Enums::GodType CardGodType = Enums::GodType::Default;
     Enums::CardEffectType EffectType = Enums::CardEffectType::Spawn;

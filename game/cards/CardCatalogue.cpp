@@ -107,6 +107,7 @@ template <class Record> void ReadFace(const ContentNode& o, Record& r, const cha
 CardBase ReadCard(const ContentNode& o) {
     CardBase c;
     ReadFace(o, c, "Card");
+    ReadText(o, "DescriptionOne", c.DescriptionOne);
     ReadNamed(o, "CardGodType", card_names::kGods, c.CardGodType);
     ReadNamed(o, "EffectType", card_names::kEffects, c.EffectType, true);
     if (c.EffectType == Enums::CardEffectType::Default) {

@@ -16,6 +16,8 @@ class CardHandOverlay : public Singleton<CardHandOverlay> {
     std::vector<engine::Ref<engine::Transform>> templatePositions;
     // Runs once when the hand is next hidden.
     std::function<void()> onComplete;
+    // A line saying the cards are tapped to be played, shown while the hand holds any (optional).
+    engine::Ref<engine::GameObject> tapHint;
 
     // The scene's hand without logging when there is none.
     static CardHandOverlay* Find();
@@ -27,7 +29,17 @@ class CardHandOverlay : public Singleton<CardHandOverlay> {
     void Show(std::function<void()> aComplete = nullptr);
     // Slides every card down out of sight and runs the stored completion once.
     void Hide();
+    // Whether the card is in the hand.
+    bool Holds(const Card& aCard) const;
+    // A played card flies up from the hand towards the army over `seconds` (its pick animation
+    // fades it on the way).
+    void FlyToArmy(Card& aCard, float seconds) const;
 
     static constexpr float kMoveDuration = 0.5f;
     static constexpr float kHideDrop = 50.0f;
+    // How far above the hand a played card flies.
+    static constexpr float kFlyRise = 220.0f;
+
+  private:
+    void RefreshHint();
 };

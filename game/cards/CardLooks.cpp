@@ -85,6 +85,7 @@ CardLooks CardLooks::Read(const nlohmann::json& manifest, engine::content::Conte
         looks.offensiveBackground = engine::MakeSprite((*names)[0]);
         looks.defensiveBackground = engine::MakeSprite((*names)[1]);
     }
+    if (doc.Has("minLabelSize")) doc.Read("minLabelSize", looks.minLabelSize, 8, 100);
     return looks;
 }
 

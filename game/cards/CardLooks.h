@@ -16,8 +16,11 @@ struct CardLooks {
     std::vector<engine::Color> godColors;
     // God-card backgrounds: offensive and defensive.
     engine::SpritePtr offensiveBackground, defensiveBackground;
+    // The smallest a label may shrink to (reference units) to fit its box and still be read.
+    float minLabelSize = 24;
 
-    // Reads the art manifest's "cardBackgrounds", "godColors" and "godCardBackgrounds"; a
+    // Reads the art manifest's "cardBackgrounds", "godColors", "godCardBackgrounds" and
+    // "minLabelSize"; a
     // missing or bad list is reported and keeps the built-in names.
     static CardLooks Read(const nlohmann::json& manifest, engine::content::ContentReport& report);
     // The same from `<contentDir>/art/manifest.json`; without a manifest, the built-in names.

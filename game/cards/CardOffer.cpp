@@ -54,7 +54,9 @@ CardOffer ComposeOffer(CardSelectionPlace setup, const OfferSources& sources, in
 std::string CardDescriptionText(const CardBase& card) {
     const auto& amount = card.SpawnAmount;
     if (!amount.empty() && !Contains(amount, '-') && !Contains(amount, 'X')) {
-        if (auto n = ParseWholeNumber(amount); n && *n > 0) return "+" + amount + " " + card.Description;
+        if (auto n = ParseWholeNumber(amount); n && *n > 0)
+            return "+" + amount + " " +
+                   (*n == 1 && !card.DescriptionOne.empty() ? card.DescriptionOne : card.Description);
     }
     return card.Description;
 }

@@ -356,8 +356,10 @@ GodInfoBar& BuildGodInfoBar(engine::Engine& engine, Island& island, const InfoBa
         background.sprite = engine::MakeSprite("infobar_bg");
         auto& top = child("Top", {0, 88}, {400, 54}).AddComponent<engine::Image>();
         top.raycastTarget = false;
-        auto& title = child("Title", {0, 88}, {380, 50}).AddComponent<engine::Text>();
+        // Inside the band of the top picture, clear of its pointed ends.
+        auto& title = child("Title", {0, 88}, {300, 46}).AddComponent<engine::Text>();
         title.fontSize = 34;
+        title.shrinkToFit = 0.75f;
         auto& flag = child("Flag", {-150, 36}, {46, 34}).AddComponent<engine::Image>();
         flag.preserveAspect = true;
         auto& name = child("PlayerName", {20, 36}, {280, 40}).AddComponent<engine::Text>();

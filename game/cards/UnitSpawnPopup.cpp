@@ -68,7 +68,7 @@ void UnitSpawnPopup::CreateCard(int slot, CardBase data, CardSelectionPlace setu
     if (setup == CardSelectionPlace::Normal) CardWorld::SetKilledGod(CardWorld::SelectedGod());
     if (CardOffer::ShowsRecommendation(setup) && card->recommendText) {
         const bool recommended = slot == recommendedIndex_;
-        card->recommendText->gameObject().SetActive(recommended);
+        card->ShowRecommendation(recommended);
         if (recommended) {
             auto& t = card->recommendText->transform();
             engine::Tween::Scale(t, t.localScale() * 1.1f, 0.5f)

@@ -35,6 +35,7 @@
 #include "game/scenes/ScreenBuilders.h"
 #include "game/scenes/TutorialBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -83,6 +84,16 @@ GameObject& Slots(Engine& e, GameObject& popup, int count, float spacing) {
     return row;
 }
 
+// A popup's title on a dark plate under the cards: the plate keeps it readable over the islands
+// and info bars behind the dim.
+GameObject& PopupTitle(Engine& e, GameObject& popup, const std::string& text, float y) {
+    auto& plate =
+        PictureNode(e, "TitlePlate", &popup.transform(), "label_plate", {0.5f, 0.5f}, {0, y}, {760, 100});
+    auto& label = Label(e, "Title", &plate.transform(), text, 48, {0.5f, 0.5f}, {0, 0}, {700, 80});
+    label.outline = true;
+    return plate.gameObject();
+}
+
 // Text colours that read on the cards' cream and dark panels.
 constexpr engine::Color kInk = engine::Color::FromHex(0x1C1A2B);
 constexpr engine::Color kGold = engine::Color::FromHex(0xF2C14E);
@@ -95,6 +106,11 @@ engine::Button& TapArea(GameObject& go) {
     auto& button = go.AddComponent<engine::Button>();
     button.targetGraphic = &area;
     return button;
+}
+
+// A label may shrink to fit its box, but never below `smallest`.
+void ShrinkNoSmallerThan(engine::Text& label, float smallest) {
+    label.shrinkToFit = label.fontSize > 0 ? std::min(1.0f, smallest / label.fontSize) : 1.0f;
 }
 
 // A normal card: the god's glow behind, the god's background, the icon in the picture window,
@@ -117,13 +133,17 @@ GameObject& BuildCard(Engine& e, Transform* parent, const CardLooks& looks) {
     card.effects = effects;
     card.icon = &PictureNode(e, "Icon", &go.transform(), nullptr, kCentre, {0, 92}, {150, 150});
     card.icon->preserveAspect = true;
-    card.title = &Label(e, "Title", &go.transform(), "", 29, kCentre, {0, -30}, {270, 40});
+    // The name sits inside the band under the picture, the description inside the cream panel.
+    card.title = &Label(e, "Title", &go.transform(), "", 29, kCentre, {0, -23}, {236, 42});
     card.title->outline = true;
-    card.title->shrinkToFit = 0.6f;
-    card.description = &Label(e, "Description", &go.transform(), "", 28, kCentre, {0, -128}, {250, 120});
+    ShrinkNoSmallerThan(*card.title, looks.minLabelSize);
+    card.description = &Label(e, "Description", &go.transform(), "", 28, kCentre, {0, -118}, {232, 122});
     card.description->color = kInk;
-    card.description->shrinkToFit = 0.6f;
-    card.recommendText = &Label(e, "Recommend", &go.transform(), "", 34, kCentre, {0, 250}, {300, 56});
+    ShrinkNoSmallerThan(*card.description, looks.minLabelSize);
+    // The tag stands on a dark plate of its own so it reads over whatever lies behind the offer.
+    auto& tag = PictureNode(e, "RecommendTag", &go.transform(), "label_plate", kCentre, {0, 252}, {340, 66});
+    card.recommendTag = tag.gameObject();
+    card.recommendText = &Label(e, "Recommend", &tag.transform(), "", 34, kCentre, {0, 0}, {320, 56});
     card.recommendText->set_text("RECOMMENDED");
     card.recommendText->color = kGold;
     card.recommendText->outline = true;
@@ -137,7 +157,7 @@ GameObject& BuildCard(Engine& e, Transform* parent, const CardLooks& looks) {
 
 // A god card on its offensive or defensive background: the icon in the round window, the name
 // on the band and the description on the dark panel.
-GameObject& BuildGodCard(Engine& e, Transform* parent, engine::SpritePtr background) {
+GameObject& BuildGodCard(Engine& e, Transform* parent, engine::SpritePtr background, float minLabelSize) {
     Engine::BuildScope scope(e);
     constexpr Vector2 kSize{360, 510};
     auto& go = Node(e, "GodCard", parent, {0.5f, 0.5f}, {0, 0}, kSize);
@@ -148,11 +168,11 @@ GameObject& BuildGodCard(Engine& e, Transform* parent, engine::SpritePtr backgro
     element.cardBG = &bg;
     element.iconSprite = &PictureNode(e, "Icon", &go.transform(), nullptr, kCentre, {0, 122}, {130, 130});
     element.iconSprite->preserveAspect = true;
-    element.title = &Label(e, "Title", &go.transform(), "", 34, kCentre, {0, -55}, {300, 48});
+    element.title = &Label(e, "Title", &go.transform(), "", 34, kCentre, {0, -75}, {276, 52});
     element.title->outline = true;
-    element.title->shrinkToFit = 0.6f;
-    element.description = &Label(e, "Description", &go.transform(), "", 26, kCentre, {0, -170}, {300, 130});
-    element.description->shrinkToFit = 0.6f;
+    ShrinkNoSmallerThan(*element.title, minLabelSize);
+    element.description = &Label(e, "Description", &go.transform(), "", 26, kCentre, {0, -166}, {280, 108});
+    ShrinkNoSmallerThan(*element.description, minLabelSize);
     button.targetGraphic = &bg;
     engine::Ref<CardElement> ref(element);
     button.onClick.AddListener([ref] {
@@ -168,11 +188,11 @@ void RegisterCardTemplates(engine::Resources& resources, const CardLooks& looks)
         });
     if (!resources.FindTemplate(kGodCardTemplate))
         resources.AddTemplate(kGodCardTemplate, [looks](Engine& e, Transform* parent) -> GameObject& {
-            return BuildGodCard(e, parent, looks.defensiveBackground);
+            return BuildGodCard(e, parent, looks.defensiveBackground, looks.minLabelSize);
         });
     if (!resources.FindTemplate(kGodCardAttackTemplate))
         resources.AddTemplate(kGodCardAttackTemplate, [looks](Engine& e, Transform* parent) -> GameObject& {
-            return BuildGodCard(e, parent, looks.offensiveBackground);
+            return BuildGodCard(e, parent, looks.offensiveBackground, looks.minLabelSize);
         });
 }
 
@@ -183,11 +203,8 @@ void BuildCardPopups(Engine& e, ScreenCanvas& screens) {
     auto& spawn = spawnGo.AddComponent<UnitSpawnPopup>();
     spawn.cardBlueprint = e.resources().FindTemplate(kCardTemplate);
     spawn.cardSpawnParent = &Slots(e, spawnGo, 3, 340).transform();
-    auto& info = Label(e, "InfoText", &spawnGo.transform(), "", 52, kCentre, {0, 380}, {900, 90});
-    info.outline = true;
-    info.set_text("Pick a card");
-    spawn.infoText = info.gameObject();
-    info.gameObject().SetActive(false);
+    // Shown unless the flow hides it (the tutorial's first pick has its own words).
+    spawn.infoText = PopupTitle(e, spawnGo, "Pick a card", -300);
 
     auto& godGo = screen_builders::AddElementObject(screens, ElementKind::Popup, "GodCardsPopup");
     Backdrop(e, godGo);
@@ -196,13 +213,21 @@ void BuildCardPopups(Engine& e, ScreenCanvas& screens) {
     god.cardBlueprintAttack = e.resources().FindTemplate(kGodCardAttackTemplate);
     god.cardParent = &godGo.transform();
     god.cardSpawnParent = &Slots(e, godGo, 2, 420).transform();
+    PopupTitle(e, godGo, "Choose your god's power", -345);
 }
 
 // The hand of kept cards along the bottom of the screen, fanned over four slots; it lies over
 // the panels and under the popups.
 void BuildCardHand(Engine& e, ScreenCanvas& screens) {
-    auto& go = Node(e, "CardHandOverlay", screens.overlayLayer, {0.5f, 0}, {0, 130}, {1080, 440});
+    // High enough that the outer, tilted cards stay whole on the screen.
+    auto& go = Node(e, "CardHandOverlay", screens.overlayLayer, {0.5f, 0}, {0, 300}, {1080, 440});
     auto& hand = go.AddComponent<CardHandOverlay>();
+    // Above the fanned cards, under the go buttons' captions.
+    auto& hint = PictureNode(e, "TapHint", &go.transform(), "label_plate", kCentre, {0, 420}, {560, 76});
+    Label(e, "Text", &hint.transform(), "Tap a card to play it", 38, kCentre, {0, 0}, {520, 60}).outline =
+        true;
+    hand.tapHint = hint.gameObject();
+    hint.gameObject().SetActive(false);
     constexpr int kSlots = 4;
     for (int i = 0; i < kSlots; ++i) {
         const float fromMiddle = static_cast<float>(i) - (kSlots - 1) * 0.5f;

@@ -153,8 +153,12 @@ GameObject& BuildLevelCard(Engine& e, Transform* parent) {
     PictureNode(e, "Lock", &locked.transform(), "icon_lock", {0.5f, 0.6f}, {0, 0}, {120, 120});
     card.unlocked = unlocked;
     card.locked = locked;
-    card.title = &Label(e, "Title", &go.transform(), "", 34, {0.5f, 0}, {0, 70}, {280, 60});
-    card.progress = &Label(e, "Progress", &go.transform(), "", 30, {0.5f, 0}, {0, 25}, {280, 40});
+    // The name fills the dark panel under the picture (two lines for a long one); the progress
+    // is a rimmed line along the picture's lower edge, clear of the name.
+    card.title = &Label(e, "Title", &go.transform(), "", 34, {0.5f, 0}, {0, 68}, {255, 80});
+    card.title->shrinkToFit = 0.75f;
+    card.progress = &Label(e, "Progress", &go.transform(), "", 30, {0.5f, 0}, {0, 138}, {255, 40});
+    card.progress->outline = true;
     auto& enemies = Node(e, "Enemies", &go.transform(), {0.5f, 1}, {0, -30}, {240, 50});
     PictureNode(e, "Skull", &enemies.transform(), "popup_skull", {0.5f, 0.5f}, {0, 0}, {44, 44});
     auto& all = Node(e, "EnemiesAll", &go.transform(), {0.5f, 1}, {0, -30}, {240, 50});
@@ -162,6 +166,20 @@ GameObject& BuildLevelCard(Engine& e, Transform* parent) {
         PictureNode(e, "Skull", &all.transform(), "popup_skull", {0.5f, 0.5f},
                     {static_cast<float>(i - 1) * 56.0f, 0}, {44, 44});
     all.SetActive(false);
+    // A tap on a locked card says what opens it; drags still go to the strip.
+    auto& area = go.AddComponent<engine::Image>();
+    area.color = Color::clear();
+    auto& tap = go.AddComponent<engine::Button>();
+    tap.targetGraphic = &area;
+    engine::Ref<MainLevelElement> ref(card);
+    tap.onClick.AddListener([ref] {
+        if (ref) ref->Tapped();
+    });
+    auto& hint =
+        PictureNode(e, "LockedHint", &go.transform(), "label_plate", {0.5f, 0.6f}, {0, -20}, {280, 110});
+    card.lockedHintText = &Label(e, "Text", &hint.transform(), "", 32, {0.5f, 0.5f}, {0, 0}, {250, 92});
+    card.lockedHint = hint.gameObject();
+    hint.gameObject().SetActive(false);
     return go;
 }
 
@@ -339,7 +357,9 @@ void BuildIngame(Engine& e, ScreenCanvas& s) {
         hud.godIconTable.push_back({type, Art(sprite)});
     hud.fallbackGodIcon = Art("god_0_unknown_head");
 
-    auto& track = Node(e, "IslandTrack", &go.transform(), {1, 0.5f}, {-80, 100}, {60, 1000});
+    // Close to the right edge and slim: clear of the popups' frames and over as little of the
+    // right-hand island as it can be.
+    auto& track = Node(e, "IslandTrack", &go.transform(), {1, 0.5f}, {-34, 100}, {40, 1000});
     Picture(track, "hud_island_track").raycastTarget = false;
     auto& slider = track.AddComponent<engine::Slider>();
     slider.direction = engine::Slider::Direction::BottomToTop;
@@ -350,8 +370,8 @@ void BuildIngame(Engine& e, ScreenCanvas& s) {
     auto& markers = Fill(e, "Markers", &track.transform());
     hud.islandSlider = &slider;
     hud.islandTrackRect = &RectOf(markers);
-    hud.islandMarkerBlueprint = MarkerTemplate("IslandMarker", "hud_island_marker", {70, 70});
-    hud.rewardMarkerBlueprint = MarkerTemplate("RewardMarker", "hud_reward_marker", {100, 100});
+    hud.islandMarkerBlueprint = MarkerTemplate("IslandMarker", "hud_island_marker", {54, 54});
+    hud.rewardMarkerBlueprint = MarkerTemplate("RewardMarker", "hud_reward_marker", {68, 68});
 
     // The banner sits just under the top bar, clear of the info bars over the islands.
     auto& wave = Node(e, "WaveBar", &go.transform(), {0.5f, 1}, {0, -245}, {760, 110});

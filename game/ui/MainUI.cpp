@@ -44,6 +44,19 @@ void MainLevelElement::Setup(int i) {
     if (progress) progress->set_text(i < s ? "Completed!" : "");
     if (unlocked) unlocked->SetActive(i <= s);
     if (locked) locked->SetActive(i > s);
+    if (lockedHint && i <= s) lockedHint->SetActive(false);
+}
+
+void MainLevelElement::Tapped() {
+    if (myIndex <= SelectedLevel() || !lockedHint) return;
+    // Card i opens when level i (counting from 1) is won.
+    if (lockedHintText) lockedHintText->set_text("Win level " + std::to_string(myIndex) + " first");
+    lockedHint->SetActive(true);
+    if (hideHint_.IsRunning()) StopRoutine(hideHint_);
+    engine::Ref<engine::GameObject> hint = lockedHint;
+    hideHint_ = EngineHelper::RunAfterDelay(*this, kHintSeconds, [hint] {
+        if (hint) hint->SetActive(false);
+    });
 }
 
 void MainUI::OnEnable() {

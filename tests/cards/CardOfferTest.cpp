@@ -1,6 +1,9 @@
 #include "game/cards/CardOffer.h"
 
 #include "CardFixtures.h"
+#include "engine/core/Engine.h"
+#include "game/cards/CardCatalogue.h"
+#include "game/data/ContentFolder.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -156,15 +159,35 @@ TEST(CardOfferTest, SameGodTwiceCanOfferTheSameRecordFromBothPools) {
 TEST(CardOfferTest, ShownDescriptionCarriesAPlainCount) {
     struct Case {
         const char* amount;
+        const char* one;
         const char* shown;
     };
-    const Case cases[] = {
-        {"3", "+3 Tanks"}, {"X2", "Tanks"}, {"0", "Tanks"}, {"", "Tanks"}, {"2-4", "Tanks"}};
+    const Case cases[] = {{"3", "", "+3 Tanks"},    {"X2", "", "Tanks"},       {"0", "", "Tanks"},
+                          {"", "", "Tanks"},        {"2-4", "", "Tanks"},      {"1", "", "+1 Tanks"},
+                          {"1", "Tank", "+1 Tank"}, {"2", "Tank", "+2 Tanks"}, {"X1", "Tank", "Tanks"}};
     for (const auto& c : cases) {
         CardBase card;
         card.Description = "Tanks";
+        card.DescriptionOne = c.one;
         card.SpawnAmount = c.amount;
-        EXPECT_EQ(CardDescriptionText(card), c.shown) << c.amount;
+        EXPECT_EQ(CardDescriptionText(card), c.shown) << c.amount << " / " << c.one;
+    }
+}
+
+// The shipped generic cards read in the singular when one soldier joins.
+TEST(CardOfferTest, OneSoldierJoinsInTheSingular) {
+    engine::Engine e(nullptr, 2);
+    auto library = CardCatalogue::Register(e.resources(), DefaultContentDir());
+    ASSERT_TRUE(library);
+    for (const auto& record : library->allCards) {
+        if (!record || record->CardGodType != GodType::Default) continue;
+        CardBase card = *record;
+        card.SpawnAmount = "1";
+        const std::string one = CardDescriptionText(card);
+        EXPECT_EQ(one.find("s join"), std::string::npos) << one;
+        EXPECT_NE(one.find(" joins "), std::string::npos) << one;
+        card.SpawnAmount = "2";
+        EXPECT_NE(CardDescriptionText(card).find("s join "), std::string::npos);
     }
 }
 

@@ -499,21 +499,14 @@ void FrameDrawer::DrawText(const UiDrawItem& item, const Text& text) {
             ? canvas->scaleFactor()
             : static_cast<float>(PictureCache::LadderSize(text.fontSize * actualPerUnit)) / text.fontSize;
     int pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize * rasterPerUnit)));
-    int wrap = static_cast<int>(std::lround(unitsWide * rasterPerUnit));
     Color color = item.color;
-    const TextImage* img = text_.Get(text, pixelSize, wrap, color, frame_);
-    if (!img) return;
     float k = actualPerUnit / rasterPerUnit;
-    // Too many lines for the box: step the size down until they fit (each size stays cached).
+    // Too many lines or too wide a word for the box: step the size down until it fits.
     const int smallest =
         static_cast<int>(std::ceil(static_cast<float>(pixelSize) * std::clamp(text.shrinkToFit, 0.1f, 1.0f)));
-    for (int px = pixelSize; static_cast<float>(img->height) * k > h + 0.5f && px > smallest;) {
-        // Truncated, not rounded, so that every step makes it smaller.
-        px = std::max(smallest, static_cast<int>(static_cast<float>(px) * 0.92f));
-        const TextImage* smaller = text_.Get(text, px, wrap, color, frame_);
-        if (!smaller) break;
-        img = smaller;
-    }
+    const TextImage* img =
+        text_.GetFitted(text, pixelSize, smallest, unitsWide * rasterPerUnit, h / k, color, frame_);
+    if (!img) return;
     float dw = static_cast<float>(img->width) * k, dh = static_cast<float>(img->height) * k;
     float x = 0;
     if (text.alignment == Text::Alignment::Center) x = (w - dw) / 2;

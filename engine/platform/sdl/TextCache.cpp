@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <vector>
 
@@ -85,6 +86,28 @@ const TextImage* TextCache::Get(const Text& text, int pixelSize, int wrapWidth, 
     }
     it->second.lastUsedFrame = frame;
     return it->second.texture ? &it->second : nullptr;
+}
+
+const TextImage* TextCache::GetFitted(const Text& text, int pixelSize, int smallest, float boxWidth,
+                                      float boxHeight, Color color, long long frame, int* usedSize) {
+    const int wrap = static_cast<int>(std::lround(boxWidth));
+    smallest = std::clamp(smallest, 1, pixelSize);
+    auto tooBig = [&](const TextImage& img, int px) {
+        const int rim = text.outline ? std::max(1, px / 12) : 0;
+        return static_cast<float>(img.height) > boxHeight + 0.5f ||
+               static_cast<float>(img.width - 2 * rim) > boxWidth + 0.5f;
+    };
+    int px = pixelSize;
+    const TextImage* img = Get(text, px, wrap, color, frame);
+    while (img && px > smallest && tooBig(*img, px)) {
+        // Truncated, not rounded, so that every step makes it smaller.
+        px = std::max(smallest, static_cast<int>(static_cast<float>(px) * 0.92f));
+        const TextImage* smaller = Get(text, px, wrap, color, frame);
+        if (!smaller) break;
+        img = smaller;
+    }
+    if (usedSize) *usedSize = px;
+    return img;
 }
 
 void TextCache::Trim(long long frame, long long idle) {

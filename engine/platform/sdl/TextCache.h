@@ -44,6 +44,11 @@ class TextCache {
     // no wrapping), its plain runs in `color` (alpha is left to the drawing). Null for an
     // empty label or when no font is open.
     const TextImage* Get(const Text& text, int pixelSize, int wrapWidth, Color color, long long frame);
+    // The picture of `text` in a box of `boxWidth` x `boxHeight` pixels, wrapped at the box's
+    // width: at `pixelSize`, or smaller down to `smallest` while its lines are too tall or a
+    // word too wide for the box (the outline's rim may stand out). `usedSize` gets the size used.
+    const TextImage* GetFitted(const Text& text, int pixelSize, int smallest, float boxWidth, float boxHeight,
+                               Color color, long long frame, int* usedSize = nullptr);
     // Drops textures not used for `idleFrames` frames, then the least lately used while more
     // than kMaxLabels or over budget are held.
     void Trim(long long frame, long long idleFrames = kIdleFrames);
