@@ -1,3 +1,4 @@
+#include "data/ReturningPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/ui/RectTransform.h"
@@ -52,8 +53,9 @@ const engine::Text* ShownLabel(engine::GameObject& go, const std::string& text) 
 TEST(CardOfferScreen, EveryOfferSaysWhatIsChosenClearOfItsCards) {
     engine::MemoryStore store;
     SaveStore::Scope saveScope{store};
-    PlayerData::Tutorials::ShouldSelectIntroCard().set_value(false);
-    engine::Engine engine(nullptr, 1);
+    ReturningPlayer returning;
+    TutorialDone tutorialDone;
+    engine::Engine engine(nullptr, 4);
     AutoPlayer player(engine);
     RegisterGameScenes(engine);
     engine.LoadSceneNow(kLoaderSceneIndex);
@@ -101,7 +103,7 @@ TEST(CardOfferScreen, EveryOfferSaysWhatIsChosenClearOfItsCards) {
         }
     }
     EXPECT_GE(offers, 3) << "the two opening picks and one after a won island at least";
-    EXPECT_GE(godOffers, 1) << "seed 1 unlocks the god's skill in its first level";
+    EXPECT_GE(godOffers, 1) << "seed 4 is offered god cards in its first level";
 }
 
 } // namespace

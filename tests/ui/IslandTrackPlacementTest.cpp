@@ -1,3 +1,4 @@
+#include "data/ReturningPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/ui/RectTransform.h"
@@ -29,6 +30,8 @@ std::pair<float, float> Across(const engine::Transform& t) {
 TEST(IslandTrackPlacement, TheTrackAndItsMarkersClearThePausePopup) {
     engine::MemoryStore store;
     SaveStore::Scope scope{store};
+    // The HUD at rest: a fresh save would be sliding it in for its first level.
+    ReturningPlayer returning;
     engine::Engine engine(nullptr, 3);
     RegisterGameScenes(engine);
     engine.LoadSceneNow(kMainSceneIndex);

@@ -1,3 +1,4 @@
+#include "data/ReturningPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/ui/EventSystem.h"
@@ -38,6 +39,8 @@ class LockedLevelHintTest : public ::testing::Test {
 
     engine::MemoryStore store_;
     SaveStore::Scope scope_{store_};
+    // No tutorial step dims the menu.
+    TutorialDone tutorialDone_;
     engine::Engine engine_{nullptr, 3};
     MainUI* menu_ = nullptr;
 };
