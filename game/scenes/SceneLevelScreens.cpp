@@ -64,6 +64,10 @@ void SceneLevelScreens::OpenLevelPanel() {
 }
 
 void SceneLevelScreens::OpenPopup(Popup popup, Callback onClose) {
+    // Cards still held can no longer be played once the level is decided: the hand goes with the
+    // rest of the level's screens (the next level builds its scene again).
+    if ((popup == Popup::Victory || popup == Popup::GameOver) && CardHandOverlay::HasInstance())
+        CardHandOverlay::Instance()->gameObject().SetActive(false);
     if (CanvasController::HasInstance()) CanvasController::Open(PopupOf(popup), std::move(onClose));
 }
 

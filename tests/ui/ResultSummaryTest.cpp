@@ -6,6 +6,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "game/battle/GameManager.h"
+#include "game/cards/CardHandOverlay.h"
 #include "game/data/Analytics.h"
 #include "game/data/GameData.h"
 #include "game/data/PlayerData.h"
@@ -126,6 +127,9 @@ TEST(ResultSummary, TheVictoryNamesTheLevelSumsUpWhatItEarnedAndStandsAloneOverT
     }
     ASSERT_NE(CombatStatusBar::Instance(), nullptr);
     EXPECT_FALSE(CombatStatusBar::Instance()->gameObject().activeInHierarchy());
+    // Nor the cards still held, which can no longer be played.
+    ASSERT_TRUE(CardHandOverlay::HasInstance());
+    EXPECT_FALSE(CardHandOverlay::Instance()->gameObject().activeInHierarchy());
 }
 
 TEST(ResultSummary, TheDefeatSumsUpTheLevelAndRetryPlaysTheSameLevelAgainAtOnce) {
