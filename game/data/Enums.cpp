@@ -20,6 +20,14 @@ const char* GodTypeName(Enums::GodType type) {
     return "?";
 }
 
+std::optional<Enums::GodType> GodTypeFromName(std::string_view name) {
+    for (int i = 0; i < Enums::kGodTypeCount; ++i) {
+        const auto god = static_cast<Enums::GodType>(i);
+        if (name == GodTypeName(god)) return god;
+    }
+    return std::nullopt;
+}
+
 const char* UnitClassName(Enums::UnitClassType type) {
     switch (type) {
     case Enums::UnitClassType::Tank:

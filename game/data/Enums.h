@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 // The game's shared enumerations. Saved data and designer records store them as these integers.
 struct Enums {
     // What an in-battle card does.
@@ -52,5 +55,7 @@ enum class UnitLevel : int { Level1 = 0, Level2 = 1 };
 
 // Names of the values, for log lines and the lab.
 const char* GodTypeName(Enums::GodType type);
+// The god whose name that is ("GodOfMagic", "Default"); none for any other text.
+std::optional<Enums::GodType> GodTypeFromName(std::string_view name);
 const char* UnitClassName(Enums::UnitClassType type);
 const char* UnitStateName(Enums::UnitState state);

@@ -15,12 +15,9 @@ namespace {
 bool ReadGod(const ContentNode& node, Enums::GodType& out) {
     std::string name;
     node.Read("godType", name);
-    for (int i = 1; i < Enums::kGodTypeCount; ++i) {
-        const auto god = static_cast<Enums::GodType>(i);
-        if (name == GodTypeName(god)) {
-            out = god;
-            return true;
-        }
+    if (auto god = GodTypeFromName(name); god && *god != Enums::GodType::Default) {
+        out = *god;
+        return true;
     }
     node.Warn("godType", name.empty() ? "missing" : "unknown god " + ContentNode::Quote(name),
               "entry left out");

@@ -12,12 +12,9 @@ constexpr const char* kAsset = "GodMilestones";
 bool ReadGod(const engine::content::ContentNode& step, Enums::GodType& out) {
     std::string name = GodTypeName(out);
     step.Read("unlocksGod", name);
-    for (int i = 0; i < Enums::kGodTypeCount; ++i) {
-        const auto god = static_cast<Enums::GodType>(i);
-        if (name == GodTypeName(god)) {
-            out = god;
-            return true;
-        }
+    if (auto god = GodTypeFromName(name)) {
+        out = *god;
+        return true;
     }
     step.Warn("unlocksGod", "unknown god " + engine::content::ContentNode::Quote(name), "milestone left out");
     return false;
