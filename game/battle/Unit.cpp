@@ -620,6 +620,12 @@ void Unit::ApplyHealing(UnitBase* target) {
     if (Unit* s = target->AsUnit()) s->TouchHpBar();
 }
 
+void Unit::GreetAsNewcomer() {
+    combatant_looks::FlashAll(flash.get(), spriteRenderers);
+    TextOverlayManager::ShowOverlayText(&gameObject(), "JOINED", combat_text::kHealColor, 1.2f, 5, true,
+                                        false);
+}
+
 // ---- being hit ------------------------------------------------------------------------------
 
 void Unit::TakeDamage(UnitBase* theAttacker, float amount, bool critical) {

@@ -141,6 +141,8 @@ class Unit : public UnitBase {
     // Looks.
     void UpdateHpBar();
     void TouchHpBar() override;
+    // A soldier a played card brought in: a flash and a "JOINED" text over it.
+    void GreetAsNewcomer();
     void PlayHitSquash();
     void SetBody(const std::vector<engine::SpritePtr>& aBody);
     void Upgrade(Enums::GodType godType = Enums::GodType::GodOfWar);

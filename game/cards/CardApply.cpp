@@ -2,6 +2,7 @@
 #include "game/battle/GameManager.h"
 #include "game/battle/God.h"
 #include "game/battle/Island.h"
+#include "game/battle/Unit.h"
 #include "game/battle/UnitManager.h"
 #include "game/cards/CardBase.h"
 #include "game/cards/SpawnAmount.h"
@@ -17,8 +18,15 @@ void Spawn(int count, const CardUnitBlueprint& bp, int level, Enums::GodType loo
         engine::Log::Warning("Spawn card without a soldier template: nothing spawns");
         return;
     }
-    um->SpawnUnits(count, bp.blueprint, gm->UnitsParent.get(), gm->currentIsland(), UnitBase::Team::Player,
+    Island* island = gm->currentIsland();
+    size_t before = island ? island->UnitsOnIsland.size() : 0;
+    um->SpawnUnits(count, bp.blueprint, gm->UnitsParent.get(), island, UnitBase::Team::Player,
                    engine::Color::white(), level, look, true);
+    if (!island) return;
+    // The player sees who the card brought: every newcomer flashes and says so.
+    for (size_t i = before; i < island->UnitsOnIsland.size(); ++i)
+        if (UnitBase* newcomer = island->UnitsOnIsland[i].get())
+            if (Unit* unit = newcomer->AsUnit()) unit->GreetAsNewcomer();
 }
 
 } // namespace

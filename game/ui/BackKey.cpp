@@ -6,6 +6,7 @@
 #include "game/ui/CanvasController.h"
 #include "game/ui/FlowPopups.h"
 #include "game/ui/IngameUI.h"
+#include "game/ui/TutorialUI.h"
 
 namespace {
 
@@ -33,6 +34,8 @@ bool BackKey::GoBack() {
     auto* c = CanvasController::HasInstance() ? CanvasController::Instance() : nullptr;
     // Taps wait for a screen's motion to end; so does the key.
     if (!c || CanvasController::AnimationCount() > 0) return false;
+    // A tutorial step's dim covers every popup: the step is answered (or skipped) first.
+    if (TutorialUI::ShownStep() != TutorialUI::TutorialStep::None) return false;
     if (IsOpen(c->popups, CanvasController::NameOf(Popups::Pause))) {
         auto* pause = CanvasController::GetPopup<PausePopup>();
         if (!pause) return false;

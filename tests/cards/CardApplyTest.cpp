@@ -1,7 +1,10 @@
 #include "CardSceneFixture.h"
 #include "engine/core/Log.h"
 #include "game/battle/God.h"
+#include "game/feedback/SimpleFlash.h"
 #include "game/feedback/TextOverlayManager.h"
+
+#include <algorithm>
 
 using namespace cards_test;
 using engine::LogCapture;
@@ -51,6 +54,29 @@ TEST_F(CardSceneTest, CountSpawnsAtTheCardsLevel) {
         EXPECT_EQ(t->myLevel, 0);
     for (auto* h : healers)
         EXPECT_EQ(h->myLevel, 1);
+}
+
+TEST_F(CardSceneTest, SoldiersACardBringsFlashAndSayTheyJoined) {
+    Spawn(UnitClassType::Tank, 1);
+    Unit* veteran = PlayerSoldiers(UnitClassType::Tank).front();
+    auto* overlays = TextOverlayManager::Instance();
+    overlays->ClearRequests();
+    SpawnCard(UnitClassType::Tank, "2").Apply({});
+    auto tanks = PlayerSoldiers(UnitClassType::Tank);
+    ASSERT_EQ(tanks.size(), 3u);
+    std::vector<const engine::GameObject*> greeted;
+    for (const auto& text : overlays->requests().items())
+        if (text.message == "JOINED") greeted.push_back(text.target.get());
+    ASSERT_EQ(greeted.size(), 2u);
+    for (Unit* t : tanks) {
+        bool isNew = t != veteran;
+        EXPECT_EQ(std::count(greeted.begin(), greeted.end(), &t->gameObject()), isNew ? 1 : 0);
+        ASSERT_TRUE(t->flash && t->flash->flashMaterial);
+        for (const auto& r : t->spriteRenderers)
+            if (r) {
+                EXPECT_EQ(r->material == t->flash->flashMaterial, isNew);
+            }
+    }
 }
 
 TEST_F(CardSceneTest, BuffMultipliesEveryoneOnTheIslandAndShowsItsText) {

@@ -1,6 +1,7 @@
 #include "data/ReturningPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -15,6 +16,7 @@
 #include "game/data/SaveStore.h"
 #include "game/scenes/GameContent.h"
 #include "game/scenes/GameScenes.h"
+#include "game/ui/BackKey.h"
 #include "game/ui/BottomBarUI.h"
 #include "game/ui/CanvasController.h"
 #include "game/ui/IngameUI.h"
@@ -162,6 +164,12 @@ TEST(Tutorial, TheFirstIslandsStepComesASecondLaterOverTheGoButtonAndIsDoneByGoi
     ASSERT_TRUE(GameManager::Instance()->IsChoosingIsland());
     EXPECT_FALSE(GameRun::Shown(overlay)) << "not at once";
     run.engine.RunSeconds(1.2f);
+    ASSERT_TRUE(GameRun::Shown(overlay));
+    // Escape would open the pause under the dim, out of reach: the step is answered first.
+    run.engine.GetSystem<engine::Input>().PressKey(BackKey::kKey);
+    run.engine.RunSeconds(0.5f);
+    EXPECT_FALSE(GameRun::Shown(CanvasController::Find(
+        CanvasController::Instance()->popups, CanvasController::NameOf(CanvasController::Popups::Pause))));
     ASSERT_TRUE(GameRun::Shown(overlay));
     engine::GameObject* target = TutorialUI::HighlightedControl();
     ASSERT_NE(target, nullptr);
