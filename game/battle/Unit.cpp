@@ -622,7 +622,7 @@ void Unit::ApplyHealing(UnitBase* target) {
 
 void Unit::GreetAsNewcomer() {
     combatant_looks::FlashAll(flash.get(), spriteRenderers);
-    TextOverlayManager::ShowOverlayText(&gameObject(), "JOINED", combat_text::kHealColor, 1.2f, 5, true,
+    TextOverlayManager::ShowOverlayText(&gameObject(), "JOINED", combat_text::kHealColor, 2.5f, 5, true,
                                         false);
 }
 

@@ -53,7 +53,9 @@ CardOffer ComposeOffer(CardSelectionPlace setup, const OfferSources& sources, in
 
 std::string CardDescriptionText(const CardBase& card) {
     const auto& amount = card.SpawnAmount;
-    if (!amount.empty() && !Contains(amount, '-') && !Contains(amount, 'X')) {
+    // Only soldiers are counted: a buff keeps the default amount of one and no "+1" of its own.
+    if (card.EffectType == Enums::CardEffectType::Spawn && !amount.empty() && !Contains(amount, '-') &&
+        !Contains(amount, 'X')) {
         if (auto n = ParseWholeNumber(amount); n && *n > 0)
             return "+" + amount + " " +
                    (*n == 1 && !card.DescriptionOne.empty() ? card.DescriptionOne : card.Description);

@@ -172,6 +172,11 @@ TEST(CardOfferTest, ShownDescriptionCarriesAPlainCount) {
         card.SpawnAmount = c.amount;
         EXPECT_EQ(CardDescriptionText(card), c.shown) << c.amount << " / " << c.one;
     }
+    // A buff or an upgrade keeps the default amount of one: it reads without a count.
+    CardBase buff;
+    buff.EffectType = CardEffectType::Buff;
+    buff.Description = "Strengthens everyone on the island";
+    EXPECT_EQ(CardDescriptionText(buff), "Strengthens everyone on the island");
 }
 
 // The shipped generic cards read in the singular when one soldier joins.
