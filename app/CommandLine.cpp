@@ -16,6 +16,7 @@
 #include "game/scenes/GameScenes.h"
 
 #include <CLI/CLI.hpp>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <malloc.h>
@@ -184,6 +185,7 @@ int RunWindow(const Options& o) {
         return !player || o.levels <= 0 || static_cast<int>(player->levels().size()) < o.levels;
     };
     long long steps = 0;
+    const auto started = std::chrono::steady_clock::now();
     while (!engine.quitRequested() && framesLeft() && levelsLeft()) {
         StepFrame(engine, recorder.get());
         if (player && !player->softlocked()) player->Tick();
@@ -191,7 +193,12 @@ int RunWindow(const Options& o) {
         if (++steps % kTrimEverySteps == 0) malloc_trim(0);
     }
     if (recorder) recorder->Finish();
-    if (!o.screenshot.empty() && window->stats().screenshotsWritten == 0) return 1;
+    const auto& stats = window->stats();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    engine::Log::Info("Window: " + std::to_string(stats.frames) + " game frames and " +
+                      std::to_string(stats.shownFrames) + " shown in " + std::to_string(wall) +
+                      " s; game clock " + std::to_string(engine.time().realtimeSinceStartup()) + " s");
+    if (!o.screenshot.empty() && stats.screenshotsWritten == 0) return 1;
     return player && player->softlocked() ? 3 : 0;
 }
 

@@ -86,6 +86,11 @@ bool ReadEvent(const json& j, ReplayFile& f, std::string& error) {
     }
     if (type == "end") {
         f.endFrame = frame;
+        if (j.contains("stateHash")) {
+            uint64_t hash = 0;
+            if (!Field(j, "stateHash", hash, error)) return false;
+            f.endStateHash = hash;
+        }
         return true;
     }
     ReplayFile::Event e;
@@ -137,8 +142,8 @@ std::string ReplayFile::EventLine(const Event& e) {
     return j.dump();
 }
 
-std::string ReplayFile::EndLine(int frame) {
-    return json{{"type", "end"}, {"frame", frame}}.dump();
+std::string ReplayFile::EndLine(int frame, uint64_t stateHash) {
+    return json{{"type", "end"}, {"frame", frame}, {"stateHash", stateHash}}.dump();
 }
 
 std::optional<ReplayFile> ReplayFile::Parse(const std::string& text, std::string& error) {

@@ -28,13 +28,15 @@ struct ReplayFile {
     std::string content;
     std::vector<engine::StoreEntry> save;
     std::vector<Event> events;
-    // The last game frame of the session; none when it did not close normally.
+    // The last game frame of the session and the combat state then; none when it did not close
+    // normally.
     std::optional<int> endFrame;
+    std::optional<uint64_t> endStateHash;
 
     // The header line and the lines of single events, as written.
     std::string HeaderLine() const;
     static std::string EventLine(const Event& e);
-    static std::string EndLine(int frame);
+    static std::string EndLine(int frame, uint64_t stateHash);
 
     // Reads a whole file; none, with `error` naming the line and what is wrong with it, when the
     // file cannot be read or is damaged.

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
+#include "game/devtools/AutoPlayer.h"
 #include "game/devtools/ScenePath.h"
 
 SessionRecorder::SessionRecorder(engine::Engine& engine, const std::string& path, const ReplayFile& header)
@@ -56,5 +57,5 @@ void SessionRecorder::AfterFrame() {
 void SessionRecorder::Finish() {
     if (finished_) return;
     finished_ = true;
-    Write(ReplayFile::EndLine(engine_.time().frameCount()));
+    Write(ReplayFile::EndLine(engine_.time().frameCount(), CombatStateHash(engine_)));
 }

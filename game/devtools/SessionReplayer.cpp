@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
+#include "game/devtools/AutoPlayer.h"
 #include "game/devtools/ScenePath.h"
 
 #include <algorithm>
@@ -82,8 +83,15 @@ void SessionReplayer::AfterFrame() {
         }
         return;
     }
-    if (expected && frame >= expected->frame)
+    if (expected && frame >= expected->frame) {
         Part(expected->level, expected->frame, "the recording's level ends here, the replay's does not");
+        return;
+    }
+    // A session closed in the middle of a level is compared where it closed.
+    if (frame == lastFrame_ && file_.endStateHash && CombatStateHash(engine_) != *file_.endStateHash)
+        Part(CurrentLevel(), frame,
+             "the session ends with stateHash " + std::to_string(CombatStateHash(engine_)) +
+                 " where the recording has " + std::to_string(*file_.endStateHash));
 }
 
 bool SessionReplayer::done() const {

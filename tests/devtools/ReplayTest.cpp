@@ -98,6 +98,19 @@ TEST(Replay, ARecordedSessionOfTheBuiltInPlayerReplaysToTheSameLevelEnds) {
     EXPECT_NE(parted.output.find("at level 1, frame " + std::to_string(firstEnd)), std::string::npos)
         << parted.output;
 
+    // A session that closed in another state than the recording's, with every level the same.
+    auto lastState = lines;
+    auto endLine = nlohmann::json::parse(lastState.back());
+    endLine["stateHash"] = endLine["stateHash"].get<uint64_t>() ^ 1;
+    lastState.back() = endLine.dump();
+    WriteLines(dir / "e.jsonl", lastState);
+    const auto closed = RunCommand(Pantheon("--replay " + dir / "e.jsonl" + " --headless"));
+    EXPECT_EQ(closed.exitCode, 1) << closed.output;
+    EXPECT_NE(closed.output.find("at level 3, frame " + std::to_string(endLine["frame"].get<int>()) +
+                                 ": the session ends with stateHash"),
+              std::string::npos)
+        << closed.output;
+
     // A tap that never happened in the game replayed: a control that is not there.
     auto ghost = lines;
     ghost.insert(ghost.begin() + 1, R"({"type":"tap","frame":20,"path":"Canvas/NoSuchButton"})");
@@ -158,7 +171,7 @@ TEST(Replay, AFileReadBackHoldsWhatWasWritten) {
     ReplayFile::Event end{ReplayFile::Event::Kind::Level, 900, "", 2, "defeat", 18446744073709551557ull};
     for (auto& e : {tap, key, end})
         text += ReplayFile::EventLine(e) + "\n";
-    text += ReplayFile::EndLine(903) + "\n";
+    text += ReplayFile::EndLine(903, 42) + "\n";
     std::string error;
     const auto back = ReplayFile::Parse(text, error);
     ASSERT_TRUE(back) << error;
@@ -172,6 +185,7 @@ TEST(Replay, AFileReadBackHoldsWhatWasWritten) {
     EXPECT_EQ(back->events[2].stateHash, end.stateHash) << "all 64 bits";
     EXPECT_EQ(back->events[2].result, "defeat");
     EXPECT_EQ(back->endFrame, 903);
+    EXPECT_EQ(back->endStateHash, 42u);
 }
 
 // Names shared by siblings are told apart by their place; a path finds back the very object.
