@@ -203,7 +203,7 @@ int RunWindow(const Options& o) {
 }
 
 int RunGame(const Options& o) {
-    if (!o.replay.empty()) return ReplaySession(o.replay, o.headless);
+    if (!o.replay.empty()) return ReplaySession(o.replay, o.headless, o.speed);
     return o.headless ? RunHeadless(o) : RunWindow(o);
 }
 

@@ -36,7 +36,7 @@ void LoadSave(engine::KeyValueStore& store, const ReplayFile& file) {
 
 } // namespace
 
-int ReplaySession(const std::string& path, bool headless) {
+int ReplaySession(const std::string& path, bool headless, int speed) {
     std::string error;
     const auto file = ReplayFile::Read(path, error);
     if (!file) {
@@ -45,6 +45,7 @@ int ReplaySession(const std::string& path, bool headless) {
     }
     engine::MemoryStore store;
     LoadSave(store, *file);
+    if (speed > 0) store.SetInt("PlayerData:gameSpeed", speed);
     SaveStore::Scope saveScope(store);
     RecordingAnalytics analytics;
     Analytics::Scope analyticsScope(analytics);

@@ -59,7 +59,7 @@ void IngameUI::OnEnable() {
 void IngameUI::OnDisable() {
     UI_Panel::OnDisable();
     // The menus and everything after the level run at the normal speed.
-    if (engine::Engine* e = engine::Engine::Current()) e->set_framesPerShownFrame(1);
+    engine().set_framesPerShownFrame(1);
 }
 
 void IngameUI::SetSpeed(int speed) {
@@ -252,6 +252,8 @@ void IngameUI::PauseGame() {
 }
 
 void IngameUI::HideForResult() {
+    // The result is read at the normal pace; the saved speed comes back with the next level.
+    engine().set_framesPerShownFrame(1);
     _islandSliderTween.Kill();
     if (waveBarCanvas) engine::Tween::KillTweensOf(waveBarCanvas->gameObject());
     for (engine::Transform* child : transform().children())

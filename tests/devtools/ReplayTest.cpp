@@ -153,6 +153,11 @@ TEST(Replay, ADamagedRecordingIsAClearErrorWithExitTwo) {
         EXPECT_NE(run.output.find("is damaged: "), std::string::npos) << run.output;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
     }
+    const auto unwritable = RunCommand(Pantheon("--headless --frames 5 --save " + dir / "u.db" +
+                                                " --record " + dir / "no/such/folder/r.jsonl"));
+    EXPECT_EQ(unwritable.exitCode, 2);
+    EXPECT_NE(unwritable.output.find("Could not write the recording to"), std::string::npos)
+        << unwritable.output;
     const auto missing = RunCommand(Pantheon("--replay " + dir / "none.jsonl" + " --headless"));
     EXPECT_EQ(missing.exitCode, 2);
     EXPECT_NE(missing.output.find("cannot be read"), std::string::npos) << missing.output;

@@ -206,6 +206,10 @@ TEST(IngameUI, ALevelStartsAtTheSavedSpeedAndTheMenusAtOne) {
         h.Open();
         EXPECT_EQ(h.rig.e.framesPerShownFrame(), c.applied);
         EXPECT_EQ(h.label->text(), std::to_string(c.applied) + "\u00d7");
+        h.hud.HideForResult();
+        EXPECT_EQ(h.rig.e.framesPerShownFrame(), 1) << "the result popup plays at the normal speed";
+        EXPECT_EQ(h.store.GetInt("PlayerData:gameSpeed", 0), c.saved) << "and the choice stays saved";
+        h.hud.SetSpeed(c.applied);
         h.hud.gameObject().SetActive(false);
         EXPECT_EQ(h.rig.e.framesPerShownFrame(), 1) << "the menus run at the normal speed";
     }
