@@ -16,6 +16,8 @@ const char* KindName(ReplayFile::Event::Kind k) {
         return "key";
     case ReplayFile::Event::Kind::Level:
         return "level";
+    case ReplayFile::Event::Kind::Check:
+        return "check";
     }
     return "tap";
 }
@@ -106,6 +108,9 @@ bool ReadEvent(const json& j, ReplayFile& f, std::string& error) {
         if (!Field(j, "level", e.level, error) || !Field(j, "result", e.result, error) ||
             !Field(j, "stateHash", e.stateHash, error))
             return false;
+    } else if (type == "check") {
+        e.kind = ReplayFile::Event::Kind::Check;
+        if (!Field(j, "stateHash", e.stateHash, error)) return false;
     } else {
         error = "an unknown line type \"" + type + "\"";
         return false;
@@ -136,6 +141,9 @@ std::string ReplayFile::EventLine(const Event& e) {
     case Event::Kind::Level:
         j["level"] = e.level;
         j["result"] = e.result;
+        j["stateHash"] = e.stateHash;
+        break;
+    case Event::Kind::Check:
         j["stateHash"] = e.stateHash;
         break;
     }

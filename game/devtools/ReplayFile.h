@@ -8,20 +8,25 @@
 
 // A recorded session, one JSON object a line: a header (the seed, the options that change the
 // game and the starting save's values), then every tap, key press and level end in frame order,
-// and an end line when the session closed normally.
+// a check of the combat state every few seconds (so a replay that parts is caught near where it
+// does), and an end line when the session closed normally.
 struct ReplayFile {
     // One thing that happened on a game frame.
     struct Event {
-        enum class Kind { Tap, Key, Level };
+        enum class Kind { Tap, Key, Level, Check };
         Kind kind = Kind::Tap;
         int frame = 0;
         // Tap: the scene path of the control the tap reached. Key: the key's name.
         std::string target;
         // Level: its number, its result ("victory" or "defeat") and the combat state then.
+        // Check: the combat state only.
         int level = 0;
         std::string result;
         uint64_t stateHash = 0;
     };
+
+    // Game frames between two checks of the combat state.
+    static constexpr int kCheckEveryFrames = 300;
 
     uint64_t seed = 1;
     // The content folder the session played with ("" for the default).

@@ -43,6 +43,13 @@ void SessionRecorder::AfterFrame() {
             e.target = key;
             Write(ReplayFile::EventLine(e));
         }
+    if (frame % ReplayFile::kCheckEveryFrames == 0) {
+        ReplayFile::Event e;
+        e.kind = ReplayFile::Event::Kind::Check;
+        e.frame = frame;
+        e.stateHash = CombatStateHash(engine_);
+        Write(ReplayFile::EventLine(e));
+    }
     if (auto end = levels_.AfterFrame(engine_)) {
         ReplayFile::Event e;
         e.kind = ReplayFile::Event::Kind::Level;

@@ -25,6 +25,7 @@ SessionReplayer::SessionReplayer(engine::Engine& engine, const ReplayFile& file)
     tapAt_ = Next(file_, 0, Kind::Tap);
     keyAt_ = Next(file_, 0, Kind::Key);
     levelAt_ = Next(file_, 0, Kind::Level);
+    checkAt_ = Next(file_, 0, Kind::Check);
 }
 
 int SessionReplayer::CurrentLevel() const {
@@ -62,6 +63,16 @@ void SessionReplayer::BeforeFrame() {
 void SessionReplayer::AfterFrame() {
     if (parting_) return;
     const int frame = engine_.time().frameCount();
+    if (checkAt_ < file_.events.size() && file_.events[checkAt_].frame <= frame) {
+        const uint64_t hash = CombatStateHash(engine_);
+        if (hash != file_.events[checkAt_].stateHash) {
+            Part(CurrentLevel(), frame,
+                 "the combat state has stateHash " + std::to_string(hash) + " where the recording has " +
+                     std::to_string(file_.events[checkAt_].stateHash));
+            return;
+        }
+        checkAt_ = Next(file_, checkAt_ + 1, Kind::Check);
+    }
     const ReplayFile::Event* expected = levelAt_ < file_.events.size() ? &file_.events[levelAt_] : nullptr;
     if (auto end = levels_.AfterFrame(engine_)) {
         if (!expected) {

@@ -7,7 +7,8 @@
 #include <string>
 
 // Plays a recorded session's taps and key presses on the frames they were made, and compares
-// every level's end (its frame, result and combat state) with the recording.
+// every level's end (its frame, result and combat state) and every check of the combat state
+// with the recording.
 class SessionReplayer {
   public:
     // Where the replay first parts from the recording.
@@ -37,7 +38,7 @@ class SessionReplayer {
 
     engine::Engine& engine_;
     const ReplayFile& file_;
-    size_t tapAt_ = 0, keyAt_ = 0, levelAt_ = 0;
+    size_t tapAt_ = 0, keyAt_ = 0, levelAt_ = 0, checkAt_ = 0;
     int levelsMatched_ = 0;
     int lastFrame_ = 0;
     std::optional<Parting> parting_;

@@ -98,6 +98,28 @@ TEST(Replay, ARecordedSessionOfTheBuiltInPlayerReplaysToTheSameLevelEnds) {
     EXPECT_NE(parted.output.find("at level 1, frame " + std::to_string(firstEnd)), std::string::npos)
         << parted.output;
 
+    // A fight that goes otherwise is caught at the first check of the combat state after it parts,
+    // long before its level ends.
+    auto drifted = lines;
+    int checked = 0;
+    for (auto& line : drifted) {
+        auto j = nlohmann::json::parse(line);
+        if (j["type"] != "check" || j["frame"].get<int>() < 900) continue;
+        checked = j["frame"].get<int>();
+        j["stateHash"] = j["stateHash"].get<uint64_t>() ^ 4;
+        line = j.dump();
+        break;
+    }
+    ASSERT_GT(checked, 0) << "no check of the combat state in the recording";
+    ASSERT_LT(checked, firstEnd);
+    WriteLines(dir / "c.jsonl", drifted);
+    const auto drift = RunCommand(Pantheon("--replay " + dir / "c.jsonl" + " --headless"));
+    EXPECT_EQ(drift.exitCode, 1) << drift.output;
+    EXPECT_NE(drift.output.find("at level 1, frame " + std::to_string(checked) +
+                                ": the combat state has stateHash"),
+              std::string::npos)
+        << drift.output;
+
     // A session that closed in another state than the recording's, with every level the same.
     auto lastState = lines;
     auto endLine = nlohmann::json::parse(lastState.back());
@@ -141,6 +163,7 @@ TEST(Replay, ADamagedRecordingIsAClearErrorWithExitTwo) {
         {{header, R"({"type":"key","frame":9,"key":"escape"})", R"({"type":"key","frame":4,"key":"escape"})"},
          "line 3: frame 4 comes after frame 9"},
         {{header, R"({"type":"level","frame":9,"level":1,"result":"victory"})"}, "line 2: no \"stateHash\""},
+        {{header, R"({"type":"check","frame":300})"}, "line 2: no \"stateHash\""},
         {{header, R"({"type":"end","frame":9})", R"({"type":"key","frame":10,"key":"h"})"},
          "line 3: a line after the end"},
         {{header, "{\"type\":\"tap\",\"frame\":3,\"path\":\"Canvas/Pa"}, "line 2: not a JSON object"},
@@ -174,7 +197,8 @@ TEST(Replay, AFileReadBackHoldsWhatWasWritten) {
     ReplayFile::Event tap{ReplayFile::Event::Kind::Tap, 7, "Canvas/Panels/Main/StartLevelButton", 0, "", 0};
     ReplayFile::Event key{ReplayFile::Event::Kind::Key, 9, "escape", 0, "", 0};
     ReplayFile::Event end{ReplayFile::Event::Kind::Level, 900, "", 2, "defeat", 18446744073709551557ull};
-    for (auto& e : {tap, key, end})
+    ReplayFile::Event check{ReplayFile::Event::Kind::Check, 600, "", 0, "", 77};
+    for (auto& e : {tap, key, check, end})
         text += ReplayFile::EventLine(e) + "\n";
     text += ReplayFile::EndLine(903, 42) + "\n";
     std::string error;
@@ -184,11 +208,13 @@ TEST(Replay, AFileReadBackHoldsWhatWasWritten) {
     EXPECT_EQ(back->content, f.content);
     ASSERT_EQ(back->save.size(), 3u);
     EXPECT_EQ(back->save[2].value, "{\"list\":[]}");
-    ASSERT_EQ(back->events.size(), 3u);
+    ASSERT_EQ(back->events.size(), 4u);
     EXPECT_EQ(back->events[0].target, tap.target);
     EXPECT_EQ(back->events[1].kind, ReplayFile::Event::Kind::Key);
-    EXPECT_EQ(back->events[2].stateHash, end.stateHash) << "all 64 bits";
-    EXPECT_EQ(back->events[2].result, "defeat");
+    EXPECT_EQ(back->events[2].kind, ReplayFile::Event::Kind::Check);
+    EXPECT_EQ(back->events[2].stateHash, 77u);
+    EXPECT_EQ(back->events[3].stateHash, end.stateHash) << "all 64 bits";
+    EXPECT_EQ(back->events[3].result, "defeat");
     EXPECT_EQ(back->endFrame, 903);
     EXPECT_EQ(back->endStateHash, 42u);
 }
