@@ -1,17 +1,22 @@
 #include "app/CommandLine.h"
 
 #include "app/DemoFight.h"
+#include "app/SessionReplay.h"
 #include "app/Subcommands.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "game/battle/UnitTemplates.h"
+#include "game/data/PlayerData.h"
 #include "game/data/SaveSession.h"
+#include "game/data/SaveStore.h"
 #include "game/devtools/AutoPlayer.h"
+#include "game/devtools/SessionRecorder.h"
 #include "game/scenes/GameContent.h"
 #include "game/scenes/GameScenes.h"
 
 #include <CLI/CLI.hpp>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <malloc.h>
@@ -38,7 +43,15 @@ struct Options {
     int frames = 0;
     std::string logLevel = "warning";
     std::string demo;
+    int speed = 0; // 0: the saved battle speed
+    std::string record;
+    std::string replay;
 };
+
+// --speed: the battle speed a player would choose with the HUD button, saved as that is.
+void ApplySpeedOption(const Options& o) {
+    if (o.speed > 0) PlayerData::Settings::GameSpeed().set_value(o.speed);
+}
 
 // Writes the run's report; false (logged) when the file cannot be written.
 bool WriteReport(const std::string& path, uint64_t seed, const std::vector<AutoPlayLevel>& levels) {
@@ -69,11 +82,27 @@ bool WriteReport(const std::string& path, uint64_t seed, const std::vector<AutoP
     return true;
 }
 
-int RunAutoplay(engine::Engine& engine, const Options& o) {
+// --record: the recorder of this run, its header written before the first frame (null without).
+std::unique_ptr<SessionRecorder> StartRecording(engine::Engine& engine, const Options& o) {
+    if (o.record.empty()) return nullptr;
+    ReplayFile header;
+    header.seed = o.seed;
+    header.content = o.content;
+    header.save = SaveStore::Get().Entries();
+    return std::make_unique<SessionRecorder>(engine, o.record, header);
+}
+
+// One game frame, noted by the recorder when there is one.
+void StepFrame(engine::Engine& engine, SessionRecorder* recorder) {
+    engine.Step();
+    if (recorder) recorder->AfterFrame();
+}
+
+int RunAutoplay(engine::Engine& engine, const Options& o, SessionRecorder* recorder) {
     AutoPlayer player(engine);
     size_t printed = 0;
     while (static_cast<int>(player.levels().size()) < o.levels && !player.softlocked()) {
-        engine.Step();
+        StepFrame(engine, recorder);
         player.Tick();
         for (; printed < player.levels().size(); ++printed) {
             auto& l = player.levels()[printed];
@@ -83,19 +112,27 @@ int RunAutoplay(engine::Engine& engine, const Options& o) {
         }
     }
     // The last claim's reload writes the level's end to the save.
-    if (!player.softlocked()) engine.RunFrames(3);
+    if (!player.softlocked())
+        for (int i = 0; i < 3; ++i)
+            StepFrame(engine, recorder);
+    if (recorder) recorder->Finish();
     const bool written = o.report.empty() || WriteReport(o.report, o.seed, player.levels());
     return player.softlocked() ? 3 : written ? 0 : 4;
 }
 
 int RunHeadless(const Options& o) {
     SaveSession save(o.save, o.analytics);
+    ApplySpeedOption(o);
     engine::Engine engine(nullptr, o.seed);
     RegisterGameScenes(engine, GameContent::Load(o.content));
+    auto recorder = StartRecording(engine, o);
+    if (recorder && !recorder->ok()) return 2;
     engine.LoadSceneNow(kLoaderSceneIndex);
-    if (o.autoplay && o.levels > 0) return RunAutoplay(engine, o);
+    if (o.autoplay && o.levels > 0) return RunAutoplay(engine, o, recorder.get());
     if (o.frames > 0) {
-        engine.RunFrames(o.frames);
+        for (int i = 0; i < o.frames; ++i)
+            StepFrame(engine, recorder.get());
+        if (recorder) recorder->Finish();
         return 0;
     }
     engine::Log::Error("A headless run needs --frames N (or --autoplay --levels N)");
@@ -118,6 +155,10 @@ int RunWindow(const Options& o) {
         po.screenshotPath = o.screenshot;
         po.screenshotFrame = o.frames;
         po.fixedFrameTime = true;
+    } else if (!o.record.empty()) {
+        // A recorded session plays the frames a headless run would, at the display's pace.
+        po.fixedFrameTime = true;
+        po.paceFixedFrames = true;
     }
     auto platform = engine::SdlPlatform::Create(po);
     if (!platform) {
@@ -126,7 +167,10 @@ int RunWindow(const Options& o) {
     }
     engine::SdlPlatform* window = platform.get();
     SaveSession save(o.save, o.analytics);
+    ApplySpeedOption(o);
     engine::Engine engine(std::move(platform), o.seed);
+    auto recorder = StartRecording(engine, o);
+    if (recorder && !recorder->ok()) return 2;
     if (o.demo == "fight") {
         BuildDemoFight(engine, *game->battle);
     } else {
@@ -141,17 +185,25 @@ int RunWindow(const Options& o) {
         return !player || o.levels <= 0 || static_cast<int>(player->levels().size()) < o.levels;
     };
     long long steps = 0;
+    const auto started = std::chrono::steady_clock::now();
     while (!engine.quitRequested() && framesLeft() && levelsLeft()) {
-        engine.Step();
+        StepFrame(engine, recorder.get());
         if (player && !player->softlocked()) player->Tick();
         // Pages freed inside the heap (dropped rasters, a reloaded scene) go back to the system.
         if (++steps % kTrimEverySteps == 0) malloc_trim(0);
     }
-    if (!o.screenshot.empty() && window->stats().screenshotsWritten == 0) return 1;
+    if (recorder) recorder->Finish();
+    const auto& stats = window->stats();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    engine::Log::Info("Window: " + std::to_string(stats.frames) + " game frames and " +
+                      std::to_string(stats.shownFrames) + " shown in " + std::to_string(wall) +
+                      " s; game clock " + std::to_string(engine.time().realtimeSinceStartup()) + " s");
+    if (!o.screenshot.empty() && stats.screenshotsWritten == 0) return 1;
     return player && player->softlocked() ? 3 : 0;
 }
 
 int RunGame(const Options& o) {
+    if (!o.replay.empty()) return ReplaySession(o.replay, o.headless, o.speed);
     return o.headless ? RunHeadless(o) : RunWindow(o);
 }
 
@@ -175,6 +227,11 @@ int RunCommandLine(int argc, char** argv) {
         ->check(CLI::IsMember({"error", "warning", "info"}));
     app.add_option("--demo", o.demo, "Development scene instead of the game (fight)")
         ->check(CLI::IsMember({"fight"}));
+    app.add_option("--speed", o.speed, "Battle speed in a level: 1, 2 or 4 (saved; the game is the same)")
+        ->check(CLI::IsMember({1, 2, 4}));
+    app.add_option("--record", o.record, "Write the session (taps, keys, level ends) here as JSON lines");
+    app.add_option("--replay", o.replay, "Play a recorded session back; exit 0 when every level matches")
+        ->excludes("--record");
     SubcommandRun subcommand;
     AddSaveCommands(app, subcommand);
     AddLabCommands(app, subcommand);

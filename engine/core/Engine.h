@@ -143,6 +143,10 @@ class Engine {
     // Runs frames until this much real (unscaled) time has passed.
     void RunSeconds(float seconds);
     void Quit() { quitRequested_ = true; }
+    // Game frames played for each frame shown (the battle speed: 1, 2 or 4). A window draws
+    // only the last of them; every one is the same frame a 1x run makes. Headless shows none.
+    int framesPerShownFrame() const { return framesPerShownFrame_; }
+    void set_framesPerShownFrame(int frames) { framesPerShownFrame_ = frames < 1 ? 1 : frames; }
     bool quitRequested() const { return quitRequested_ || platform_->QuitRequested(); }
 
     // Component plumbing, used by GameObject and Component.
@@ -182,6 +186,7 @@ class Engine {
     RoutineScheduler routines_;
     bool playing_ = true;
     bool quitRequested_ = false;
+    int framesPerShownFrame_ = 1;
 
     struct SceneEntry {
         std::string name;

@@ -49,6 +49,8 @@ class Input : public EngineSystem {
     bool GetKeyDown(std::string_view key) const;
     bool GetKey(std::string_view key) const;
     bool GetKeyUp(std::string_view key) const;
+    // The keys pressed this frame, in lower case.
+    const std::set<std::string>& keysDown() const { return keysDown_; }
     bool anyKeyDown() const { return !keysDown_.empty() || pointerDown_; }
     // Events still waiting for a later frame.
     size_t pendingEvents() const { return queue_.size(); }

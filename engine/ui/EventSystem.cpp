@@ -144,8 +144,10 @@ void EventSystem::Dispatch(Input& input) {
 void EventSystem::Release(GameObject* hit) {
     GameObject* press = data_.pointerPress.get();
     Send<IPointerUpHandler>(press, [&](auto& h) { h.OnPointerUp(data_); });
-    if (press && data_.eligibleForClick && FindHandler<IPointerClickHandler>(hit) == press)
+    if (press && data_.eligibleForClick && FindHandler<IPointerClickHandler>(hit) == press) {
+        if (onClick) onClick(*press);
         Send<IPointerClickHandler>(press, [&](auto& h) { h.OnPointerClick(data_); });
+    }
     if (data_.dragging) Send<IEndDragHandler>(data_.pointerDrag.get(), [&](auto& h) { h.OnEndDrag(data_); });
     data_.dragging = false;
     data_.eligibleForClick = false;

@@ -4,6 +4,7 @@
 #include "engine/math/Vector.h"
 #include "engine/ui/EventInterfaces.h"
 
+#include <functional>
 #include <vector>
 
 namespace engine {
@@ -41,6 +42,9 @@ class EventSystem : public EngineSystem {
 
     // Pixels the pointer must travel from its press before a drag begins.
     float pixelDragThreshold = 10;
+    // Called with the control a tap reached, just before its click handlers run (a session
+    // recorder notes it there, while the control still stands where the tap found it).
+    std::function<void(GameObject&)> onClick;
 
     // Every tap target under a window point, top-most first.
     std::vector<RaycastResult> RaycastAll(Vector2 windowPoint) const;

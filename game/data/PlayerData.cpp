@@ -13,6 +13,7 @@ struct SettingsValues {
     BoolData soundEnabled{"soundEnabled", true, PlayerData::OnValueChangedGeneric<bool>};
     BoolData musicEnabled{"musicEnabled", true, PlayerData::OnValueChangedGeneric<bool>};
     BoolData vibrateEnabled{"vibrateEnabled", true, PlayerData::OnValueChangedGeneric<bool>};
+    IntData gameSpeed{"gameSpeed", 1, PlayerData::OnValueChangedGeneric<int>};
 };
 
 SettingsValues& Settings() {
@@ -92,6 +93,9 @@ BoolData& PlayerData::Settings::MusicEnabled() {
 }
 BoolData& PlayerData::Settings::VibrateEnabled() {
     return ::Settings().vibrateEnabled;
+}
+IntData& PlayerData::Settings::GameSpeed() {
+    return ::Settings().gameSpeed;
 }
 
 PlayerData::Currency::CurrencyContainerListData& PlayerData::Currency::CurrencyContainers() {

@@ -25,6 +25,8 @@ class PlayerData {
         static BoolData& SoundEnabled();
         static BoolData& MusicEnabled();
         static BoolData& VibrateEnabled();
+        // The battle speed of the in-game panel: 1, 2 or 4 game frames per shown frame.
+        static IntData& GameSpeed();
     };
 
     // The player's money.

@@ -26,7 +26,7 @@ std::vector<std::string> ReadEverySavedValue(const std::function<void()>& readSc
           &P::Tutorials::ShouldSelectNewGod(), &P::Tutorials::ShouldCardsOpen()})
         b->value();
     for (IntData* i : {&P::Levels::SelectedLevelIdx(), &P::Levels::LastPlayedLevelIdx(),
-                       &P::Levels::FailedTriesOnLevel(), &TalentCardsPulled()})
+                       &P::Levels::FailedTriesOnLevel(), &TalentCardsPulled(), &P::Settings::GameSpeed()})
         i->value();
     P::Levels::BestSurvivedTime().value();
     P::Levels::BestAttemptIslandsCompleted().value();

@@ -350,6 +350,10 @@ void BuildIngame(Engine& e, ScreenCanvas& s) {
     auto& pause = MakeButton(e, "PauseButton", &top.transform(), "btn_round_blue", {0, 0.5f}, {100, 0},
                              {130, 130}, "", "icon_pause");
     Bind(pause, hud, &IngameUI::PauseGame);
+    auto& speed = MakeButton(e, "SpeedButton", &top.transform(), "btn_round_blue", {0, 0.5f}, {420, 0},
+                             {130, 130}, "1\u00d7");
+    Bind(speed, hud, &IngameUI::CycleSpeed);
+    hud.speedText = speed.gameObject().transform().Find("Text")->gameObject().GetComponent<engine::Text>();
     auto& godFrame = Node(e, "GodIcon", &top.transform(), {0, 0.5f}, {260, 0}, {140, 140});
     Picture(godFrame, "hud_god_icon_frame").raycastTarget = false;
     hud.playerGodIcon = &PictureNode(e, "God", &godFrame.transform(), "", {0.5f, 0.5f}, {0, 0}, {110, 110});

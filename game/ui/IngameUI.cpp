@@ -1,9 +1,11 @@
 #include "game/ui/IngameUI.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/ui/LayoutGroup.h"
 #include "game/data/GameData.h"
+#include "game/data/PlayerData.h"
 #include "game/foundation/EngineHelper.h"
 #include "game/foundation/FormatText.h"
 #include "game/ui/CanvasController.h"
@@ -16,6 +18,10 @@
 namespace {
 
 constexpr float kBaseFixedStep = 0.02f;
+
+bool IsSpeed(int speed) {
+    return speed == 1 || speed == 2 || speed == 4;
+}
 
 int ClampToTrack(int index, int count) {
     return std::clamp(index, 0, std::max(0, count - 1));
@@ -34,7 +40,11 @@ engine::Vector2 MarkerSize(engine::RectTransform& root, engine::Image* image) {
 void IngameUI::OnEnable() {
     UI_Panel::OnEnable();
     if (auto* bar = engine().FindObjectOfType<CombatStatusBar>(true)) bar->Hide();
-    SetSpeed(1);
+    // A level starts at the normal pace of time and at the speed the player chose last.
+    engine().time().set_timeScale(1);
+    engine().time().set_fixedDeltaTime(kBaseFixedStep);
+    const int saved = PlayerData::Settings::GameSpeed().value();
+    ApplySpeed(IsSpeed(saved) ? saved : 1);
     if (islandSlider) islandSlider->set_value(0);
     if (!waveBarCanvas && waveBarFill) {
         waveBarCanvas = waveBarFill->gameObject().GetComponentInParent<engine::CanvasGroup>();
@@ -46,10 +56,30 @@ void IngameUI::OnEnable() {
     HideWaveBar();
 }
 
-void IngameUI::SetSpeed(float speed) {
-    auto& time = engine().time();
-    time.set_timeScale(speed);
-    time.set_fixedDeltaTime(time.timeScale() * kBaseFixedStep);
+void IngameUI::OnDisable() {
+    UI_Panel::OnDisable();
+    // The menus and everything after the level run at the normal speed.
+    engine().set_framesPerShownFrame(1);
+}
+
+void IngameUI::SetSpeed(int speed) {
+    if (!IsSpeed(speed)) {
+        engine::Log::Warning("Speed " + std::to_string(speed) + " is not one of 1, 2 and 4; ignored");
+        return;
+    }
+    PlayerData::Settings::GameSpeed().set_value(speed);
+    ApplySpeed(speed);
+}
+
+void IngameUI::CycleSpeed() {
+    screen_links::PlaySound("ButtonClick_pop");
+    SetSpeed(_speed >= 4 ? 1 : _speed * 2);
+}
+
+void IngameUI::ApplySpeed(int speed) {
+    _speed = speed;
+    engine().set_framesPerShownFrame(speed);
+    if (speedText) speedText->set_text(std::to_string(speed) + "\u00d7");
 }
 
 void IngameUI::SetupIslandPath() {
@@ -222,6 +252,8 @@ void IngameUI::PauseGame() {
 }
 
 void IngameUI::HideForResult() {
+    // The result is read at the normal pace; the saved speed comes back with the next level.
+    engine().set_framesPerShownFrame(1);
     _islandSliderTween.Kill();
     if (waveBarCanvas) engine::Tween::KillTweensOf(waveBarCanvas->gameObject());
     for (engine::Transform* child : transform().children())

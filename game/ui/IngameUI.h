@@ -57,6 +57,7 @@ class IngameUI : public UI_Panel {
     LevelEarnings earnings;
 
     void OnEnable() override;
+    void OnDisable() override;
 
     // Rebuilds the markers: one per island and the reward marker on top.
     void SetupIslandPath();
@@ -75,8 +76,16 @@ class IngameUI : public UI_Panel {
     // The level is over: the top bar, the island track, the wave bar and the combat bar give
     // way to the result popup.
     void HideForResult();
-    // Game speed: the time scale, with the fixed step scaled alongside.
-    void SetSpeed(float speed);
+    // Battle speed: `speed` (1, 2 or 4) game frames per shown frame, saved. Each of them is a
+    // frame a 1x run makes, so the speed never changes what happens; the time scale stays as
+    // pause, tutorial and hit stop leave it. Any other number is logged and ignored.
+    void SetSpeed(int speed);
+    // Bound to the speed button: 1x, 2x, 4x, then 1x again.
+    void CycleSpeed();
+    // The speed in use while the panel is open.
+    int speed() const { return _speed; }
+    // The speed button's label ("1x" shown as "1×").
+    engine::Ref<engine::Text> speedText;
     // Fades the particle effects under `root` in or out on real time; hidden ones stop after.
     void FadeParticlesUnder(engine::GameObject* root, bool show, float duration,
                             bool toggleActiveAfter = true);
@@ -102,4 +111,6 @@ class IngameUI : public UI_Panel {
     engine::Tween _islandSliderTween;
     bool _sliderListening = false;
     std::vector<ParticleFade> _particleFades;
+    int _speed = 1;
+    void ApplySpeed(int speed);
 };

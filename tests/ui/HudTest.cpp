@@ -151,10 +151,10 @@ TEST(IngameUI, TheWaveBarPromptsForAChoiceAndNamesTheDestinationOnceTheArmySetsO
     EXPECT_EQ(text.text(), "ISLAND 2 OF 6: TO BATTLE!");
 }
 
-TEST(IngameUI, OpeningResetsTheSpeedAndHidesTheWaveBar) {
+TEST(IngameUI, OpeningResetsTheTimeScaleAndHidesTheWaveBar) {
     HudRig h;
-    h.hud.SetSpeed(2);
-    EXPECT_FLOAT_EQ(h.rig.e.time().fixedDeltaTime(), 0.04f);
+    h.rig.e.time().set_timeScale(0);
+    h.rig.e.time().set_fixedDeltaTime(0.04f);
     h.Open();
     EXPECT_FLOAT_EQ(h.rig.e.time().timeScale(), 1);
     EXPECT_FLOAT_EQ(h.rig.e.time().fixedDeltaTime(), 0.02f);
@@ -162,6 +162,72 @@ TEST(IngameUI, OpeningResetsTheSpeedAndHidesTheWaveBar) {
     EXPECT_EQ(&h.hud.waveBarCanvas->gameObject(), &h.hud.waveBarFill->gameObject())
         << "without a group above the fill, one is added to it";
     EXPECT_FLOAT_EQ(h.hud.waveBarCanvas->alpha, 0);
+}
+
+// The speed button's label, as the player reads it.
+struct SpeedRig : HudRig {
+    engine::Text* label = nullptr;
+    SpeedRig() {
+        auto& go = rig.e.CreateGameObjectWith<engine::RectTransform>("SpeedButton", &hud.transform());
+        label = &go.AddComponent<engine::Text>();
+        hud.speedText = label;
+    }
+};
+
+TEST(IngameUI, TheSpeedButtonCyclesOneTwoFourAndKeepsTheChoice) {
+    SpeedRig h;
+    h.Open();
+    EXPECT_EQ(h.label->text(), "1\u00d7");
+    EXPECT_EQ(h.rig.e.framesPerShownFrame(), 1);
+    // Paused by a popup: the speed changes, the frozen time stays frozen.
+    h.rig.e.time().set_timeScale(0);
+    const std::pair<int, const char*> steps[] = {
+        {2, "2\u00d7"}, {4, "4\u00d7"}, {1, "1\u00d7"}, {2, "2\u00d7"}};
+    for (auto [speed, label] : steps) {
+        h.hud.CycleSpeed();
+        EXPECT_EQ(h.label->text(), label);
+        EXPECT_EQ(h.rig.e.framesPerShownFrame(), speed);
+        EXPECT_EQ(h.store.GetInt("PlayerData:gameSpeed", 0), speed) << "saved at once";
+        EXPECT_FLOAT_EQ(h.rig.e.time().timeScale(), 0);
+        EXPECT_FLOAT_EQ(h.rig.e.time().fixedDeltaTime(), 0.02f);
+    }
+}
+
+TEST(IngameUI, ALevelStartsAtTheSavedSpeedAndTheMenusAtOne) {
+    struct Case {
+        int saved;
+        int applied;
+    };
+    // A damaged saved speed plays at 1x.
+    for (const Case c : {Case{4, 4}, Case{2, 2}, Case{3, 1}, Case{0, 1}, Case{-4, 1}}) {
+        SCOPED_TRACE(c.saved);
+        SpeedRig h;
+        h.store.SetInt("PlayerData:gameSpeed", c.saved);
+        h.Open();
+        EXPECT_EQ(h.rig.e.framesPerShownFrame(), c.applied);
+        EXPECT_EQ(h.label->text(), std::to_string(c.applied) + "\u00d7");
+        h.hud.HideForResult();
+        EXPECT_EQ(h.rig.e.framesPerShownFrame(), 1) << "the result popup plays at the normal speed";
+        EXPECT_EQ(h.store.GetInt("PlayerData:gameSpeed", 0), c.saved) << "and the choice stays saved";
+        h.hud.SetSpeed(c.applied);
+        h.hud.gameObject().SetActive(false);
+        EXPECT_EQ(h.rig.e.framesPerShownFrame(), 1) << "the menus run at the normal speed";
+    }
+}
+
+TEST(IngameUI, ASpeedOtherThanOneTwoOrFourIsLoggedAndIgnored) {
+    SpeedRig h;
+    h.Open();
+    h.hud.SetSpeed(4);
+    for (int bad : {0, 3, 8, -1}) {
+        SCOPED_TRACE(bad);
+        engine::LogCapture log;
+        h.hud.SetSpeed(bad);
+        EXPECT_TRUE(
+            log.Contains(engine::LogLevel::Warning, "Speed " + std::to_string(bad) + " is not one of"));
+        EXPECT_EQ(h.rig.e.framesPerShownFrame(), 4);
+        EXPECT_EQ(h.store.GetInt("PlayerData:gameSpeed", 0), 4);
+    }
 }
 
 TEST(IngameUI, TheWaveBarFadesItsParticlesInAndStopsThemWhenHidden) {

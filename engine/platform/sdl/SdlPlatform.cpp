@@ -87,6 +87,9 @@ struct SdlPlatform::Impl {
     bool mouseDown = false;
     std::optional<SDL_FingerID> finger;
     Uint64 lastFrame = 0;
+    // The game frames still to play before the next shown frame, and the time each one takes.
+    int framesBeforeShown = 0;
+    double groupDelta = 0;
     SDL_AudioDeviceID audioDevice = 0;
     std::unique_ptr<AudioLink> audio;
     bool audioTried = false;
@@ -315,6 +318,11 @@ SdlPlatform::~SdlPlatform() = default;
 
 double SdlPlatform::BeginFrame(Engine& engine) {
     Impl& m = *impl_;
+    // Inside a shown frame at 2x or 4x: the next game frame, as long as the first, at once.
+    if (m.framesBeforeShown > 0) {
+        --m.framesBeforeShown;
+        return m.groupDelta;
+    }
     if (!m.audioTried) m.OpenAudio(engine);
     Input& input = engine.GetSystem<Input>();
     SDL_Event e;
@@ -323,8 +331,10 @@ double SdlPlatform::BeginFrame(Engine& engine) {
     if (m.audio) m.audio->silenced.store(m.minimised, std::memory_order_relaxed);
     const PixelBox& box = m.fit.viewport();
     engine.GetSystem<Screen>().SetSize(box.w, box.h);
+    m.framesBeforeShown = engine.framesPerShownFrame() - 1;
 
-    if (m.options.fixedFrameTime) return HeadlessPlatform::kFrameSeconds;
+    if (m.options.fixedFrameTime && !m.options.paceFixedFrames)
+        return m.groupDelta = HeadlessPlatform::kFrameSeconds;
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     // Minimised, nobody sees the frames: a few a second keep the game alive.
     int fps = m.minimised ? 5 : std::max(1, m.options.targetFrameRate);
@@ -334,14 +344,20 @@ double SdlPlatform::BeginFrame(Engine& engine) {
     Uint64 now = SDL_GetPerformanceCounter();
     double dt = static_cast<double>(now - m.lastFrame) / freq;
     m.lastFrame = now;
+    if (m.options.fixedFrameTime) return m.groupDelta = HeadlessPlatform::kFrameSeconds;
     // A long stall (a dragged window, a debugger) must not fast-forward the game.
-    return std::clamp(dt, 0.0, 0.25);
+    return m.groupDelta = std::clamp(dt, 0.0, 0.25);
 }
 
 void SdlPlatform::EndFrame(Engine& engine) {
     Impl& m = *impl_;
     ++m.stats.frames;
+    const bool screenshotNow =
+        !m.options.screenshotPath.empty() && m.stats.frames == m.options.screenshotFrame;
+    // Only the last game frame of a shown frame is drawn (the asked-for screenshot always is).
+    if (m.framesBeforeShown > 0 && !screenshotNow) return;
     if (m.minimised && m.options.screenshotPath.empty()) return;
+    ++m.stats.shownFrames;
     SDL_RenderSetViewport(m.renderer, nullptr);
     SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
     SDL_RenderClear(m.renderer);
@@ -350,8 +366,7 @@ void SdlPlatform::EndFrame(Engine& engine) {
     m.stats.uiItemsDrawn = m.drawer->uiItemsDrawn();
     m.stats.pictureRasters = m.drawer->pictureRasters();
     m.stats.textRasters = m.drawer->textRasters();
-    if (!m.options.screenshotPath.empty() && m.stats.frames == m.options.screenshotFrame)
-        SaveScreenshot(m.options.screenshotPath);
+    if (screenshotNow) SaveScreenshot(m.options.screenshotPath);
     SDL_RenderPresent(m.renderer);
 }
 

@@ -34,6 +34,9 @@ struct SdlPlatformOptions {
     // Every frame counts exactly 1/30 s and nothing waits (screenshots, benchmarks): the same
     // frames as a headless run.
     bool fixedFrameTime = false;
+    // With fixedFrameTime, still wait for the frame rate between shown frames: a window that
+    // plays the same frames as a headless run at the speed a player watches (record, replay).
+    bool paceFixedFrames = false;
     // When set, frame `screenshotFrame` (counted from 1) is written here as a PNG.
     std::string screenshotPath;
     int screenshotFrame = 0;
@@ -43,7 +46,8 @@ struct SdlPlatformOptions {
 
 // Counters of work the window did, for tests and the frame bench.
 struct SdlDrawStats {
-    int frames = 0;
+    int frames = 0;               // game frames played
+    int shownFrames = 0;          // frames drawn and presented (fewer than `frames` at 2x and 4x)
     int spritesDrawn = 0;         // sprite renderers drawn in the last frame
     int uiItemsDrawn = 0;         // interface graphics drawn in the last frame
     long long pictureRasters = 0; // SVG pictures rasterised since the start
