@@ -8,11 +8,13 @@
 #include "game/battle/UnitTemplates.h"
 #include "game/data/SaveSession.h"
 #include "game/devtools/AutoPlayer.h"
+#include "game/devtools/DevTools.h"
 #include "game/scenes/GameContent.h"
 #include "game/scenes/GameScenes.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <malloc.h>
 #include <map>
@@ -38,7 +40,20 @@ struct Options {
     int frames = 0;
     std::string logLevel = "warning";
     std::string demo;
+    bool dev = false;
 };
+
+// The developer tools for this run; screenshots go to the save's folder.
+GameSceneHooks DevHooks(const Options& o) {
+    DevToolsOptions dev;
+    dev.developerMode = o.dev;
+    if (!o.save.empty()) {
+        dev.dataFolder = std::filesystem::absolute(o.save).parent_path();
+    } else if (auto folder = DefaultDataFolder()) {
+        dev.dataFolder = *folder;
+    }
+    return dev_tools::Hooks(dev);
+}
 
 // Writes the run's report; false (logged) when the file cannot be written.
 bool WriteReport(const std::string& path, uint64_t seed, const std::vector<AutoPlayLevel>& levels) {
@@ -91,7 +106,7 @@ int RunAutoplay(engine::Engine& engine, const Options& o) {
 int RunHeadless(const Options& o) {
     SaveSession save(o.save, o.analytics);
     engine::Engine engine(nullptr, o.seed);
-    RegisterGameScenes(engine, GameContent::Load(o.content));
+    RegisterGameScenes(engine, GameContent::Load(o.content), DevHooks(o));
     engine.LoadSceneNow(kLoaderSceneIndex);
     if (o.autoplay && o.levels > 0) return RunAutoplay(engine, o);
     if (o.frames > 0) {
@@ -130,7 +145,7 @@ int RunWindow(const Options& o) {
     if (o.demo == "fight") {
         BuildDemoFight(engine, *game->battle);
     } else {
-        RegisterGameScenes(engine, game);
+        RegisterGameScenes(engine, game, DevHooks(o));
         engine.LoadSceneNow(kLoaderSceneIndex);
     }
     std::optional<AutoPlayer> player;
@@ -175,6 +190,11 @@ int RunCommandLine(int argc, char** argv) {
         ->check(CLI::IsMember({"error", "warning", "info"}));
     app.add_option("--demo", o.demo, "Development scene instead of the game (fight)")
         ->check(CLI::IsMember({"fight"}));
+    app.add_flag("--dev", o.dev,
+                 "Developer mode: the DEV panel and its keys (O hide and P show the island info, U unit "
+                 "cards, G god cards, W win the island, M upgrade soldiers, K meteorite, J +5 crowns), "
+                 "the debug menu (coins), H banners, D kill a random combatant, F12 numbered "
+                 "screenshot under _Game/ beside the save, and the menu's +100 coins button");
     SubcommandRun subcommand;
     AddSaveCommands(app, subcommand);
     AddLabCommands(app, subcommand);
