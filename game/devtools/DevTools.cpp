@@ -39,18 +39,21 @@ engine::Button& CaptionButton(Engine& e, const std::string& name, Transform* par
 
 // One developer button: the button, and its label on a plate below it.
 engine::Template DevButtonTemplate() {
-    return {"Dev/Button", [](Engine& e, Transform* parent) -> GameObject& {
-                auto& go = Node(e, "DevButton", parent, {0, 1}, {0, 0}, {300, 118});
-                auto& button = go.AddComponent<engine::Button>();
-                button.targetGraphic = &builders::PictureNode(e, "Button", &go.transform(), "btn_blue",
-                                                              {0.5f, 1}, {0, -32}, {110, 64});
-                button.targetGraphic->raycastTarget = true;
-                auto& plate = builders::PictureNode(e, "Plate", &go.transform(), "label_plate", {0.5f, 0},
-                                                    {0, 24}, {300, 48});
-                Label(e, "Label", &plate.transform(), "", 30, builders::kCentre, {0, 0}, {290, 44}).outline =
-                    true;
-                return go;
-            }};
+    return {
+        "Dev/Button", [](Engine& e, Transform* parent) -> GameObject& {
+            auto& go = Node(e, "DevButton", parent, {0, 1}, {0, 0}, {300, 118});
+            auto& button = go.AddComponent<engine::Button>();
+            button.targetGraphic = &builders::PictureNode(e, "Button", &go.transform(), "btn_blue", {0.5f, 1},
+                                                          {0, -32}, {110, 64});
+            button.targetGraphic->raycastTarget = true;
+            auto& plate = builders::PictureNode(e, "Plate", &go.transform(), "label_plate", {0.5f, 0},
+                                                {0, 24}, {300, 48});
+            auto& label = Label(e, "Label", &plate.transform(), "", 30, builders::kCentre, {0, 0}, {290, 44});
+            label.outline = true;
+            // "God Selection [G]" and the like stay on one line.
+            label.shrinkToFit = 0.6f;
+            return go;
+        }};
 }
 
 engine::Template DebugButtonTemplate() {
@@ -102,18 +105,21 @@ engine::RectTransform& Column(Engine& e, const std::string& name, Transform* par
 void BuildDeveloperPanel(Engine& e, DevHelper& helper, const ScreenCanvas& screens) {
     auto& layer = builders::Fill(e, "DevTools", screens.root);
     Picture(layer, nullptr, engine::Color::clear()).raycastTarget = false;
-    auto& toggle = CaptionButton(e, "ToggleDevButton", &layer.transform(), "btn_red", {0, 0.5f}, {80, 300},
-                                 {140, 80}, "DEV", 34);
+    auto& toggle = CaptionButton(e, "ToggleDevButton", &layer.transform(), "btn_red", {0, 0.5f}, {75, 60},
+                                 {130, 76}, "DEV", 34);
     helper.toggleDevButton = &toggle;
-    auto& panel = Column(e, "DevButtons", &layer.transform(), {0, 0.5f}, {20, 240}, {300, 1100}, 6);
+    auto& panel = Column(e, "DevButtons", &layer.transform(), {0, 0.5f}, {10, 10}, {300, 1000}, 4);
     helper.devButtonParent = panel.gameObject();
     helper.devButtonBlueprint = DevButtonTemplate();
 
-    auto& menuGo = Node(e, "DebugMenu", &layer.transform(), {1, 0.5f}, {-230, 300}, {420, 600});
-    RectOf(menuGo).set_pivot({0.5f, 1});
+    // The collapsed menu is see-through but its toggle still takes taps: it sits at the right
+    // edge, clear of the go buttons and the level strip.
+    auto& menuGo = Node(e, "DebugMenu", &layer.transform(), {1, 0.5f}, {-10, 100}, {420, 400});
+    RectOf(menuGo).set_pivot({1, 1});
     menuGo.AddComponent<engine::CanvasGroup>();
     auto& column = menuGo.AddComponent<engine::VerticalLayoutGroup>();
     column.spacing = 8;
+    column.childAlignment = engine::TextAnchor::UpperRight;
     auto& menu = menuGo.AddComponent<DebugMenu>();
     menu.debugButtonTemplate = DebugButtonTemplate();
     menu.debugInputTemplate = DebugInputTemplate();

@@ -114,7 +114,13 @@ engine::Vector3 EngineHelper::PredictInterceptPosition(engine::Vector3 shooterPo
     const float c = d.sqrMagnitude();
     const float discriminant = b * b - 4 * a * c;
     if (discriminant < 0 || std::fabs(a) < 1e-6f) return enemyPos;
-    const float t = std::max(0.0f, (std::sqrt(discriminant) - b) / (2 * a));
+    // The earliest meeting still ahead. (Taking only the root (sqrt(D) - b) / 2a would miss
+    // every target slower than the shot, where a < 0 makes that root negative.)
+    const float root = std::sqrt(discriminant);
+    const float t1 = (-b - root) / (2 * a), t2 = (-b + root) / (2 * a);
+    const float early = std::min(t1, t2), late = std::max(t1, t2);
+    const float t = early >= 0 ? early : late;
+    if (t < 0) return enemyPos;
     return enemyPos + enemyVelocity * t;
 }
 

@@ -65,7 +65,8 @@ class EngineHelper {
     }
 
     // Where a projectile of `projectileSpeed` fired now from `shooterPos` meets an enemy moving
-    // at constant `enemyVelocity`; the enemy's position itself when it cannot be caught.
+    // at constant `enemyVelocity` (the earliest meeting ahead); the enemy's position itself when it
+    // cannot be caught.
     static engine::Vector3 PredictInterceptPosition(engine::Vector3 shooterPos, engine::Vector3 enemyPos,
                                                     engine::Vector3 enemyVelocity, float projectileSpeed);
     // Where an enemy will be when a lobbed shot peaking `arcHeight` above the two positions'

@@ -1,0 +1,72 @@
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "game/foundation/EngineHelper.h"
+#include "game/foundation/ListExtension.h"
+#include "game/foundation/TransformExtensions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::Vector3;
+
+TEST(ListExtension, ShuffleDrawsOneIndexPerPlaceFromTheSeededSource) {
+    std::vector<int> list{1, 2, 3, 4, 5, 6};
+    engine::Random random(42), replay(42);
+    ListExtension::Shuffle(list, random);
+    // The same draws, by hand.
+    std::vector<int> expected{1, 2, 3, 4, 5, 6};
+    for (int i = 0; i + 1 < 6; ++i)
+        std::swap(expected[static_cast<size_t>(i)], expected[static_cast<size_t>(replay.Range(i, 6))]);
+    EXPECT_EQ(list, expected);
+    EXPECT_EQ(random.NextUInt(), replay.NextUInt()) << "no extra draw";
+
+    std::vector<int> one{7}, none;
+    engine::Random quiet(1), untouched(1);
+    ListExtension::Shuffle(one, quiet);
+    ListExtension::Shuffle(none, quiet);
+    EXPECT_EQ(one, std::vector<int>{7});
+    EXPECT_EQ(quiet.NextUInt(), untouched.NextUInt()) << "nothing drawn";
+}
+
+TEST(TransformExtensions, ChildrenComeInOrderAndDescendantsAfterThem) {
+    engine::Engine e(nullptr, 1);
+    auto& root = e.CreateGameObject("Root");
+    auto& a = e.CreateGameObject("A", &root.transform());
+    auto& b = e.CreateGameObject("B", &root.transform());
+    auto& a1 = e.CreateGameObject("A1", &a.transform());
+    a1.set_tag("Marked");
+    b.set_tag("Marked");
+    using List = std::vector<engine::Transform*>;
+    EXPECT_EQ(TransformExtensions::GetAllChildren(root.transform()), (List{&a.transform(), &b.transform()}));
+    EXPECT_EQ(TransformExtensions::GetAllChildren(root.transform(), true),
+              (List{&a.transform(), &b.transform(), &a1.transform()}));
+    EXPECT_EQ(TransformExtensions::GetChildrenWithTag(root.transform(), "Marked"),
+              (List{&b.transform(), &a1.transform()}));
+    EXPECT_EQ(TransformExtensions::FindRecursive(root.transform(), "A1"), &a1.transform());
+    EXPECT_EQ(TransformExtensions::FindRecursive(root.transform(), "C"), nullptr);
+}
+
+TEST(InterceptPrediction, AShotLeadsAMovingTargetAndAnUncatchableOneIsAimedAtDirectly) {
+    // A target 10 to the right running up at 3 from a shot of speed 5 is met after 2.5 s.
+    Vector3 at = EngineHelper::PredictInterceptPosition({0, 0, 0}, {10, 0, 0}, {0, 3, 0}, 5);
+    EXPECT_NEAR(at.x, 10, 1e-4f);
+    EXPECT_NEAR(at.y, 7.5f, 1e-3f);
+    // Running away faster than the shot: out of reach.
+    Vector3 away = EngineHelper::PredictInterceptPosition({0, 0, 0}, {10, 0, 0}, {10, 0, 0}, 5);
+    EXPECT_EQ(away, (Vector3{10, 0, 0}));
+    // As fast as the shot: no solution either.
+    EXPECT_EQ(EngineHelper::PredictInterceptPosition({0, 0, 0}, {10, 0, 0}, {0, 5, 0}, 5),
+              (Vector3{10, 0, 0}));
+}
+
+TEST(InterceptPrediction, ALobbedShotLeadsByItsFlightTime) {
+    // Up 5 and down 5 at g = 10: one second each way.
+    Vector3 at = EngineHelper::PredictArcInterceptPosition({0, 0, 0}, {10, 0, 0}, {1, 0, 0}, 5, -10);
+    EXPECT_NEAR(at.x, 12, 1e-4f);
+    EXPECT_EQ(EngineHelper::PredictArcInterceptPosition({0, 0, 0}, {10, 0, 0}, {0.001f, 0, 0}, 5, -10),
+              (Vector3{10, 0, 0}))
+        << "a target standing still";
+}
+
+} // namespace
