@@ -191,7 +191,7 @@ int RunCommandLine(int argc, char** argv) {
     app.add_option("--demo", o.demo, "Development scene instead of the game (fight)")
         ->check(CLI::IsMember({"fight"}));
     app.add_flag("--dev", o.dev,
-                 "Developer mode: the DEV panel and its keys (O hide and P show the island info, U unit "
+                 "Developer mode: the DEV panel and its keys (O hide and P show the go buttons, U unit "
                  "cards, G god cards, W win the island, M upgrade soldiers, K meteorite, J +5 crowns), "
                  "the debug menu (coins), H banners, D kill a random combatant, F12 numbered "
                  "screenshot under _Game/ beside the save, and the menu's +100 coins button");

@@ -3,7 +3,7 @@
 
 namespace engine {
 
-// A half-line from `origin` along `direction`.
+// A half-line from a point in a direction.
 struct Ray {
     Vector3 origin;
     Vector3 direction{0, 0, 1};

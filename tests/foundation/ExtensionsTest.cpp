@@ -2,6 +2,7 @@
 #include "engine/core/Random.h"
 #include "game/foundation/EngineHelper.h"
 #include "game/foundation/ListExtension.h"
+#include "game/foundation/RayCastUtil.h"
 #include "game/foundation/TransformExtensions.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,21 @@ TEST(InterceptPrediction, ALobbedShotLeadsByItsFlightTime) {
     EXPECT_EQ(EngineHelper::PredictArcInterceptPosition({0, 0, 0}, {10, 0, 0}, {0.001f, 0, 0}, 5, -10),
               (Vector3{10, 0, 0}))
         << "a target standing still";
+}
+
+} // namespace
+
+namespace {
+
+TEST(RayCastUtil, TheHorizontalPlaneAtAHeightIsHitFromAboveAndMissedAlongIt) {
+    Vector3 hit{9, 9, 9};
+    EXPECT_TRUE(RayCastUtil::YPlaneRaycast({{0, 10, 0}, {0, -1, 0}}, 2, hit));
+    EXPECT_EQ(hit, (Vector3{0, 2, 0}));
+    EXPECT_FALSE(RayCastUtil::YPlaneRaycast({{0, 10, 0}, {0, 0, 1}}, 2, hit));
+    EXPECT_EQ(hit, (Vector3{0, 0, 0}));
+    EXPECT_TRUE(RayCastUtil::ZPlaneRaycast({{1, 1, -10}, {0, 0, 1}}, hit));
+    EXPECT_EQ(hit, (Vector3{1, 1, 0}));
+    EXPECT_EQ(RayCastUtil::mouseDelta(), (engine::Vector2{0, 0})) << "no instance, no movement";
 }
 
 } // namespace
