@@ -48,6 +48,18 @@ TEST(TransformExtensions, ChildrenComeInOrderAndDescendantsAfterThem) {
     EXPECT_EQ(TransformExtensions::FindRecursive(root.transform(), "C"), nullptr);
 }
 
+struct Marker : engine::Component {};
+
+TEST(SceneObjectExtension, GetOrAddComponentAttachesOnlyOnce) {
+    engine::Engine e(nullptr, 1);
+    auto& go = e.CreateGameObject("Thing");
+    Marker& first = SceneObjectExtension::GetOrAddComponent<Marker>(go);
+    EXPECT_EQ(&SceneObjectExtension::GetOrAddComponent<Marker>(go), &first);
+    EXPECT_EQ(go.GetComponents<Marker>().size(), 1u);
+    std::vector<engine::Component*> all{&first, &go.transform()};
+    EXPECT_EQ(ListExtension::GetElementsOfType<Marker>(all), std::vector<Marker*>{&first});
+}
+
 TEST(InterceptPrediction, AShotLeadsAMovingTargetAndAnUncatchableOneIsAimedAtDirectly) {
     // A target 10 to the right running up at 3 from a shot of speed 5 is met after 2.5 s.
     Vector3 at = EngineHelper::PredictInterceptPosition({0, 0, 0}, {10, 0, 0}, {0, 3, 0}, 5);
