@@ -1,5 +1,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/math/VectorExtensions.h"
 #include "game/foundation/EngineHelper.h"
 #include "game/foundation/ListExtension.h"
 #include "game/foundation/RayCastUtil.h"
@@ -95,6 +96,21 @@ TEST(RayCastUtil, TheHorizontalPlaneAtAHeightIsHitFromAboveAndMissedAlongIt) {
     EXPECT_TRUE(RayCastUtil::ZPlaneRaycast({{1, 1, -10}, {0, 0, 1}}, hit));
     EXPECT_EQ(hit, (Vector3{1, 1, 0}));
     EXPECT_EQ(RayCastUtil::mouseDelta(), (engine::Vector2{0, 0})) << "no instance, no movement";
+}
+
+} // namespace
+
+namespace {
+
+TEST(VectorExtensions, ComponentsPairUpAndDirectionsAreUnitOrZero) {
+    using namespace engine;
+    EXPECT_EQ(VectorExtensions::ToXZ({1, 2, 3}), (Vector2{1, 3}));
+    EXPECT_EQ(VectorExtensions::ToYZ({1, 2, 3}), (Vector2{2, 3}));
+    EXPECT_EQ(VectorExtensions::ToX_Y({1, 3}, 2), (Vector3{1, 2, 3}));
+    EXPECT_FLOAT_EQ(UtilityExtensions::ToEulerAngle({0, 1}), 90);
+    EXPECT_FLOAT_EQ(UtilityExtensions::ToEulerAngle({-1, 0}), 180);
+    EXPECT_EQ(UtilityExtensions::DirectionTo({1, 1, 1}, {1, 1, 4}), (Vector3{0, 0, 1}));
+    EXPECT_EQ(UtilityExtensions::DirectionTo({1, 1, 1}, {1, 1, 1.000001f}), (Vector3{0, 0, 0}));
 }
 
 } // namespace
