@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/ui/RectTransform.h"
 
 #include <charconv>
 #include <cstdio>
@@ -28,8 +29,11 @@ void DebugMenuBase::Awake() {
         engine::Ref<DebugMenuBase> self(*this);
         if (auto* b = CreateButton("Toggle debug menu", [self] {
                 if (self) self->ClickedToggleActive();
-            }))
+            })) {
             debugButton = engine::Ref<DebugButton>(*b);
+            auto* rect = dynamic_cast<engine::RectTransform*>(&b->transform());
+            if (rect && toggleSize.x > 0 && toggleSize.y > 0) rect->set_sizeDelta(toggleSize);
+        }
     }
     CreateAllInputs();
     isActive = false;

@@ -20,6 +20,8 @@ class DebugMenuBase : public engine::Component {
     // Where the entries go (the menu's object when none).
     engine::Ref<engine::Transform> entriesParent;
     engine::Ref<DebugButton> debugButton;
+    // The toggle's own size on screen (none: the button template's).
+    engine::Vector2 toggleSize{0, 0};
     std::vector<engine::Ref<engine::GameObject>> elements;
     bool isActive = true;
     bool isHidden = false;

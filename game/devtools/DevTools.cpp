@@ -66,6 +66,10 @@ engine::Template DebugButtonTemplate() {
             debug.button = &button;
             debug.title = &Label(e, "Title", &go.transform(), "", 28, builders::kCentre, {0, 0}, {400, 70});
             debug.title->outline = true;
+            // The title fills the button, whatever size it is given.
+            RectOf(debug.title->gameObject()).SetAnchors({0, 0}, {1, 1});
+            RectOf(debug.title->gameObject()).set_sizeDelta({-12, -8});
+            debug.title->shrinkToFit = 0.5f;
             return go;
         }};
 }
@@ -105,22 +109,23 @@ engine::RectTransform& Column(Engine& e, const std::string& name, Transform* par
 void BuildDeveloperPanel(Engine& e, DevHelper& helper, const ScreenCanvas& screens) {
     auto& layer = builders::Fill(e, "DevTools", screens.root);
     Picture(layer, nullptr, engine::Color::clear()).raycastTarget = false;
-    auto& toggle = CaptionButton(e, "ToggleDevButton", &layer.transform(), "btn_red", {0, 0.5f}, {75, 60},
-                                 {130, 76}, "DEV", 34);
+    // Both toggles keep to the screen's side edges, clear of the cards, the level strip and the
+    // go buttons: the collapsed debug menu is see-through, yet its toggle still takes taps.
+    auto& toggle = CaptionButton(e, "ToggleDevButton", &layer.transform(), "btn_red", {0, 0.5f}, {26, 60},
+                                 {52, 120}, "DEV", 22);
     helper.toggleDevButton = &toggle;
-    auto& panel = Column(e, "DevButtons", &layer.transform(), {0, 0.5f}, {10, 10}, {300, 1000}, 4);
+    auto& panel = Column(e, "DevButtons", &layer.transform(), {0, 0.5f}, {56, 40}, {300, 1000}, 4);
     helper.devButtonParent = panel.gameObject();
     helper.devButtonBlueprint = DevButtonTemplate();
 
-    // The collapsed menu is see-through but its toggle still takes taps: it sits at the right
-    // edge, clear of the go buttons and the level strip.
-    auto& menuGo = Node(e, "DebugMenu", &layer.transform(), {1, 0.5f}, {-10, 100}, {420, 400});
+    auto& menuGo = Node(e, "DebugMenu", &layer.transform(), {1, 0.5f}, {0, 160}, {420, 400});
     RectOf(menuGo).set_pivot({1, 1});
     menuGo.AddComponent<engine::CanvasGroup>();
     auto& column = menuGo.AddComponent<engine::VerticalLayoutGroup>();
     column.spacing = 8;
     column.childAlignment = engine::TextAnchor::UpperRight;
     auto& menu = menuGo.AddComponent<DebugMenu>();
+    menu.toggleSize = {60, 130};
     menu.debugButtonTemplate = DebugButtonTemplate();
     menu.debugInputTemplate = DebugInputTemplate();
 }
