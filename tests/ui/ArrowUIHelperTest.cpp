@@ -3,6 +3,7 @@
 #include "../engine/ui/UiFixture.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
+#include "game/foundation/ImageUVCreator.h"
 #include "game/foundation/SceneryComponents.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,31 @@ TEST(CloudLooper, DriftsFromItsShiftedStartAndBackForever) {
     e.RunSeconds(1);
     EXPECT_NEAR(cloud.transform().position().x, 6, 0.1f);
     EXPECT_EQ(cloud.transform().position().y, 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ImageUVCreator, CornersSpanZeroToOneAndCarryTheRectanglesAspect) {
+    uitest::UiScene s;
+    ImageUVCreator& uv = s.e.CreateGameObject("Picture").AddComponent<ImageUVCreator>();
+    uv.rectTransform = &s.Rect("Rect", nullptr, {0.5f, 0.5f}, {0, 0}, {200, 50});
+    std::vector<UIVertex> quad{
+        {{-100, -25, 0}, {}}, {{-100, 25, 0}, {}}, {{100, 25, 0}, {}}, {{0, -25, 0}, {}}};
+    uv.ModifyMesh(quad);
+    EXPECT_FLOAT_EQ(quad[0].uv1.x, 0);
+    EXPECT_FLOAT_EQ(quad[0].uv1.y, 0);
+    EXPECT_FLOAT_EQ(quad[2].uv1.x, 1);
+    EXPECT_FLOAT_EQ(quad[2].uv1.y, 1);
+    EXPECT_FLOAT_EQ(quad[3].uv1.x, 0.5f);
+    EXPECT_FLOAT_EQ(quad[1].uv1.z, 4);
+    // A flat mesh has no extent to spread over; without a rectangle there is no aspect.
+    uv.rectTransform = nullptr;
+    std::vector<UIVertex> line{{{3, 1, 0}, {}}, {{3, 1, 0}, {}}};
+    uv.ModifyMesh(line);
+    EXPECT_FLOAT_EQ(line[1].uv1.x, 0);
+    EXPECT_FLOAT_EQ(line[1].uv1.z, 0);
 }
 
 } // namespace
