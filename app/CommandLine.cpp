@@ -11,6 +11,7 @@
 #include "game/data/SaveSession.h"
 #include "game/data/SaveStore.h"
 #include "game/devtools/AutoPlayer.h"
+#include "game/devtools/DevTools.h"
 #include "game/devtools/SessionRecorder.h"
 #include "game/scenes/GameContent.h"
 #include "game/scenes/GameScenes.h"
@@ -18,6 +19,7 @@
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <malloc.h>
 #include <map>
@@ -46,11 +48,24 @@ struct Options {
     int speed = 0; // 0: the saved battle speed
     std::string record;
     std::string replay;
+    bool dev = false;
 };
 
 // --speed: the battle speed a player would choose with the HUD button, saved as that is.
 void ApplySpeedOption(const Options& o) {
     if (o.speed > 0) PlayerData::Settings::GameSpeed().set_value(o.speed);
+}
+
+// The developer tools for this run; screenshots go to the save's folder.
+GameSceneHooks DevHooks(const Options& o) {
+    DevToolsOptions dev;
+    dev.developerMode = o.dev;
+    if (!o.save.empty()) {
+        dev.dataFolder = std::filesystem::absolute(o.save).parent_path();
+    } else if (auto folder = DefaultDataFolder()) {
+        dev.dataFolder = *folder;
+    }
+    return dev_tools::Hooks(dev);
 }
 
 // Writes the run's report; false (logged) when the file cannot be written.
@@ -124,7 +139,7 @@ int RunHeadless(const Options& o) {
     SaveSession save(o.save, o.analytics);
     ApplySpeedOption(o);
     engine::Engine engine(nullptr, o.seed);
-    RegisterGameScenes(engine, GameContent::Load(o.content));
+    RegisterGameScenes(engine, GameContent::Load(o.content), DevHooks(o));
     auto recorder = StartRecording(engine, o);
     if (recorder && !recorder->ok()) return 2;
     engine.LoadSceneNow(kLoaderSceneIndex);
@@ -174,7 +189,7 @@ int RunWindow(const Options& o) {
     if (o.demo == "fight") {
         BuildDemoFight(engine, *game->battle);
     } else {
-        RegisterGameScenes(engine, game);
+        RegisterGameScenes(engine, game, DevHooks(o));
         engine.LoadSceneNow(kLoaderSceneIndex);
     }
     std::optional<AutoPlayer> player;
@@ -232,6 +247,11 @@ int RunCommandLine(int argc, char** argv) {
     app.add_option("--record", o.record, "Write the session (taps, keys, level ends) here as JSON lines");
     app.add_option("--replay", o.replay, "Play a recorded session back; exit 0 when every level matches")
         ->excludes("--record");
+    app.add_flag("--dev", o.dev,
+                 "Developer mode: the DEV panel and its keys (O hide and P show the go buttons, U unit "
+                 "cards, G god cards, W win the island, M upgrade soldiers, K meteorite, J +5 crowns), "
+                 "the debug menu (coins), H banners, D kill a random combatant, F12 numbered "
+                 "screenshot under _Game/ beside the save, and the menu's +100 coins button");
     SubcommandRun subcommand;
     AddSaveCommands(app, subcommand);
     AddLabCommands(app, subcommand);

@@ -20,6 +20,35 @@ Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
     return {n.x * s, n.y * s, n.z * s, std::cos(h)};
 }
 
+Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
+    if (forward.sqrMagnitude() < 1e-12f) return identity();
+    Vector3 f = forward.normalized();
+    Vector3 r = Vector3::Cross(up, f);
+    // An up hint along the forward axis says nothing: pick any axis across it.
+    if (r.sqrMagnitude() < 1e-12f)
+        r = Vector3::Cross(std::fabs(f.x) < 0.9f ? Vector3{1, 0, 0} : Vector3{0, 1, 0}, f);
+    r = r.normalized();
+    Vector3 u = Vector3::Cross(f, r);
+    // The rotation whose matrix columns are r, u, f.
+    float m00 = r.x, m01 = u.x, m02 = f.x, m10 = r.y, m11 = u.y, m12 = f.y, m20 = r.z, m21 = u.z, m22 = f.z;
+    float trace = m00 + m11 + m22;
+    Quaternion q;
+    if (trace > 0) {
+        float s = std::sqrt(trace + 1.0f) * 2.0f;
+        q = {(m21 - m12) / s, (m02 - m20) / s, (m10 - m01) / s, 0.25f * s};
+    } else if (m00 > m11 && m00 > m22) {
+        float s = std::sqrt(1.0f + m00 - m11 - m22) * 2.0f;
+        q = {0.25f * s, (m01 + m10) / s, (m02 + m20) / s, (m21 - m12) / s};
+    } else if (m11 > m22) {
+        float s = std::sqrt(1.0f + m11 - m00 - m22) * 2.0f;
+        q = {(m01 + m10) / s, 0.25f * s, (m12 + m21) / s, (m02 - m20) / s};
+    } else {
+        float s = std::sqrt(1.0f + m22 - m00 - m11) * 2.0f;
+        q = {(m02 + m20) / s, (m12 + m21) / s, 0.25f * s, (m10 - m01) / s};
+    }
+    return q.normalized();
+}
+
 Quaternion Quaternion::Euler(float ex, float ey, float ez) {
     // Rotation order z, x, y (y applied last).
     Quaternion qx = AngleAxis(ex, {1, 0, 0});

@@ -16,6 +16,9 @@ struct Quaternion {
     static Quaternion Euler(float ex, float ey, float ez);
     static Quaternion Euler(Vector3 e) { return Euler(e.x, e.y, e.z); }
     static Quaternion AngleAxis(float degrees, Vector3 axis);
+    // The rotation that turns the forward axis (z) along `forward` with its up axis as near
+    // `up` as it can be; none for a zero `forward`.
+    static Quaternion LookRotation(Vector3 forward, Vector3 up = {0, 1, 0});
     Vector3 eulerAngles() const;
     Quaternion operator*(const Quaternion& o) const;
     Vector3 operator*(Vector3 v) const;

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace engine {
 
@@ -16,6 +17,8 @@ class Platform {
     // True once the player closed the window.
     virtual bool QuitRequested() const { return false; }
     virtual void SetTargetFrameRate(int) {}
+    // Asks for a PNG of the next drawn frame at `path`; false when there is no picture to take.
+    virtual bool RequestScreenshot(const std::string&) { return false; }
 };
 
 // No window: every frame takes exactly 1/30 s of real time, so runs replay exactly and go as

@@ -1,19 +1,13 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
+#include "engine/math/Plane.h"
 #include "engine/math/Points4.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector.h"
 
 namespace engine {
-
-// A half-line from a point in a direction.
-struct Ray {
-    Vector3 origin;
-    Vector3 direction{0, 0, 1};
-    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
-};
 
 // Where a camera stands and what it shows, worked out once for many points: drawing maps
 // thousands of corners a frame, and each comes out exactly as WorldToScreenPoint gives it.

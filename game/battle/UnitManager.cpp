@@ -16,6 +16,7 @@ using engine::Vector2;
 using engine::Vector3;
 
 void UnitManager::Update() {
+    if (!developerKeys) return;
     auto* input = engine().FindSystem<engine::Input>();
     if (!input || !input->GetKeyUp("D")) return;
     // With nobody left there is nothing to kill (a pick from an empty list would throw).

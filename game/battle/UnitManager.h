@@ -40,6 +40,8 @@ class UnitManager : public Singleton<UnitManager> {
     const engine::Template* ArcherBlueprint = nullptr;
     const engine::Template* HealerBlueprint = nullptr;
     std::vector<engine::Ref<UnitBase>> ActiveUnits;
+    // Developer mode: releasing D kills a random combatant.
+    bool developerKeys = false;
 
     void SpawnUnits(int count, const engine::Template* blueprint, engine::Transform* parent,
                     Island* startIsland, UnitBase::Team theTeam, engine::Color aUnitColor = {},

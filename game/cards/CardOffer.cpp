@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/cards/SpawnAmount.h"
+#include "game/foundation/ListExtension.h"
 
 #include <algorithm>
 #include <utility>
@@ -25,9 +26,7 @@ CardOffer ComposeOffer(CardSelectionPlace setup, const OfferSources& sources, in
         for (auto unitClass :
              {Enums::UnitClassType::Tank, Enums::UnitClassType::Archer, Enums::UnitClassType::Healer})
             AddIf(offer.cards, library.GetSpawnCardByClass(unitClass, sources.selectedGod, 1, 3));
-        const int n = static_cast<int>(offer.cards.size());
-        for (int i = 0; i + 1 < n; ++i)
-            std::swap(offer.cards[i], offer.cards[random.Range(i, n)]);
+        ListExtension::Shuffle(offer.cards, random);
     } else {
         auto own = library.GetEligibleNormalCards(sources.selectedGod, true, sources.army);
         auto killed = library.GetEligibleNormalCards(sources.killedGod, true, sources.army);

@@ -2,8 +2,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/Physics2D.h"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace {
 
@@ -100,4 +103,44 @@ std::size_t EngineHelper::DrawIndex(std::size_t count) {
 
 void EngineHelper::ThrowEmpty() {
     throw InvalidOperationError("Cannot get a random element from an empty or null list.");
+}
+
+engine::Vector3 EngineHelper::PredictInterceptPosition(engine::Vector3 shooterPos, engine::Vector3 enemyPos,
+                                                       engine::Vector3 enemyVelocity, float projectileSpeed) {
+    using engine::Vector3;
+    const Vector3 d = enemyPos - shooterPos;
+    const float a = enemyVelocity.sqrMagnitude() - projectileSpeed * projectileSpeed;
+    const float b = 2 * Vector3::Dot(enemyVelocity, d);
+    const float c = d.sqrMagnitude();
+    const float discriminant = b * b - 4 * a * c;
+    if (discriminant < 0 || std::fabs(a) < 1e-6f) return enemyPos;
+    // The earliest meeting still ahead. (Taking only the root (sqrt(D) - b) / 2a would miss
+    // every target slower than the shot, where a < 0 makes that root negative.)
+    const float root = std::sqrt(discriminant);
+    const float t1 = (-b - root) / (2 * a), t2 = (-b + root) / (2 * a);
+    const float early = std::min(t1, t2), late = std::max(t1, t2);
+    const float t = early >= 0 ? early : late;
+    if (t < 0) return enemyPos;
+    return enemyPos + enemyVelocity * t;
+}
+
+engine::Vector3 EngineHelper::PredictArcInterceptPosition(engine::Vector3 shooterPos,
+                                                          engine::Vector3 enemyPos,
+                                                          engine::Vector3 enemyVelocity, float arcHeight) {
+    float gravityY = -9.81f;
+    if (auto* e = engine::Engine::Current())
+        if (auto* physics = e->FindSystem<engine::Physics2DWorld>()) gravityY = physics->gravity.y;
+    return PredictArcInterceptPosition(shooterPos, enemyPos, enemyVelocity, arcHeight, gravityY);
+}
+
+engine::Vector3 EngineHelper::PredictArcInterceptPosition(engine::Vector3 shooterPos,
+                                                          engine::Vector3 enemyPos,
+                                                          engine::Vector3 enemyVelocity, float arcHeight,
+                                                          float gravityY) {
+    const float g = std::fabs(gravityY);
+    const float peak = std::max({shooterPos.y, enemyPos.y, (shooterPos.y + enemyPos.y) / 2 + arcHeight});
+    if (enemyVelocity.magnitude() < 0.01f || engine::Vector3::Distance(shooterPos, enemyPos) < 1 || g <= 0)
+        return enemyPos;
+    const float flight = std::sqrt(2 * (peak - shooterPos.y) / g) + std::sqrt(2 * (peak - enemyPos.y) / g);
+    return enemyPos + enemyVelocity * flight;
 }

@@ -64,6 +64,19 @@ class EngineHelper {
         return EnumValues<E>::values[DrawIndex(EnumValues<E>::values.size())];
     }
 
+    // Where a projectile of `projectileSpeed` fired now from `shooterPos` meets an enemy moving
+    // at constant `enemyVelocity` (the earliest meeting ahead); the enemy's position itself when it
+    // cannot be caught.
+    static engine::Vector3 PredictInterceptPosition(engine::Vector3 shooterPos, engine::Vector3 enemyPos,
+                                                    engine::Vector3 enemyVelocity, float projectileSpeed);
+    // Where an enemy will be when a lobbed shot peaking `arcHeight` above the two positions'
+    // middle comes down; `gravityY` defaults to the physics world's gravity.
+    static engine::Vector3 PredictArcInterceptPosition(engine::Vector3 shooterPos, engine::Vector3 enemyPos,
+                                                       engine::Vector3 enemyVelocity, float arcHeight);
+    static engine::Vector3 PredictArcInterceptPosition(engine::Vector3 shooterPos, engine::Vector3 enemyPos,
+                                                       engine::Vector3 enemyVelocity, float arcHeight,
+                                                       float gravityY);
+
     // A new list with the array's elements in order.
     template <std::ranges::input_range R>
     static std::vector<std::ranges::range_value_t<R>> ToList(const R& array) {

@@ -276,7 +276,7 @@ void BuildLoaderScene(Engine& engine, engine::Scene&) {
     engine.CreateGameObject("Loader").AddComponent<StartupLoader>();
 }
 
-void BuildMainScene(Engine& engine, const GameContent& game) {
+void BuildMainScene(Engine& engine, const GameContent& game, const GameSceneHooks& hooks) {
     Engine::BuildScope scope(engine);
     std::shared_ptr<const BattleContent> content = game.battle;
     BattleWorld world = BuildBattleWorld(engine, *content);
@@ -310,7 +310,7 @@ void BuildMainScene(Engine& engine, const GameContent& game) {
     auto screens = screen_builders::BuildScreenCanvas(engine);
     BuildCardPopups(engine, screens);
     BuildCardHand(engine, screens);
-    progression_builder::Build(engine, screens, *game.milestones);
+    const ProgressionScreens progression = progression_builder::Build(engine, screens, *game.milestones);
     auto goButtons = BuildGoButtons(engine, screens);
     world.island->UI = goButtons;
     // Every generated island gets its info bar (win chance and rewards); the flow reaches them,
@@ -338,6 +338,7 @@ void BuildMainScene(Engine& engine, const GameContent& game) {
         reward_presentation::BuildIslandRewardParent(engine, island);
         return island;
     };
+    if (hooks.afterMainScene) hooks.afterMainScene(engine, MainSceneParts{game, screens, progression});
 }
 
 } // namespace
@@ -346,7 +347,10 @@ void RegisterGameScenes(engine::Engine& engine, std::string contentDir) {
     RegisterGameScenes(engine, GameContent::Load(std::move(contentDir)));
 }
 
-void RegisterGameScenes(engine::Engine& engine, std::shared_ptr<const GameContent> content) {
+void RegisterGameScenes(engine::Engine& engine, std::shared_ptr<const GameContent> content,
+                        GameSceneHooks hooks) {
     engine.AddScene("Loader", BuildLoaderScene);
-    engine.AddScene(kMainSceneName, [content](Engine& e, engine::Scene&) { BuildMainScene(e, *content); });
+    engine.AddScene(kMainSceneName, [content, hooks = std::move(hooks)](Engine& e, engine::Scene&) {
+        BuildMainScene(e, *content, hooks);
+    });
 }

@@ -194,11 +194,6 @@ void BuildMainMenu(Engine& e, ScreenCanvas& s) {
     auto& settings = MakeButton(e, "SettingsButton", &go.transform(), "btn_round_blue", {1, 1}, {-100, -100},
                                 {130, 130}, "", "icon_settings");
     Bind(settings, menu, &MainUI::OpenSettings);
-    if (engine::IsDevelopmentBuild()) {
-        auto& gold = MakeButton(e, "AddGoldButton", &go.transform(), "btn_yellow", {0, 1}, {130, -100},
-                                {200, 110}, "+100", "");
-        Bind(gold, menu, &MainUI::AddGoldDebug);
-    }
 
     // The strip: a view across the screen with a centred row of cards inside. It floats over
     // the sea above the start island, so the island and the god landing on it stay in sight.

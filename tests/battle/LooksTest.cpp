@@ -242,6 +242,7 @@ TEST_F(Spawning, ASideTravelsLandsAndForms) {
 }
 
 TEST_F(Spawning, ReleasingDKillsARandomCombatantAndIsHarmlessWithNobodyLeft) {
+    um().developerKeys = true;
     auto& input = E().GetSystem<engine::Input>();
     input.PressKey("D");
     E().RunFrames(3); // nobody to kill
@@ -250,6 +251,13 @@ TEST_F(Spawning, ReleasingDKillsARandomCombatantAndIsHarmlessWithNobodyLeft) {
     input.PressKey("D");
     E().RunFrames(3);
     EXPECT_NE(a.IsDead(), b.IsDead()) << "exactly one of them";
+}
+
+TEST_F(Spawning, DKillsNobodyOutsideDeveloperMode) {
+    Unit& a = Soldier(Class::Tank, Team::Enemy, {0, 0});
+    E().GetSystem<engine::Input>().PressKey("D");
+    E().RunFrames(3);
+    EXPECT_FALSE(a.IsDead());
 }
 
 } // namespace

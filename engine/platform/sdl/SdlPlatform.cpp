@@ -82,6 +82,8 @@ struct SdlPlatform::Impl {
     std::unique_ptr<sdl::FrameDrawer> drawer;
     WindowFit fit;
     SdlDrawStats stats;
+    // Screenshots the game asked for, written after the next frame is drawn.
+    std::vector<std::string> requestedScreenshots;
     bool quit = false;
     bool minimised = false;
     bool mouseDown = false;
@@ -367,6 +369,9 @@ void SdlPlatform::EndFrame(Engine& engine) {
     m.stats.pictureRasters = m.drawer->pictureRasters();
     m.stats.textRasters = m.drawer->textRasters();
     if (screenshotNow) SaveScreenshot(m.options.screenshotPath);
+    for (auto& path : m.requestedScreenshots)
+        SaveScreenshot(path);
+    m.requestedScreenshots.clear();
     SDL_RenderPresent(m.renderer);
 }
 
@@ -376,6 +381,11 @@ bool SdlPlatform::QuitRequested() const {
 
 void SdlPlatform::SetTargetFrameRate(int fps) {
     if (fps > 0) impl_->options.targetFrameRate = fps;
+}
+
+bool SdlPlatform::RequestScreenshot(const std::string& path) {
+    impl_->requestedScreenshots.push_back(path);
+    return true;
 }
 
 bool SdlPlatform::SaveScreenshot(const std::string& path) {

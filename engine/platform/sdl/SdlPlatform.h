@@ -70,6 +70,7 @@ class SdlPlatform final : public Platform {
     bool IsHeadless() const override { return false; }
     bool QuitRequested() const override;
     void SetTargetFrameRate(int fps) override;
+    bool RequestScreenshot(const std::string& path) override;
 
     // Writes what the renderer shows now as a PNG; false (logged) when it cannot.
     bool SaveScreenshot(const std::string& path);
