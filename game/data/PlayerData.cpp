@@ -13,6 +13,10 @@ struct SettingsValues {
     BoolData soundEnabled{"soundEnabled", true, PlayerData::OnValueChangedGeneric<bool>};
     BoolData musicEnabled{"musicEnabled", true, PlayerData::OnValueChangedGeneric<bool>};
     BoolData vibrateEnabled{"vibrateEnabled", true, PlayerData::OnValueChangedGeneric<bool>};
+    BoolData shakeEnabled{"shakeEnabled", true, PlayerData::OnValueChangedGeneric<bool>};
+    BoolData flashEnabled{"flashEnabled", true, PlayerData::OnValueChangedGeneric<bool>};
+    BoolData reduceMotion{"reduceMotion", false, PlayerData::OnValueChangedGeneric<bool>};
+    IntData textSizePercent{"textSizePercent", 100, PlayerData::OnValueChangedGeneric<int>};
 };
 
 SettingsValues& Settings() {
@@ -92,6 +96,18 @@ BoolData& PlayerData::Settings::MusicEnabled() {
 }
 BoolData& PlayerData::Settings::VibrateEnabled() {
     return ::Settings().vibrateEnabled;
+}
+BoolData& PlayerData::Settings::ShakeEnabled() {
+    return ::Settings().shakeEnabled;
+}
+BoolData& PlayerData::Settings::FlashEnabled() {
+    return ::Settings().flashEnabled;
+}
+BoolData& PlayerData::Settings::ReduceMotion() {
+    return ::Settings().reduceMotion;
+}
+IntData& PlayerData::Settings::TextSizePercent() {
+    return ::Settings().textSizePercent;
 }
 
 PlayerData::Currency::CurrencyContainerListData& PlayerData::Currency::CurrencyContainers() {

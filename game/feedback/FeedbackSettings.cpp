@@ -1,6 +1,8 @@
 #include "game/feedback/FeedbackSettings.h"
 
+#include "game/data/PlayerData.h"
+
 FeedbackSettings FeedbackSettings::Current() {
-    // The settings screen's saved switches are read here once they exist.
-    return {};
+    using S = PlayerData::Settings;
+    return {S::ShakeEnabled().value(), S::FlashEnabled().value(), S::ReduceMotion().value()};
 }
