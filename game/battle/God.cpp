@@ -494,7 +494,7 @@ void God::UpdateBar() {
     auto* fill = HpBarGO.get();
     auto* group = hpBarGroup.get();
     if (!fill || !group) return;
-    fill->fillAmount = engine::Mathf::Clamp01(_currentHealth / std::max(MaxHealth, 0.0001f));
+    combatant_looks::ShowHealth(fill, _currentHealth / std::max(MaxHealth, 0.0001f));
     combatant_looks::FadeBar(*group, engine().time().time(), _hpBarLastHitTime, hpBarAutoHideDelay,
                              _currentHealth, engine().time().deltaTime());
 }

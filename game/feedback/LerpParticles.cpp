@@ -88,7 +88,8 @@ void LerpParticles::Update() {
         // An even rate over the span, counted from its start so that no rounding loses one.
         emitElapsed_ += dt;
         const float share = std::min(1.0f, emitElapsed_ / emitSpan_);
-        const int due = std::min(emitTarget_, static_cast<int>(share * static_cast<float>(emitTarget_) + 1e-3f));
+        const int due =
+            std::min(emitTarget_, static_cast<int>(share * static_cast<float>(emitTarget_) + 1e-3f));
         for (; emitDone_ < due; ++emitDone_)
             Spawn(particleSystemEmitPosition.xy());
     }
@@ -109,7 +110,8 @@ void LerpParticles::Update() {
         } else {
             target = engine::Vector2::Lerp(particleSystemEmitPosition.xy(), to, k);
         }
-        const float m = std::clamp(life * (1 + particleDelayBeforeLerp) - particleDelayBeforeLerp, 0.0f, 1.0f);
+        const float m =
+            std::clamp(life * (1 + particleDelayBeforeLerp) - particleDelayBeforeLerp, 0.0f, 1.0f);
         p.position = engine::Vector2::Lerp(p.position, target, m);
         if (auto* image = Slot(p.slot)) image->transform().set_position({p.position.x, p.position.y, 0});
     }

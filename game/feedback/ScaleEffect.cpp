@@ -9,8 +9,8 @@ void ScaleEffect::ResetScale() {
 }
 
 void ScaleEffect::StartScaleEffect(const engine::AnimationCurve& scaleAnim, float duration, float multiplier,
-                                   bool flipOffset, float offsetScale, float yScaleMultiplier, bool unscaledTime,
-                                   bool offsetAxis) {
+                                   bool flipOffset, float offsetScale, float yScaleMultiplier,
+                                   bool unscaledTime, bool offsetAxis) {
     StopAllRoutines();
     if (!enabled() || !gameObject().activeInHierarchy()) return;
     transform().set_localScale(baseScale);

@@ -30,6 +30,7 @@ class ScaleEffect : public engine::Component {
     static const engine::AnimationCurve& PlainPopCurve();
 
   private:
-    engine::Routine ScaleRoutine(engine::AnimationCurve curve, float duration, float multiplier, bool flipOffset,
-                                 float offsetScale, float yScaleMultiplier, bool unscaledTime, bool offsetAxis);
+    engine::Routine ScaleRoutine(engine::AnimationCurve curve, float duration, float multiplier,
+                                 bool flipOffset, float offsetScale, float yScaleMultiplier,
+                                 bool unscaledTime, bool offsetAxis);
 };

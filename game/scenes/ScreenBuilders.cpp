@@ -607,6 +607,8 @@ ScreenCanvas BuildScreenCanvas(Engine& e) {
     auto& vignetteFx = vignette.AddComponent<VignetteFX>();
     vignetteFx.vignette = &Picture(vignette, "fx_vignette");
     vignetteFx.vignette->raycastTarget = false;
+    // Strong enough to read over the bright sea and grass at a glance.
+    vignetteFx.maxAlpha = 0.55f;
     vignetteFx.Disable();
     s.panelLayer = &RectOf(Fill(e, "Panels", &root.transform()));
     // Reward coins fly over the panels to the coin counter of the in-game panel.

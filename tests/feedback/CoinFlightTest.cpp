@@ -1,11 +1,10 @@
 // Reward coins flying to their counter, and the pop of the counter when they land.
-#include "game/feedback/LerpParticles.h"
-#include "game/feedback/ScaleEffect.h"
-
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/feedback/LerpParticles.h"
+#include "game/feedback/ScaleEffect.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -67,7 +66,8 @@ TEST(CoinFlight, CoinsLeaveTheIslandLandOnTheCounterAndPopIt) {
     for (int frame = 0; frame < 90 && f.coins->particleCount() > 0; ++frame) {
         lastDistance = 0;
         for (int i = 0; i < f.coins->particleCount(); ++i) {
-            lastDistance = std::max(lastDistance, Vector2::Distance(f.coins->particlePosition(i), f.CounterAt()));
+            lastDistance =
+                std::max(lastDistance, Vector2::Distance(f.coins->particlePosition(i), f.CounterAt()));
             leftTheIsland |= Vector2::Distance(f.coins->particlePosition(i), island.xy()) > 60;
         }
         f.e.RunFrames(1);

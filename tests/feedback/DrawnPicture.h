@@ -36,7 +36,8 @@ struct Picture {
     int h() const { return surface->h; }
     // The pixel at x, y from the top-left, as 0xRRGGBB.
     Uint32 At(int x, int y) const {
-        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch)[x] & 0xffffff;
+        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch)[x] &
+               0xffffff;
     }
     static int Red(Uint32 rgb) { return static_cast<int>((rgb >> 16) & 0xff); }
     static int Green(Uint32 rgb) { return static_cast<int>((rgb >> 8) & 0xff); }

@@ -1,10 +1,9 @@
-#include "game/feedback/VignetteFX.h"
-
 #include "engine/core/Engine.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/data/SaveStore.h"
+#include "game/feedback/VignetteFX.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -33,7 +33,9 @@ struct OpenSettings {
         e.GetSystem<engine::Screen>().SetSize(540, 960);
         e.AddScene("Loader",
                    [](engine::Engine& en, engine::Scene&) { screen_builders::BuildLoaderScene(en); });
-        e.AddScene("Main", [this](engine::Engine& en, engine::Scene&) { s = screen_builders::BuildScreenCanvas(en); });
+        e.AddScene("Main", [this](engine::Engine& en, engine::Scene&) {
+            s = screen_builders::BuildScreenCanvas(en);
+        });
         e.LoadSceneNow(0);
         e.RunFrames(1);
         CanvasController::Open(Popups::Settings);
@@ -73,12 +75,12 @@ struct EffectSwitch {
 } // namespace
 
 TEST(EffectSettings, EachSwitchIsSavedAtOnceReadByTheEffectsAndKeptForTheNextRun) {
-    for (const EffectSwitch& sw : {EffectSwitch{"ShakeToggle", "SCREEN SHAKE", "PlayerData:shakeEnabled", true,
-                                                &FeedbackSettings::shakeOn},
-                                   EffectSwitch{"FlashToggle", "FLASHES", "PlayerData:flashEnabled", true,
-                                                &FeedbackSettings::flashOn},
-                                   EffectSwitch{"MotionToggle", "REDUCE MOTION", "PlayerData:reduceMotion",
-                                                false, &FeedbackSettings::reduceMotion}}) {
+    for (const EffectSwitch& sw :
+         {EffectSwitch{"ShakeToggle", "SCREEN SHAKE", "PlayerData:shakeEnabled", true,
+                       &FeedbackSettings::shakeOn},
+          EffectSwitch{"FlashToggle", "FLASHES", "PlayerData:flashEnabled", true, &FeedbackSettings::flashOn},
+          EffectSwitch{"MotionToggle", "REDUCE MOTION", "PlayerData:reduceMotion", false,
+                       &FeedbackSettings::reduceMotion}}) {
         SCOPED_TRACE(sw.button);
         engine::MemoryStore store;
         {
