@@ -22,9 +22,11 @@
 #include "game/scenes/TalentCardsBuilder.h"
 #include "game/ui/BackKey.h"
 #include "game/ui/BottomBarUI.h"
+#include "game/ui/ButtonHighlight.h"
 #include "game/ui/CombatStatusBar.h"
 #include "game/ui/ElementAnimations.h"
 #include "game/ui/FlowPopups.h"
+#include "game/ui/ImageTweener.h"
 #include "game/ui/IngameUI.h"
 #include "game/ui/MainUI.h"
 #include "game/ui/Preloader.h"
@@ -33,6 +35,7 @@
 #include "game/ui/SnapToIsland.h"
 #include "game/ui/TextDataDisplayer.h"
 #include "game/ui/TextSizeChoice.h"
+#include "game/ui/TweenNotifier.h"
 
 #include <array>
 #include <functional>
@@ -245,6 +248,15 @@ void BuildMainMenu(Engine& e, ScreenCanvas& s) {
                              {560, 180}, "PLAY", "icon_play");
     Bind(start, menu, &MainUI::ClickedStartLevel);
     menu.startLevelBtn = &start;
+    // A shine sweeps across the button now and then, inside its outline.
+    auto& shineMask = Fill(e, "ShineMask", &start.transform());
+    shineMask.AddComponent<engine::RectMask2D>();
+    auto& shine =
+        PictureNode(e, "Shine", &shineMask.transform(), "card_shine", {0.5f, 0.5f}, {-600, 4}, {100, 150});
+    shine.raycastTarget = false;
+    auto& highlight = start.gameObject().AddComponent<ButtonHighlight>();
+    highlight.highlightImage = shine.rectTransform();
+    highlight.moveDuration = 0.35f;
 
     auto& pull = Node(e, "GodUnlockCard", &go.transform(), {0.5f, 0.5f}, {0, 100}, {560, 760});
     Picture(pull, "menu_god_unlock_card").raycastTarget = false;
@@ -420,7 +432,14 @@ void BuildVictory(Engine& e, ScreenCanvas& s) {
     popup.animCloseName = "PopupSlideClosed";
     s.victory = &popup;
     auto& body = PopupFrame(e, go, "popup_frame_victory", "popup_ribbon_victory", "VICTORY!", {900, 1000});
-    PictureNode(e, "Rays", &body.transform(), "popup_rays", {0.5f, 0.66f}, {0, 0}, {720, 720}).color.a = 0.6f;
+    auto& rays = PictureNode(e, "Rays", &body.transform(), "popup_rays", {0.5f, 0.66f}, {0, 0}, {720, 720});
+    rays.color.a = 0.6f;
+    // The rays turn slowly behind the stars, from each opening on, while the battle is frozen.
+    auto& turn = rays.gameObject().AddComponent<ImageTweener>();
+    turn.tweenType = ImageTweener::TweenType::Rotation360Loop;
+    turn.rotationDuration = 12;
+    turn.applyTweenInStart = true;
+    go.AddComponent<TweenNotifier>();
     for (int i = 0; i < 3; ++i) {
         auto& star = PictureNode(e, "Star", &body.transform(), "popup_star", {0.5f, 0.66f},
                                  {static_cast<float>(i - 1) * 200.0f, i == 1 ? 30.0f : 0.0f}, {170, 170});

@@ -8,6 +8,7 @@
 #include "feedback/DrawnPicture.h"
 #include "game/data/PlayerData.h"
 #include "game/data/SaveStore.h"
+#include "game/feedback/FlashEffect.h"
 #include "game/feedback/SimpleFlash.h"
 #include "game/feedback/VignetteFX.h"
 
@@ -132,4 +133,53 @@ TEST(EffectDraw, WithFlashesOffAHurtGodDoesNotPulseTheScreen) {
         s.w.engine->RunSeconds(0.2f);
         EXPECT_EQ(s.RedAtEdgeAndMiddle().first, 0) << "at " << 0.2f * static_cast<float>(i + 1) << " s";
     }
+}
+
+TEST(EffectDraw, AFlashEffectTintsTheSpriteAndItsChildrenButNotThoseThatIgnoreFlashes) {
+    FlashScene s(true);
+    REQUIRE_WINDOW(s.w);
+    // A second body to the right, below the first, and a third tagged to keep its look.
+    auto& child = s.w.engine->CreateGameObject("Child", &s.body->transform());
+    child.transform().set_localPosition({2, 0, 0});
+    auto& childBody = child.AddComponent<SpriteRenderer>();
+    childBody.sprite = MakeSprite("unit_enemy_tank_body");
+    auto& kept = s.w.engine->CreateGameObject("Kept", &s.body->transform());
+    kept.transform().set_localPosition({-2, 0, 0});
+    kept.set_tag("IgnoreFlash");
+    kept.AddComponent<SpriteRenderer>().sprite = MakeSprite("unit_enemy_tank_body");
+    const SDL_Point points[3] = {s.w.Pixel({0, 0.4f, 0}), s.w.Pixel({2, 0.4f, 0}), s.w.Pixel({-2, 0.4f, 0})};
+    drawn::Picture before = s.w.Shoot();
+    ASSERT_TRUE(before);
+    auto& fx = s.body->gameObject().AddComponent<FlashEffect>();
+    fx.StartFlashEffect(AnimationCurve::Constant(0, 1, 1), WhiteFlash(), Color(0, 1, 0, 1), 0.5f, true);
+    drawn::Picture during = s.w.Shoot();
+    ASSERT_TRUE(during);
+    EXPECT_EQ(during.At(points[0].x, points[0].y), 0x00ff00u) << "the body flashes green";
+    EXPECT_EQ(during.At(points[1].x, points[1].y), 0x00ff00u) << "and so does its child";
+    EXPECT_EQ(during.At(points[2].x, points[2].y), before.At(points[2].x, points[2].y))
+        << "the tagged one not";
+    s.w.engine->RunSeconds(0.6f);
+    drawn::Picture after = s.w.Shoot();
+    ASSERT_TRUE(after);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(after.At(points[i].x, points[i].y), before.At(points[i].x, points[i].y))
+            << "the flashed sprites look as before";
+    EXPECT_NE(after.At(points[2].x, points[2].y), 0x00ff00u);
+    EXPECT_EQ(s.body->material, s.flash->originalMaterial) << "with exactly the material it had";
+    s.w.engine->RunSeconds(2.1f);
+    EXPECT_EQ(s.body->gameObject().GetComponent<FlashEffect>(), nullptr) << "gone two seconds later";
+    EXPECT_EQ(child.GetComponent<FlashEffect>(), nullptr);
+}
+
+TEST(EffectDraw, WithFlashesOffAFlashEffectLeavesTheSpriteAlone) {
+    FlashScene s(false);
+    REQUIRE_WINDOW(s.w);
+    const SDL_Point middle = s.w.Pixel({0, 0.4f, 0});
+    drawn::Picture before = s.w.Shoot();
+    ASSERT_TRUE(before);
+    s.body->gameObject().AddComponent<FlashEffect>().StartFlashEffect(AnimationCurve::Constant(0, 1, 1),
+                                                                      WhiteFlash(), Color(0, 1, 0, 1));
+    drawn::Picture during = s.w.Shoot();
+    ASSERT_TRUE(during);
+    EXPECT_EQ(during.At(middle.x, middle.y), before.At(middle.x, middle.y));
 }
