@@ -3,6 +3,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/data/SaveStore.h"
+#include "game/feedback/ShaderUnscaledTime.h"
 #include "game/feedback/VignetteFX.h"
 
 #include <algorithm>
@@ -82,4 +83,15 @@ TEST(Vignette, APulseOutlivingItsVignetteEndsQuietly) {
     rig.e.Destroy(rig.fx->gameObject());
     rig.e.RunSeconds(1.5f);
     SUCCEED() << "no crash after the vignette went";
+}
+
+TEST(ShaderTime, AnImageIsFedRealTimeWhileTheGameIsFrozen) {
+    engine::Engine e;
+    auto& go = e.CreateGameObjectWith<engine::RectTransform>("Glow");
+    auto& image = go.AddComponent<engine::Image>();
+    go.AddComponent<ShaderUnscaledTime>();
+    e.time().set_timeScale(0);
+    e.RunSeconds(1);
+    ASSERT_TRUE(image.material);
+    EXPECT_NEAR(image.material->floats["_UnscaledTime"], 1, 0.1f);
 }
