@@ -2,6 +2,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
 
+#include <memory>
+
 namespace engine {
 
 // An interface picture; `fillAmount` crops it for bars and radial timers.
@@ -19,6 +21,8 @@ class Image : public Graphic {
     bool preserveAspect = false;
     // Scales the border of a sliced picture.
     float pixelsPerUnitMultiplier = 1;
+    // Shader values the game feeds the picture (none by default).
+    std::shared_ptr<Material> material;
 
     // The fill the renderer should show: fillAmount held to 0..1 (0 for a bad value).
     float visibleFill() const {

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/DrawOrder.h"
+#include "game/feedback/HealthbarCanvas.h"
 #include "game/feedback/SimpleFlash.h"
 
 #include <algorithm>
@@ -25,6 +26,19 @@ void FlashAll(SimpleFlash* flash, const Sprites& sprites) {
     if (!flash) return;
     for (auto& r : sprites)
         if (r) flash->Flash(0.125f, r.get());
+}
+
+void ShowHealth(engine::Image* fill, float share) {
+    if (!fill) return;
+    const float f = engine::Mathf::Clamp01(share);
+    auto* parent = fill->transform().parent();
+    auto* bar = parent ? parent->gameObject().GetComponent<HealthbarCanvas>() : nullptr;
+    if (!bar) {
+        fill->fillAmount = f;
+        return;
+    }
+    // Only a change is news: SetFill starts the red bar's wait.
+    if (bar->Fill() != f) bar->SetFill(f);
 }
 
 void MarkSide(engine::Transform& root, const engine::SpritePtr& mark) {

@@ -7,6 +7,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 
 #include <vector>
 
@@ -31,6 +32,10 @@ void MarkSide(engine::Transform& root, const engine::SpritePtr& mark);
 
 // Where an arrow leaves: the second-to-last sprite, or `fallback` with fewer than two.
 engine::Vector3 ArrowReleasePoint(const Sprites& sprites, engine::Vector3 fallback);
+
+// Shows a share of health (clamped to 0..1) on a health bar's fill: through the bar's
+// HealthbarCanvas when it has one (so the red of lost health lags behind), else on the fill.
+void ShowHealth(engine::Image* fill, float share);
 
 // Fades a health bar in while the last hit is under `showFor` seconds old and the owner lives,
 // and out otherwise, a little every frame of `dt`.

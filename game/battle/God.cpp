@@ -439,7 +439,12 @@ void God::TakeDamage(UnitBase* theAttacker, float amount, bool critical) {
         TextOverlayManager::ShowOverlayText(&gameObject(), combat_text::FormatAmount(amount),
                                             combat_text::kHitColor, 1, 5, true, false);
     }
+    const bool wasHealthy = _currentHealth > kLowHealthShare * MaxHealth;
     _currentHealth -= amount;
+    // The hit that leaves the player's god in danger pulses the screen longer.
+    if (team == Team::Player && wasHealthy && _currentHealth > 0 &&
+        _currentHealth <= kLowHealthShare * MaxHealth)
+        VignetteFX::PlayVignette(kLowHealthPulse);
     PlayHitSquash();
     TouchHpBar();
     bool holdsStance = _state == State::Buffing && _currentHealth >= 0.5f * MaxHealth;
@@ -489,7 +494,7 @@ void God::UpdateBar() {
     auto* fill = HpBarGO.get();
     auto* group = hpBarGroup.get();
     if (!fill || !group) return;
-    fill->fillAmount = engine::Mathf::Clamp01(_currentHealth / std::max(MaxHealth, 0.0001f));
+    combatant_looks::ShowHealth(fill, _currentHealth / std::max(MaxHealth, 0.0001f));
     combatant_looks::FadeBar(*group, engine().time().time(), _hpBarLastHitTime, hpBarAutoHideDelay,
                              _currentHealth, engine().time().deltaTime());
 }

@@ -62,6 +62,9 @@ class God : public UnitBase, public engine::AnimationEventReceiver {
 
     // How far from its target, as a part of its reach, a god takes its spot when closing in.
     static constexpr float kSpreadReachFactor = 0.9f;
+    // Below this share of its health the player's god is in danger: the screen pulses longer.
+    static constexpr float kLowHealthShare = 0.25f;
+    static constexpr float kLowHealthPulse = 1.2f;
 
     God* AsGod() override { return this; }
 

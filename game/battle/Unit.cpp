@@ -685,8 +685,7 @@ void Unit::TouchHpBar() {
 }
 
 void Unit::UpdateHpBar() {
-    if (auto* fill = HpBarFill.get())
-        fill->fillAmount = engine::Mathf::Clamp01(_currentHealth / std::max(MaxHealth, 0.0001f));
+    combatant_looks::ShowHealth(HpBarFill.get(), _currentHealth / std::max(MaxHealth, 0.0001f));
     if (auto* group = _hpBarGroup.get())
         combatant_looks::FadeBar(*group, engine().time().time(), _hpBarLastHitTime, hpBarAutoHideDelay,
                                  _currentHealth, engine().time().deltaTime());

@@ -15,6 +15,7 @@
 #include "game/battle/MeteoriteBlueprints.h"
 #include "game/battle/Unit.h"
 #include "game/battle/UnitAnimations.h"
+#include "game/feedback/HealthbarCanvas.h"
 #include "game/feedback/SimpleFlash.h"
 
 #include <memory>
@@ -71,13 +72,59 @@ constexpr const char* kEnemyFill = "hpbar_fill_enemy";
 class HpBarSideLook : public engine::Component {
   public:
     engine::Ref<engine::Image> fill;
+    // The health just lost: red behind the player's green, pale behind the enemy's red.
+    engine::Ref<engine::Image> lag;
     void Start() override {
         auto* unit = GetComponent<UnitBase>();
         auto* image = fill.get();
         if (!unit || !image) return;
-        image->sprite = engine::MakeSprite(unit->team == UnitBase::Team::Enemy ? kEnemyFill : kPlayerFill);
+        const bool enemy = unit->team == UnitBase::Team::Enemy;
+        image->sprite = engine::MakeSprite(enemy ? kEnemyFill : kPlayerFill);
+        if (auto* red = lag.get()) {
+            red->sprite = engine::MakeSprite(enemy ? "hpbar_fill" : "hpbar_fill_lag");
+            red->color = enemy ? engine::Color::FromHex(0xfff6c2) : engine::Color::white();
+        }
     }
 };
+
+// Above the bar, hidden until something bleeds or poisons its owner: a bleed drop with its
+// bar, and three poison stack marks.
+void AddDebuffLooks(Engine& e, GameObject& root, HealthbarCanvas& bar) {
+    auto& bleed = e.CreateGameObjectWith<engine::RectTransform>("Bleed", &root.transform());
+    auto& bleedRect = static_cast<engine::RectTransform&>(bleed.transform());
+    bleedRect.set_anchoredPosition({0, 16});
+    bleedRect.set_sizeDelta({74, 8});
+    auto& drop = e.CreateGameObjectWith<engine::RectTransform>("Drop", &bleed.transform());
+    static_cast<engine::RectTransform&>(drop.transform()).set_anchoredPosition({-44, 0});
+    static_cast<engine::RectTransform&>(drop.transform()).set_sizeDelta({14, 14});
+    auto& dropImage = drop.AddComponent<engine::Image>();
+    dropImage.sprite = engine::MakeSprite("hpbar_bleed");
+    dropImage.raycastTarget = false;
+    auto& fillGo = e.CreateGameObjectWith<engine::RectTransform>("Fill", &bleed.transform());
+    static_cast<engine::RectTransform&>(fillGo.transform()).set_sizeDelta({74, 6});
+    auto& bleedFill = fillGo.AddComponent<engine::Image>();
+    bleedFill.sprite = engine::MakeSprite("hpbar_fill_lag");
+    bleedFill.color = engine::Color::FromHex(0x7c0a18);
+    bleedFill.type = engine::Image::Type::Filled;
+    bleedFill.fillMethod = engine::Image::FillMethod::Horizontal;
+    bleedFill.raycastTarget = false;
+    bleed.SetActive(false);
+    bar.bleedBar_parent = &bleed;
+    bar.bleedBar = &bleedFill;
+    auto& poison = e.CreateGameObjectWith<engine::RectTransform>("Poison", &root.transform());
+    static_cast<engine::RectTransform&>(poison.transform()).set_anchoredPosition({0, 18});
+    for (int i = 0; i < 3; ++i) {
+        auto& mark = e.CreateGameObjectWith<engine::RectTransform>("Stack", &poison.transform());
+        auto& rect = static_cast<engine::RectTransform&>(mark.transform());
+        rect.set_anchoredPosition({-18.0f + 18.0f * static_cast<float>(i), 0});
+        rect.set_sizeDelta({16, 16});
+        auto& image = mark.AddComponent<engine::Image>();
+        image.sprite = engine::MakeSprite("hpbar_poison");
+        image.raycastTarget = false;
+        mark.SetActive(false);
+    }
+    bar.poisonDebuffStacks = &poison;
+}
 
 // A health bar above the body: a small world-space canvas (1 reference pixel = 0.01 world
 // units) with a frame and a fill; the canvas root is what fades.
@@ -95,6 +142,14 @@ engine::Image& AddHpBar(Engine& e, GameObject& owner, float height, Transform*& 
     auto& frame = frameGo.AddComponent<engine::Image>();
     frame.sprite = engine::MakeSprite("hpbar_frame");
     frame.raycastTarget = false;
+    // Under the fill: the red of health just lost, which catches up a moment after a hit.
+    auto& redGo = e.CreateGameObjectWith<engine::RectTransform>("FillRed", &root.transform());
+    static_cast<engine::RectTransform&>(redGo.transform()).set_sizeDelta({74, 10});
+    auto& red = redGo.AddComponent<engine::Image>();
+    red.sprite = engine::MakeSprite("hpbar_fill_lag");
+    red.type = engine::Image::Type::Filled;
+    red.fillMethod = engine::Image::FillMethod::Horizontal;
+    red.raycastTarget = false;
     auto& fillGo = e.CreateGameObjectWith<engine::RectTransform>("Fill", &root.transform());
     static_cast<engine::RectTransform&>(fillGo.transform()).set_sizeDelta({74, 10});
     auto& fill = fillGo.AddComponent<engine::Image>();
@@ -102,7 +157,13 @@ engine::Image& AddHpBar(Engine& e, GameObject& owner, float height, Transform*& 
     fill.type = engine::Image::Type::Filled;
     fill.fillMethod = engine::Image::FillMethod::Horizontal;
     fill.raycastTarget = false;
-    owner.AddComponent<HpBarSideLook>().fill = &fill;
+    auto& side = owner.AddComponent<HpBarSideLook>();
+    side.fill = &fill;
+    side.lag = &red;
+    auto& bar = root.AddComponent<HealthbarCanvas>();
+    bar.fill = &fill;
+    bar.fillRed = &red;
+    AddDebuffLooks(e, root, bar);
     rootOut = &root.transform();
     return fill;
 }

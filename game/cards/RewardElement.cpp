@@ -1,10 +1,10 @@
 #include "game/cards/RewardElement.h"
 
 #include "engine/core/Engine.h"
-#include "engine/render/ParticleEffect.h"
 #include "game/cards/CardWorld.h"
 #include "game/cards/RewardSequenceManager.h"
 #include "game/cards/UnitSpawnPopup.h"
+#include "game/feedback/LerpParticles.h"
 #include "game/foundation/EngineHelper.h"
 
 #include <cmath>
@@ -19,15 +19,16 @@ std::string WholeOrDecimal(float v) {
     return s;
 }
 
-// Emits `total` particles evenly over `span` seconds of scaled time.
-engine::Routine EmitOverTime(engine::Ref<engine::ParticleEffect> effect, int total, float span) {
+// Emits `total` particles evenly over `span` seconds of scaled time, from over `from` (a point
+// of the battle) towards the coin counter.
+engine::Routine EmitOverTime(engine::Ref<LerpParticles> effect, engine::Vector3 from, int total, float span) {
     float elapsed = 0;
     int emitted = 0;
     while (emitted < total && effect) {
         int due =
             std::min(total, static_cast<int>(std::floor(elapsed / span * static_cast<float>(total))) + 1);
         if (due > emitted) {
-            effect->Emit(due - emitted);
+            effect->EmitAtLocation(effect->CanvasPointOfWorld(from), due - emitted);
             emitted = due;
         }
         if (emitted >= total) break;
@@ -67,9 +68,9 @@ void RewardElement::DisplayReward(RewardType type) {
     if (rewardIcon && index < sprites.size()) rewardIcon->sprite = sprites[index];
     ShowAmount();
     if (int particles = RewardParticleCount(type); particles > 0) {
-        engine::Ref<engine::ParticleEffect> effect = lerpParticles;
+        engine::Ref<LerpParticles> effect = lerpParticles;
         EngineHelper::RunAfterDelay(*this, kParticleDelay, [this, effect, particles] {
-            if (effect) StartRoutine(EmitOverTime(effect, particles, kParticleSpan));
+            if (effect) StartRoutine(EmitOverTime(effect, transform().position(), particles, kParticleSpan));
         });
     }
     UpdateGlowByReward(type);

@@ -10,9 +10,7 @@
 #include <functional>
 #include <vector>
 
-namespace engine {
-class ParticleEffect;
-}
+class LerpParticles;
 
 // One shown island reward: its kind, amount, icon and glow; grants itself when told to.
 class RewardElement : public engine::Component {
@@ -24,8 +22,8 @@ class RewardElement : public engine::Component {
     engine::Ref<engine::Text> rewardText;
     RewardType reward = RewardType::CoinsSmall;
     float myValue = 0;
-    // Flies coin particles towards the coin counter.
-    engine::Ref<engine::ParticleEffect> lerpParticles;
+    // Flies coin particles from the element towards the coin counter.
+    engine::Ref<LerpParticles> lerpParticles;
     static constexpr engine::Color GlowColor{1, 0.678f, 0, 1};
     // Runs once the reward has been granted.
     std::function<void()> onRewardComplete;

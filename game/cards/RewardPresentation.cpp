@@ -13,6 +13,7 @@
 #include "game/cards/CardWorld.h"
 #include "game/cards/RewardElement.h"
 #include "game/cards/RewardSequenceManager.h"
+#include "game/feedback/LerpParticles.h"
 
 #include <initializer_list>
 #include <memory>
@@ -47,6 +48,7 @@ engine::Routine RewardSequenceManager::PlayRoutine(std::vector<engine::Ref<Rewar
             if (auto* shown = go.GetComponentInChildren<RewardElement>(true)) {
                 shown->reward = listed->reward;
                 shown->myValue = listed->myValue;
+                if (!shown->lerpParticles) shown->lerpParticles = LerpParticles::Find();
                 shown->DisplayReward(shown->reward);
                 if (auto* anim = go.GetComponentInChildren<engine::Animator>(true))
                     anim->Play("IslandReward_Spawn");

@@ -14,6 +14,10 @@ struct SettingsValues {
     BoolData musicEnabled{"musicEnabled", true, PlayerData::OnValueChangedGeneric<bool>};
     BoolData vibrateEnabled{"vibrateEnabled", true, PlayerData::OnValueChangedGeneric<bool>};
     IntData gameSpeed{"gameSpeed", 1, PlayerData::OnValueChangedGeneric<int>};
+    BoolData shakeEnabled{"shakeEnabled", true, PlayerData::OnValueChangedGeneric<bool>};
+    BoolData flashEnabled{"flashEnabled", true, PlayerData::OnValueChangedGeneric<bool>};
+    BoolData reduceMotion{"reduceMotion", false, PlayerData::OnValueChangedGeneric<bool>};
+    IntData textSizePercent{"textSizePercent", 100, PlayerData::OnValueChangedGeneric<int>};
 };
 
 SettingsValues& Settings() {
@@ -96,6 +100,18 @@ BoolData& PlayerData::Settings::VibrateEnabled() {
 }
 IntData& PlayerData::Settings::GameSpeed() {
     return ::Settings().gameSpeed;
+}
+BoolData& PlayerData::Settings::ShakeEnabled() {
+    return ::Settings().shakeEnabled;
+}
+BoolData& PlayerData::Settings::FlashEnabled() {
+    return ::Settings().flashEnabled;
+}
+BoolData& PlayerData::Settings::ReduceMotion() {
+    return ::Settings().reduceMotion;
+}
+IntData& PlayerData::Settings::TextSizePercent() {
+    return ::Settings().textSizePercent;
 }
 
 PlayerData::Currency::CurrencyContainerListData& PlayerData::Currency::CurrencyContainers() {

@@ -19,7 +19,7 @@ class PlayerData {
         if (OnValueChanged().hasSubscribers()) OnValueChanged().Invoke();
     }
 
-    // Sound, music and vibration switches.
+    // Sound, music and vibration switches, the switches of the strong effects and the text size.
     class Settings {
       public:
         static BoolData& SoundEnabled();
@@ -27,6 +27,14 @@ class PlayerData {
         static BoolData& VibrateEnabled();
         // The battle speed of the in-game panel: 1, 2 or 4 game frames per shown frame.
         static IntData& GameSpeed();
+        // Camera shakes move the camera.
+        static BoolData& ShakeEnabled();
+        // Colour flashes on combatants and the screen's vignette show.
+        static BoolData& FlashEnabled();
+        // No hit stop or slow motion.
+        static BoolData& ReduceMotion();
+        // Text size in percent of the designed size: 100, 125 or 150.
+        static IntData& TextSizePercent();
     };
 
     // The player's money.

@@ -20,13 +20,15 @@ std::vector<std::string> ReadEverySavedValue(const std::function<void()>& readSc
     using P = PlayerData;
     for (BoolData* b :
          {&P::Settings::SoundEnabled(), &P::Settings::MusicEnabled(), &P::Settings::VibrateEnabled(),
+          &P::Settings::ShakeEnabled(), &P::Settings::FlashEnabled(), &P::Settings::ReduceMotion(),
           &P::Levels::IsFirstTimeStarting(), &P::Levels::HasLootedTreasure(), &P::Levels::HasDiedThisLevel(),
           &P::Tutorials::ShouldSelectIntroCard(), &P::Tutorials::IsFirstWin(),
           &P::Tutorials::ShouldSelectEnemy(), &P::Tutorials::ShouldArmoryOpen(),
           &P::Tutorials::ShouldSelectNewGod(), &P::Tutorials::ShouldCardsOpen()})
         b->value();
-    for (IntData* i : {&P::Levels::SelectedLevelIdx(), &P::Levels::LastPlayedLevelIdx(),
-                       &P::Levels::FailedTriesOnLevel(), &TalentCardsPulled(), &P::Settings::GameSpeed()})
+    for (IntData* i :
+         {&P::Levels::SelectedLevelIdx(), &P::Levels::LastPlayedLevelIdx(), &P::Levels::FailedTriesOnLevel(),
+          &TalentCardsPulled(), &P::Settings::GameSpeed(), &P::Settings::TextSizePercent()})
         i->value();
     P::Levels::BestSurvivedTime().value();
     P::Levels::BestAttemptIslandsCompleted().value();

@@ -1,8 +1,10 @@
 #include "game/feedback/SimpleFlash.h"
 
 #include "engine/core/Engine.h"
+#include "game/feedback/FeedbackSettings.h"
 
 void SimpleFlash::Flash(float duration, engine::SpriteRenderer* spriteRenderer) {
+    if (!FeedbackSettings::Current().flashOn) return;
     ++flashCount_;
     StartRoutine(FlashRoutine(duration, spriteRenderer));
 }

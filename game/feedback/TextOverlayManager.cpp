@@ -33,6 +33,22 @@ void TextOverlayManager::ShowOverlayText(engine::GameObject* target, std::string
         label->Setup(message, color, duration, 1, fontSize, rotatetext, isCrit);
 }
 
+void TextOverlayManager::ShowOverlayText2(engine::GameObject* target, std::string_view message,
+                                          engine::Color color, float duration, float fontSize) {
+    auto* m = Instance();
+    if (!m) return;
+    m->requests_.Add(
+        {engine::Ref<engine::GameObject>(target), std::string(message), color, duration, fontSize});
+    if (!m->overlayTextBlueprint2 || !target) return;
+    engine::Engine& e = m->engine();
+    const engine::Vector3 at = target->transform().position() + engine::Vector3{0, 3, 0};
+    auto& go = e.Instantiate(*m->overlayTextBlueprint2, at, {}, m->container.get());
+    if (engine::Camera* cam = engine::Camera::Main(e))
+        go.transform().set_rotation(cam->transform().rotation());
+    if (auto* label = go.GetComponent<FloatingTextLabel>())
+        label->Setup2(message, color, duration, 2, fontSize);
+}
+
 engine::Vector3 TextOverlayManager::StackOffset(engine::GameObject& target, float now) {
     std::erase_if(stacks_, [&](const Stack& s) { return !s.target || now - s.lastTime > stackWindow; });
     int row = 0;

@@ -26,6 +26,8 @@ class TextOverlayManager : public engine::Component {
 
     // The floating text template (carries a FloatingTextLabel); none: requests are only recorded.
     const engine::Template* overlayTextBlueprint = nullptr;
+    // The template of the larger texts that glow yellow as they rise (ShowOverlayText2).
+    const engine::Template* overlayTextBlueprint2 = nullptr;
     // Where the floating texts are parented; none: at the scene root. The scene sets it.
     engine::Ref<engine::Transform> container;
     // Texts landing on one target less than `stackWindow` seconds apart climb in rows, so a
@@ -43,6 +45,10 @@ class TextOverlayManager : public engine::Component {
     static void ShowOverlayText(engine::GameObject* target, std::string_view message, engine::Color color,
                                 float duration, float fontSize = 10, bool rotatetext = false,
                                 bool isCrit = false);
+
+    // Shows a larger text high above `target` that glows yellow, swells and floats away.
+    static void ShowOverlayText2(engine::GameObject* target, std::string_view message, engine::Color color,
+                                 float duration, float fontSize);
 
     const feedback::RequestLog<Request>& requests() const { return requests_; }
     void ClearRequests() { requests_.Clear(); }

@@ -288,6 +288,7 @@ void BuildMainScene(Engine& engine, const GameContent& game, const GameSceneHook
     rewardSequence.islandRewardBlueprint = &reward_presentation::IslandRewardTemplate(engine);
     auto& overlayTexts = engine.CreateGameObject("TextOverlayManager").AddComponent<TextOverlayManager>();
     overlayTexts.overlayTextBlueprint = &FloatingTextLabel::FloatingTextTemplate(engine);
+    overlayTexts.overlayTextBlueprint2 = &FloatingTextLabel::FloatingTextTemplate(engine);
     overlayTexts.container = world.gameManager->Container;
 
     auto& cameraGo = engine.CreateGameObject("Main Camera");

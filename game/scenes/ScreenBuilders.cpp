@@ -14,15 +14,19 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/data/PlayerData.h"
+#include "game/feedback/LerpParticles.h"
+#include "game/feedback/VignetteFX.h"
 #include "game/progression/TalentCardsUI.h"
 #include "game/scenes/BuilderHelpers.h"
 #include "game/scenes/ResultSummaryBuilder.h"
 #include "game/scenes/TalentCardsBuilder.h"
 #include "game/ui/BackKey.h"
 #include "game/ui/BottomBarUI.h"
+#include "game/ui/ButtonHighlight.h"
 #include "game/ui/CombatStatusBar.h"
 #include "game/ui/ElementAnimations.h"
 #include "game/ui/FlowPopups.h"
+#include "game/ui/ImageTweener.h"
 #include "game/ui/IngameUI.h"
 #include "game/ui/MainUI.h"
 #include "game/ui/Preloader.h"
@@ -30,6 +34,8 @@
 #include "game/ui/SettingToggle.h"
 #include "game/ui/SnapToIsland.h"
 #include "game/ui/TextDataDisplayer.h"
+#include "game/ui/TextSizeChoice.h"
+#include "game/ui/TweenNotifier.h"
 
 #include <array>
 #include <functional>
@@ -237,6 +243,15 @@ void BuildMainMenu(Engine& e, ScreenCanvas& s) {
                              {560, 180}, "PLAY", "icon_play");
     Bind(start, menu, &MainUI::ClickedStartLevel);
     menu.startLevelBtn = &start;
+    // A shine sweeps across the button now and then, inside its outline.
+    auto& shineMask = Fill(e, "ShineMask", &start.transform());
+    shineMask.AddComponent<engine::RectMask2D>();
+    auto& shine =
+        PictureNode(e, "Shine", &shineMask.transform(), "card_shine", {0.5f, 0.5f}, {-600, 4}, {100, 150});
+    shine.raycastTarget = false;
+    auto& highlight = start.gameObject().AddComponent<ButtonHighlight>();
+    highlight.highlightImage = shine.rectTransform();
+    highlight.moveDuration = 0.35f;
 
     auto& pull = Node(e, "GodUnlockCard", &go.transform(), {0.5f, 0.5f}, {0, 100}, {560, 760});
     Picture(pull, "menu_god_unlock_card").raycastTarget = false;
@@ -416,7 +431,14 @@ void BuildVictory(Engine& e, ScreenCanvas& s) {
     popup.animCloseName = "PopupSlideClosed";
     s.victory = &popup;
     auto& body = PopupFrame(e, go, "popup_frame_victory", "popup_ribbon_victory", "VICTORY!", {900, 1000});
-    PictureNode(e, "Rays", &body.transform(), "popup_rays", {0.5f, 0.66f}, {0, 0}, {720, 720}).color.a = 0.6f;
+    auto& rays = PictureNode(e, "Rays", &body.transform(), "popup_rays", {0.5f, 0.66f}, {0, 0}, {720, 720});
+    rays.color.a = 0.6f;
+    // The rays turn slowly behind the stars, from each opening on, while the battle is frozen.
+    auto& turn = rays.gameObject().AddComponent<ImageTweener>();
+    turn.tweenType = ImageTweener::TweenType::Rotation360Loop;
+    turn.rotationDuration = 12;
+    turn.applyTweenInStart = true;
+    go.AddComponent<TweenNotifier>();
     for (int i = 0; i < 3; ++i) {
         auto& star = PictureNode(e, "Star", &body.transform(), "popup_star", {0.5f, 0.66f},
                                  {static_cast<float>(i - 1) * 200.0f, i == 1 ? 30.0f : 0.0f}, {170, 170});
@@ -500,11 +522,11 @@ void BuildSettings(Engine& e, ScreenCanvas& s) {
     auto& popup = go.AddComponent<SettingsPopup>();
     popup.animCloseName = "PopupSlideClosed";
     s.settings = &popup;
-    auto& body = PopupFrame(e, go, "popup_frame_settings", "popup_ribbon", "SETTINGS", {860, 720});
+    auto& body = PopupFrame(e, go, "popup_frame_settings", "popup_ribbon", "SETTINGS", {860, 1380});
     Bind(MakeButton(e, "CloseButton", &body.transform(), "btn_round_red", {1, 1}, {-40, -40}, {120, 120}, "",
                     "icon_close"),
          popup, &SettingsPopup::CloseSettings);
-    // The two switches a desktop player has: sound effects and music.
+    // Sound and music, the strong effects a player may want off, and the text size.
     struct Switch {
         const char* name;
         const char* caption;
@@ -513,25 +535,43 @@ void BuildSettings(Engine& e, ScreenCanvas& s) {
         const char* offIcon;
         float y;
     };
-    for (const Switch& sw : {Switch{"SoundToggle", "SOUND", &PlayerData::Settings::SoundEnabled,
-                                    "icon_sound_on", "icon_sound_off", 0.58f},
-                             Switch{"MusicToggle", "MUSIC", &PlayerData::Settings::MusicEnabled,
-                                    "icon_music_on", "icon_music_off", 0.3f}}) {
+    for (const Switch& sw :
+         {Switch{"SoundToggle", "SOUND", &PlayerData::Settings::SoundEnabled, "icon_sound_on",
+                 "icon_sound_off", 0.75f},
+          Switch{"MusicToggle", "MUSIC", &PlayerData::Settings::MusicEnabled, "icon_music_on",
+                 "icon_music_off", 0.625f},
+          Switch{"ShakeToggle", "SCREEN SHAKE", &PlayerData::Settings::ShakeEnabled, nullptr, nullptr, 0.5f},
+          Switch{"FlashToggle", "FLASHES", &PlayerData::Settings::FlashEnabled, nullptr, nullptr, 0.375f},
+          Switch{"MotionToggle", "REDUCE MOTION", &PlayerData::Settings::ReduceMotion, nullptr, nullptr,
+                 0.25f}}) {
         auto& button =
-            MakeButton(e, sw.name, &body.transform(), "btn_green", {0.5f, sw.y}, {0, 0}, {620, 170});
+            MakeButton(e, sw.name, &body.transform(), "btn_green", {0.5f, sw.y}, {0, 0}, {660, 150});
         auto& toggle = button.gameObject().AddComponent<SettingToggle>();
         toggle.setting = sw.setting;
         toggle.caption = sw.caption;
         toggle.background = button.gameObject().GetComponent<engine::Image>();
         toggle.onBackground = Art("btn_green");
         toggle.offBackground = Art("btn_grey");
-        toggle.icon =
-            &PictureNode(e, "Icon", &button.transform(), sw.onIcon, {0, 0.5f}, {100, 0}, {100, 100});
-        toggle.onIcon = Art(sw.onIcon);
-        toggle.offIcon = Art(sw.offIcon);
-        toggle.label = &Label(e, "Text", &button.transform(), "", 56, {0.5f, 0.5f}, {50, 0}, {420, 100});
+        if (sw.onIcon) {
+            toggle.icon =
+                &PictureNode(e, "Icon", &button.transform(), sw.onIcon, {0, 0.5f}, {90, 0}, {90, 90});
+            toggle.onIcon = Art(sw.onIcon);
+            toggle.offIcon = Art(sw.offIcon);
+        }
+        auto& label = Label(e, "Text", &button.transform(), "", 50, {0.5f, 0.5f},
+                            {sw.onIcon ? 50.0f : 0.0f, 0}, {sw.onIcon ? 480.0f : 580.0f, 100});
+        label.shrinkToFit = 0.6f;
+        toggle.label = &label;
         Bind(button, toggle, &SettingToggle::Toggle);
     }
+    auto& sizeButton =
+        MakeButton(e, "TextSizeButton", &body.transform(), "btn_blue", {0.5f, 0.125f}, {0, 0}, {660, 150});
+    auto& sizeChoice = sizeButton.gameObject().AddComponent<TextSizeChoice>();
+    auto& sizeLabel = Label(e, "Text", &sizeButton.transform(), "", 50, {0.5f, 0.5f}, {0, 0}, {580, 100});
+    sizeLabel.shrinkToFit = 0.6f;
+    sizeChoice.label = &sizeLabel;
+    Bind(sizeButton, sizeChoice, &TextSizeChoice::Next);
+    TextSizeChoice::Apply(e);
 }
 
 void BuildLevelStart(Engine& e, ScreenCanvas& s) {
@@ -580,13 +620,26 @@ ScreenCanvas BuildScreenCanvas(Engine& e) {
     s.controller = &root.AddComponent<CanvasController>();
     s.controller->canvas = s.canvas;
     root.AddComponent<BackKey>();
+    // Over the battle, under every screen: the red edge pulse when the player's army is hurt.
+    auto& vignette = Fill(e, "Vignette", &root.transform());
+    auto& vignetteFx = vignette.AddComponent<VignetteFX>();
+    vignetteFx.vignette = &Picture(vignette, "fx_vignette");
+    vignetteFx.vignette->raycastTarget = false;
+    // Strong enough to read over the bright sea and grass at a glance.
+    vignetteFx.maxAlpha = 0.55f;
+    vignetteFx.Disable();
     s.panelLayer = &RectOf(Fill(e, "Panels", &root.transform()));
+    // Reward coins fly over the panels to the coin counter of the in-game panel.
+    auto& coinFlight = Fill(e, "CoinFlight", &root.transform()).AddComponent<LerpParticles>();
+    coinFlight.sprite = Art("icon_coin");
     s.overlayLayer = &RectOf(Fill(e, "Overlays", &root.transform()));
     s.popupLayer = &RectOf(Fill(e, "Popups", &root.transform()));
 
     BuildMainMenu(e, s);
     BuildTalentCards(e, s);
     BuildIngame(e, s);
+    if (auto* counter = s.ingame->transform().Find("TopBar/Currency/Coins/Text"))
+        coinFlight.particleDestination = &static_cast<RectTransform&>(*counter);
     BuildCombatStatusBar(e, s);
     BuildBottomBar(e, s);
     // The bar's badge on the talent cards button asks that screen.

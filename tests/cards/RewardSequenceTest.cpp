@@ -1,5 +1,4 @@
 #include "CardSceneFixture.h"
-#include "engine/render/ParticleEffect.h"
 #include "engine/ui/RectTransform.h"
 #include "game/cards/Card.h"
 #include "game/cards/RewardElement.h"
@@ -7,6 +6,7 @@
 #include "game/cards/UnitSpawnPopup.h"
 #include "game/data/GameData.h"
 #include "game/data/PlayerData.h"
+#include "game/feedback/LerpParticles.h"
 #include "game/ui/CanvasController.h"
 
 using namespace cards_test;
@@ -23,9 +23,7 @@ class RewardSequenceTest : public CardSceneTest {
                 auto& go = e.CreateGameObject("IslandReward", parent);
                 auto& element = go.AddComponent<RewardElement>();
                 e.CreateGameObject("Amount", &go.transform()).AddComponent<engine::Text>();
-                auto& particles =
-                    e.CreateGameObject("Coins", &go.transform()).AddComponent<engine::ParticleEffect>();
-                particles.playOnAwake = false;
+                auto& particles = e.CreateGameObject("Coins", &go.transform()).AddComponent<LerpParticles>();
                 element.lerpParticles = &particles;
                 return go;
             });

@@ -106,3 +106,24 @@ TEST_F(FloatingText, WithoutATemplateOrATargetNothingFloats) {
 }
 
 } // namespace
+
+TEST(FloatingText2, ALargeTextStandsThreeUnitsUpSwellsGlowsYellowAndFloatsAway) {
+    engine::Engine e;
+    auto& go = e.CreateGameObject("TextOverlayManager");
+    auto& manager = go.AddComponent<TextOverlayManager>();
+    manager.overlayTextBlueprint2 = &FloatingTextLabel::FloatingTextTemplate(e);
+    auto& target = e.CreateGameObject("God");
+    target.transform().set_position({1, 2, 0});
+    TextOverlayManager::ShowOverlayText2(&target, "LEVEL UP", engine::Color(1, 1, 1, 1), 1, 6);
+    auto labels = e.FindObjectsOfType<FloatingTextLabel>();
+    ASSERT_EQ(labels.size(), 1u);
+    FloatingTextLabel& l = *labels[0];
+    EXPECT_NEAR(l.transform().position().y, 5, 1e-4f) << "three units above the target";
+    EXPECT_EQ(l.text->text(), "LEVEL UP");
+    e.RunSeconds(0.7f);
+    EXPECT_GT(l.transform().localScale().x, 1.1f) << "swelling towards 1.25";
+    e.RunSeconds(0.3f);
+    EXPECT_LT(l.text->color.b, 0.6f) << "turning yellow";
+    e.RunSeconds(1.2f);
+    EXPECT_TRUE(e.FindObjectsOfType<FloatingTextLabel>().empty()) << "gone when its sequence ends";
+}

@@ -35,14 +35,16 @@ class LabelMeasure {
     }
     explicit operator bool() const { return open_; }
 
-    // Empty when `label` fits its box at `minSize` or more; otherwise what is wrong.
-    std::optional<std::string> Misfit(const engine::Text& label, float minSize) {
+    // Empty when `label` fits its box at `minSize` or more; otherwise what is wrong. `textScale`
+    // is the player's text size (a larger one may give way down to the designed size).
+    std::optional<std::string> Misfit(const engine::Text& label, float minSize, float textScale = 1) {
         auto* rt = label.rectTransform();
         if (!rt) return "no box";
         const float w = rt->rect().width, h = rt->rect().height;
-        const int size = static_cast<int>(std::lround(label.fontSize));
-        const int smallest =
-            static_cast<int>(std::ceil(static_cast<float>(size) * std::clamp(label.shrinkToFit, 0.1f, 1.0f)));
+        const int designed = static_cast<int>(std::lround(label.fontSize));
+        const int size = static_cast<int>(std::lround(label.fontSize * textScale));
+        const int smallest = static_cast<int>(std::ceil(static_cast<float>(std::min(size, designed)) *
+                                                        std::clamp(label.shrinkToFit, 0.1f, 1.0f)));
         int used = size;
         const auto* img =
             text_->GetFitted(label, size, smallest, w, h, engine::Color::white(), ++frame_, &used);

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextScale.h"
 #include "engine/ui/UiDrawList.h"
 
 #include <algorithm>
@@ -149,6 +150,8 @@ void FrameDrawer::Draw(Engine& engine, const PixelBox& box) {
 
     DrawWorld(engine);
 
+    const auto* scale = engine.FindSystem<TextScale>();
+    textScale_ = scale ? std::clamp(scale->scale, 0.5f, 3.0f) : 1.0f;
     CollectUiDrawList(engine, uiList_);
     for (const UiDrawItem& item : uiList_) {
         if (item.clip) {
@@ -498,12 +501,15 @@ void FrameDrawer::DrawText(const UiDrawItem& item, const Text& text) {
         canvas && canvas->isScreenSpace()
             ? canvas->scaleFactor()
             : static_cast<float>(PictureCache::LadderSize(text.fontSize * actualPerUnit)) / text.fontSize;
-    int pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize * rasterPerUnit)));
+    const int designedSize = std::max(1, static_cast<int>(std::lround(text.fontSize * rasterPerUnit)));
+    const int pixelSize =
+        std::max(1, static_cast<int>(std::lround(text.fontSize * textScale_ * rasterPerUnit)));
     Color color = item.color;
     float k = actualPerUnit / rasterPerUnit;
-    // Too many lines or too wide a word for the box: step the size down until it fits.
-    const int smallest =
-        static_cast<int>(std::ceil(static_cast<float>(pixelSize) * std::clamp(text.shrinkToFit, 0.1f, 1.0f)));
+    // Too many lines or too wide a word for the box: step the size down until it fits. A larger
+    // text size may give way down to the designed size, so it never spills where that fits.
+    const int smallest = static_cast<int>(std::ceil(static_cast<float>(std::min(pixelSize, designedSize)) *
+                                                    std::clamp(text.shrinkToFit, 0.1f, 1.0f)));
     const TextImage* img =
         text_.GetFitted(text, pixelSize, smallest, unitsWide * rasterPerUnit, h / k, color, frame_);
     if (!img) return;

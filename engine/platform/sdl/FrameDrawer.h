@@ -74,6 +74,8 @@ class FrameDrawer {
     TextCache text_;
     PixelBox box_;
     long long frame_ = 0;
+    // Every label's size factor this frame (the engine's text scale).
+    float textScale_ = 1;
     int spritesDrawn_ = 0, uiItems_ = 0;
     std::set<std::string> missing_;
     std::unordered_map<std::string, const ArtEntry*> artByName_;
