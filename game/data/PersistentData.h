@@ -66,20 +66,29 @@ class BoolData : public PersistentData<bool> {
     void SetValue(const bool& v) override { PlayerDataUtil::SetBool(dataId(), v); }
 };
 
-// A saved 32-bit integer.
+// A saved 32-bit integer; a stored value outside its range reads as the nearest valid one.
 class IntData : public PersistentData<int> {
   public:
-    using PersistentData::PersistentData;
-    int GetValue() override { return PlayerDataUtil::GetInt(dataId(), defaultValue()); }
+    IntData(std::string id, int defaultValue, Callback onValueChanged = {}, IntRange range = {})
+        : PersistentData(std::move(id), defaultValue, std::move(onValueChanged)), range_(range) {}
+    int GetValue() override { return PlayerDataUtil::GetInt(dataId(), defaultValue(), range_); }
     void SetValue(const int& v) override { PlayerDataUtil::SetInt(dataId(), v); }
+    const IntRange& range() const { return range_; }
+
+  private:
+    IntRange range_;
 };
 
-// A saved 32-bit float.
+// A saved 32-bit float; a stored value outside its range reads as the nearest valid one.
 class FloatData : public PersistentData<float> {
   public:
-    using PersistentData::PersistentData;
-    float GetValue() override { return PlayerDataUtil::GetFloat(dataId(), defaultValue()); }
+    FloatData(std::string id, float defaultValue, Callback onValueChanged = {}, FloatRange range = {})
+        : PersistentData(std::move(id), defaultValue, std::move(onValueChanged)), range_(range) {}
+    float GetValue() override { return PlayerDataUtil::GetFloat(dataId(), defaultValue(), range_); }
     void SetValue(const float& v) override { PlayerDataUtil::SetFloat(dataId(), v); }
+
+  private:
+    FloatRange range_;
 };
 
 // A saved text.
