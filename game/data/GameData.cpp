@@ -94,7 +94,7 @@ int GameData::CurrentIslandIndex() {
     return SaveValueReader::ReadInt("CurrentIslandIndex", 1, {0, kMaxIslandIndex});
 }
 void GameData::set_CurrentIslandIndex(int index) {
-    SaveStore::Get().SetInt("CurrentIslandIndex", index);
+    SaveStore::Get().SetInt("CurrentIslandIndex", std::clamp(index, 0, kMaxIslandIndex));
 }
 float GameData::CurrentHealth() {
     return SaveValueReader::ReadFloat("CurrentHealth", 0, kNotNegative);

@@ -223,6 +223,7 @@ int PlayerData::TalentCards::UnlockedUnlockedTalentCardData::GetTalentCardLevel(
 
 void PlayerData::TalentCards::UnlockedUnlockedTalentCardData::SetTalentCardId(std::string_view talentCardId,
                                                                               int newLevel) {
+    newLevel = kLevelRange.Nearest(newLevel);
     auto& list = value();
     auto it =
         std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.talentCardId == talentCardId; });

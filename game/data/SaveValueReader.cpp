@@ -105,7 +105,8 @@ float SaveValueReader::ReadFloat(const std::string& storeKey, float defaultValue
     }
     if (range.Contains(*v)) return *v;
     float nearest = range.Nearest(*v);
-    ReportOutOfRange(storeKey, FloatText(*v) + " is not in " + FloatText(range.min) + " to " + FloatText(range.max),
+    ReportOutOfRange(storeKey,
+                     FloatText(*v) + " is not in " + FloatText(range.min) + " to " + FloatText(range.max),
                      FloatText(nearest));
     return nearest;
 }

@@ -98,8 +98,9 @@ TEST(SaveCommands, DumpAndCheckWorkOnAReadOnlyFileAndFolder) {
     // Wiping a read-only save is refused, and it still holds its values.
     EXPECT_EQ(reset.exitCode, 1) << reset.output;
     EXPECT_NE(reset.output.find("read-only"), std::string::npos) << reset.output;
-    EXPECT_NE(RunCommand(Pantheon("save dump --save '" + db.string() + "'", dir)).output.find("selectedLevelIdx"),
-              std::string::npos);
+    EXPECT_NE(
+        RunCommand(Pantheon("save dump --save '" + db.string() + "'", dir)).output.find("selectedLevelIdx"),
+        std::string::npos);
 }
 
 TEST(SaveCommands, AMissingSaveOrAnEmptyPathIsAnErrorThatTouchesNoSave) {
@@ -109,9 +110,8 @@ TEST(SaveCommands, AMissingSaveOrAnEmptyPathIsAnErrorThatTouchesNoSave) {
     auto own = MakeSave(dir, "pantheon-isles/save.db");
     const std::string ownBefore = Bytes(own);
     for (const char* command : {"dump", "check", "reset"}) {
-        CommandRun missing = RunCommand(Pantheon(std::string("save ") + command + " --save '" +
-                                                     (dir / "none.db").string() + "'",
-                                                 dir));
+        CommandRun missing = RunCommand(
+            Pantheon(std::string("save ") + command + " --save '" + (dir / "none.db").string() + "'", dir));
         EXPECT_EQ(missing.exitCode, 1) << command << "\n" << missing.output;
         EXPECT_NE(missing.output.find("No save at"), std::string::npos) << missing.output;
         EXPECT_FALSE(fs::exists(dir / "none.db"));
@@ -151,8 +151,8 @@ TEST(HeadlessRun, AReadOnlySaveIsOneErrorLineThenPlaysOnFromItsProgressNotSaved)
     // A writable save says nothing of the kind.
     TempDir other;
     auto kept = MakeSave(other);
-    CommandRun normal =
-        RunCommand(Pantheon("--headless --autoplay --levels 1 --seed 3 --save '" + kept.string() + "'", other));
+    CommandRun normal = RunCommand(
+        Pantheon("--headless --autoplay --levels 1 --seed 3 --save '" + kept.string() + "'", other));
     EXPECT_EQ(normal.output.find("not saved"), std::string::npos) << normal.output;
     EXPECT_EQ(normal.output.find("[error]"), std::string::npos) << normal.output;
 }

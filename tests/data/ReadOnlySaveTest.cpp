@@ -41,7 +41,8 @@ void ExpectPlaysOnFromTheSavedProgress(const fs::path& db, const fs::path& readO
         EXPECT_FALSE(session.persistent());
         ASSERT_EQ(log.entries().size(), 1u);
         EXPECT_EQ(log.entries()[0].level, LogLevel::Error);
-        EXPECT_NE(log.entries()[0].message.find("is read-only"), std::string::npos) << log.entries()[0].message;
+        EXPECT_NE(log.entries()[0].message.find("is read-only"), std::string::npos)
+            << log.entries()[0].message;
         EXPECT_EQ(PlayerData::Levels::SelectedLevelIdx().value(), 3);
         EXPECT_EQ(PlayerData::Currency::GetCurrencyAmount(CurrencyType::Coins), 900);
         // Play goes on: a change holds for the run, quietly.

@@ -128,7 +128,8 @@ TEST(BadSavedValues, ImpossibleValuesTakeTheNearestValidOneOrTheDefault) {
         {"PlayerData:lastPlayedLevelIdx", Int(-1), lastPlayed, "0"},
         {"PlayerData:failedTriesOnLevel", Int(-3), tries, "0"},
         {"PlayerData:bestSurvivedTime", Real(-1.5), best, "0"},
-        {"PlayerData:currencyContainers", Text(R"({"list":[{"currencyType":0,"amount":-5000}]})"), Coins, "0"},
+        {"PlayerData:currencyContainers", Text(R"({"list":[{"currencyType":0,"amount":-5000}]})"), Coins,
+         "0"},
         // A container of a currency the game does not know is left out: the coins are absent.
         {"PlayerData:currencyContainers", Text(R"({"list":[{"currencyType":3,"amount":10}]})"), Coins, "0"},
         {"PlayerData:UnlockedUnlockedTalentCardData", Text(R"({"list":[{"talentCardId":"x","level":-2}]})"),
@@ -217,6 +218,27 @@ TEST(SavedSums, CoinsAndCrownsSaturateInsteadOfWrapping) {
     EXPECT_EQ(store.GetInt(GameData::CrownAmountKey), GameData::kMaxCrowns);
     // The balance and the pending crowns together still fit an int.
     EXPECT_GT(GameData::CrownAmount() + GameData::PendingCrownsToGrant(), 0);
+}
+
+TEST(SavedRanges, AWriteNeverLeavesTheRangeSoTheNextRunReadsItQuietly) {
+    engine::MemoryStore store;
+    {
+        SaveStore::Scope scope(store);
+        // A victory on the last level there is stays on it.
+        PlayerData::Levels::SelectedLevelIdx().set_value(PlayerData::Levels::kLevelIdxRange.max + 1);
+        EXPECT_EQ(Level(), "9999");
+        PlayerData::Levels::FailedTriesOnLevel().set_value(-1);
+        PlayerData::TalentCards::unlockedTalentCards().SetTalentCardId("x", 5000);
+        GameData::set_CurrentIslandIndex(INT_MAX);
+    }
+    SaveStore::Scope scope(store);
+    LogCapture log;
+    EXPECT_TRUE(ReadEverySavedValue(nullptr).empty());
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+    EXPECT_EQ(store.GetInt("PlayerData:selectedLevelIdx"), 9999);
+    EXPECT_EQ(store.GetInt("PlayerData:failedTriesOnLevel"), 0);
+    EXPECT_EQ(PlayerData::TalentCards::unlockedTalentCards().GetTalentCardLevel("x"), 1000);
+    EXPECT_EQ(GameData::CurrentIslandIndex(), GameData::kMaxIslandIndex);
 }
 
 } // namespace
