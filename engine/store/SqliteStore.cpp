@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <sqlite3.h>
@@ -45,6 +46,21 @@ struct ResetOnExit {
     }
 };
 
+// A file: URI of the path, with the characters a URI gives a meaning escaped.
+std::string FileUri(const std::filesystem::path& path) {
+    std::string out = "file:";
+    for (char c : std::filesystem::absolute(path).string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            char buffer[4];
+            std::snprintf(buffer, sizeof buffer, "%%%02X", static_cast<unsigned char>(c));
+            out += buffer;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 void BindKey(sqlite3_stmt* s, int index, std::string_view key) {
     sqlite3_bind_text(s, index, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
 }
@@ -69,26 +85,26 @@ std::unique_ptr<SqliteStore> SqliteStore::OpenCopy(const std::filesystem::path& 
         error = "there is no save file at " + path.string();
         return nullptr;
     }
-    // A read-only folder may not take the journal's shared-memory file; the file is then read as
-    // it lies, which is all there is when no journal was left beside it.
+    // With no journal beside it the file holds everything and is read as it lies, which creates
+    // nothing beside it. A journal left by a killed run is read through too; a read-only folder
+    // that cannot take the journal's shared-memory file falls back to the file alone.
+    auto wal = path;
+    wal += "-wal";
+    const bool journal = std::filesystem::file_size(wal, ec) > 0 && !ec;
     sqlite3* source = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-    auto readable = [&] {
+    auto open = [&](bool asItLies) {
+        sqlite3_close(source);
+        source = nullptr;
+        const std::string uri = FileUri(path) + (asItLies ? "?immutable=1" : "");
+        int rc = sqlite3_open_v2(uri.c_str(), &source,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
         return rc == SQLITE_OK && sqlite3_exec(source, "SELECT count(*) FROM sqlite_master", nullptr, nullptr,
                                                nullptr) == SQLITE_OK;
     };
-    if (!readable()) {
+    if (!open(!journal) && (!journal || !open(true))) {
+        error = source ? sqlite3_errmsg(source) : "out of memory";
         sqlite3_close(source);
-        source = nullptr;
-        char* uri = sqlite3_mprintf("file:%s?immutable=1", path.c_str());
-        rc = sqlite3_open_v2(uri, &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
-        sqlite3_free(uri);
-        if (!readable()) {
-            error = source ? sqlite3_errmsg(source) : "out of memory";
-            sqlite3_close(source);
-            return nullptr;
-        }
+        return nullptr;
     }
     std::unique_ptr<SqliteStore> store(new SqliteStore());
     store->path_ = path;
@@ -100,7 +116,7 @@ std::unique_ptr<SqliteStore> SqliteStore::OpenCopy(const std::filesystem::path& 
         return nullptr;
     }
     sqlite3_backup* backup = sqlite3_backup_init(store->db_, "main", source, "main");
-    rc = backup ? sqlite3_backup_step(backup, -1) : SQLITE_ERROR;
+    int rc = backup ? sqlite3_backup_step(backup, -1) : SQLITE_ERROR;
     sqlite3_backup_finish(backup);
     if (rc != SQLITE_DONE) error = sqlite3_errmsg(store->db_);
     sqlite3_close(source);

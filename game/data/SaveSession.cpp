@@ -11,6 +11,8 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
 // A path the system lets us write whose permission bits allow some writing: a file marked
 // read-only stays read-only even for a user the system would let write anyway.
 bool Writable(const std::filesystem::path& p) {
@@ -64,7 +66,8 @@ SaveSession::SaveSession(const std::string& savePath, const std::string& analyti
         if (!SaveIsReadOnly(*path)) {
             if (auto sqlite = engine::SqliteStore::Open(*path, error)) store_ = std::move(sqlite);
         } else if (!exists) {
-            error = "its folder cannot be written";
+            error = fs::is_directory(FolderOf(*path), ec) ? "its folder cannot be written"
+                                                          : "its folder does not exist";
         } else if (auto copy = engine::SqliteStore::OpenCopy(*path, error)) {
             engine::Log::Error(
                 "The save " + path->string() +

@@ -76,6 +76,7 @@ TEST(SaveCheckCommand, ExitsOneOnABadValueAndChangesNothing) {
         EXPECT_EQ(check.exitCode, 1) << edit << "\n" << check.output;
         EXPECT_NE(check.output.find("[warning] Saved value \""), std::string::npos) << check.output;
         EXPECT_EQ(Bytes(bad), before) << edit;
+        EXPECT_FALSE(fs::exists(bad.string() + "-wal")) << "nothing is created beside the save";
         EXPECT_EQ(RunCommand(Pantheon("save dump --save '" + bad.string() + "'", d)).output, dumped) << edit;
         EXPECT_EQ(dumped.find(".corrupt"), std::string::npos);
     }
