@@ -121,8 +121,9 @@ int RunAutoplay(engine::Engine& engine, const Options& o, SessionRecorder* recor
         player.Tick();
         for (; printed < player.levels().size(); ++printed) {
             auto& l = player.levels()[printed];
-            std::printf("level %d: %s, islands won %d, coins %d, crowns %d\n", l.level, l.result.c_str(),
-                        l.islandsWon, l.coins, l.crownAmount + l.pendingCrowns);
+            std::printf("level %d: %s, islands won %d, coins %d, crowns %d%s\n", l.level, l.result.c_str(),
+                        l.islandsWon, l.coins, l.crownAmount + l.pendingCrowns,
+                        SaveStore::Get().persistent() ? "" : " (not saved)");
             std::fflush(stdout);
         }
     }
@@ -232,7 +233,8 @@ int RunCommandLine(int argc, char** argv) {
     app.add_flag("--autoplay", o.autoplay, "Let the built-in player play");
     app.add_option("--levels", o.levels, "Levels to play, then exit")->check(CLI::NonNegativeNumber);
     app.add_option("--seed", o.seed, "Seed of the random source");
-    app.add_option("--save", o.save, "Save database (default: the user's data folder)");
+    app.add_option("--save", o.save, "Save database (default: the user's data folder)")
+        ->check(NonEmptySavePath());
     app.add_option("--analytics", o.analytics, "Analytics log (JSON lines; default: beside the save)");
     app.add_option("--report", o.report, "Write a JSON report of the run here");
     app.add_option("--content", o.content, "Content folder");

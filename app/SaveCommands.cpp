@@ -29,8 +29,8 @@ std::string Printable(const std::string& text) {
 }
 
 // The save the command works on, or none (said on the error log) when there is none to open.
-std::unique_ptr<engine::KeyValueStore> OpenForCommand(const std::string& option, bool& missing) {
-    missing = false;
+// A command that only reads works on a copy in memory, so the file is never changed.
+std::unique_ptr<engine::KeyValueStore> OpenForCommand(const std::string& option, bool readOnly) {
     auto path = option.empty() ? DefaultSavePath() : std::optional<std::filesystem::path>(option);
     if (!path) {
         engine::Log::Error("No save location: set HOME or XDG_DATA_HOME, or give --save PATH");
@@ -38,43 +38,44 @@ std::unique_ptr<engine::KeyValueStore> OpenForCommand(const std::string& option,
     }
     std::error_code ec;
     if (!std::filesystem::exists(*path, ec)) {
-        std::printf("No save at %s\n", path->c_str());
-        missing = true;
+        engine::Log::Error("No save at " + path->string());
         return nullptr;
     }
     std::string error;
-    auto store = OpenExistingSave(*path, error);
+    auto store = OpenExistingSave(*path, readOnly, error);
     if (!store) engine::Log::Error(error);
     return store;
 }
 
 int Dump(const std::string& option) {
-    bool missing = false;
-    auto store = OpenForCommand(option, missing);
-    if (!store) return missing ? 0 : 1;
+    auto store = OpenForCommand(option, true);
+    if (!store) return 1;
     for (const auto& e : store->Entries())
-        std::printf("%s\t%s\t%s\n", Printable(e.key).c_str(), e.type.c_str(), Printable(e.value).c_str());
+        std::printf("%s\t%s\t%s\n", Printable(e.key).c_str(), Printable(e.type).c_str(),
+                    Printable(e.value).c_str());
     return 0;
 }
 
 int Check(const std::string& option) {
-    bool missing = false;
-    auto store = OpenForCommand(option, missing);
-    if (!store) return missing ? 0 : 1;
+    auto store = OpenForCommand(option, true);
+    if (!store) return 1;
     SaveStore::Scope scope(*store);
-    auto unreadable = ReadEverySavedValue([] { BottomBarUI::unlockedButtons().value(); });
-    if (unreadable.empty())
-        std::printf("Every saved value is readable\n");
-    else
-        std::printf("%zu saved value%s could not be read; the texts are kept under their .corrupt keys\n",
-                    unreadable.size(), unreadable.size() == 1 ? "" : "s");
-    return 0;
+    auto unusable = ReadEverySavedValue([] { BottomBarUI::unlockedButtons().value(); });
+    if (unusable.empty()) {
+        std::printf("Every saved value is readable and in range\n");
+        return 0;
+    }
+    std::printf("%zu saved value%s unreadable or out of range:", unusable.size(),
+                unusable.size() == 1 ? " is" : "s are");
+    for (const auto& key : unusable)
+        std::printf(" %s", Printable(key).c_str());
+    std::printf("\n");
+    return 1;
 }
 
 int Reset(const std::string& option) {
-    bool missing = false;
-    auto store = OpenForCommand(option, missing);
-    if (!store) return missing ? 0 : 1;
+    auto store = OpenForCommand(option, false);
+    if (!store) return 1;
     // The data folder's own "Worlds" folder goes with the default save only.
     std::optional<std::filesystem::path> dataFolder;
     if (option.empty()) dataFolder = DefaultDataFolder();
@@ -84,6 +85,14 @@ int Reset(const std::string& option) {
 }
 
 } // namespace
+
+CLI::Validator NonEmptySavePath() {
+    return CLI::Validator(
+        [](const std::string& path) {
+            return path.empty() ? std::string("an empty path names no save") : std::string();
+        },
+        "PATH");
+}
 
 void AddSaveCommands(CLI::App& app, SubcommandRun& run) {
     auto* save = app.add_subcommand("save", "Look at, check or wipe the saved game");
@@ -101,7 +110,8 @@ void AddSaveCommands(CLI::App& app, SubcommandRun& run) {
     for (const auto& c : commands) {
         auto* sub = save->add_subcommand(c.name, c.help);
         auto path = std::make_shared<std::string>();
-        sub->add_option("--save", *path, "Save database (default: the user's data folder)");
+        sub->add_option("--save", *path, "Save database (default: the user's data folder)")
+            ->check(NonEmptySavePath());
         auto action = c.action;
         // `pantheon --save PATH save dump` names the save before the subcommand; that counts too.
         sub->callback([&app, &run, action, path] {

@@ -5,6 +5,8 @@
 // A maintainer subcommand registers itself on the app and sets `run` when it was chosen.
 using SubcommandRun = std::function<int()>;
 
+// Refuses `--save ""`: an empty path must never stand for the player's own save.
+CLI::Validator NonEmptySavePath();
 // `pantheon save dump|check|reset [--save PATH]`.
 void AddSaveCommands(CLI::App& app, SubcommandRun& run);
 // `pantheon lab fight ...`.

@@ -9,43 +9,56 @@ bool MemoryStore::HasKey(std::string_view key) const {
 std::optional<StoreType> MemoryStore::TypeOf(std::string_view key) const {
     auto it = values_.find(key);
     if (it == values_.end()) return std::nullopt;
-    return static_cast<StoreType>(it->second.index());
+    return StoreTypeFromName(it->second.type).value_or(StoreType::String);
 }
 
 int MemoryStore::GetInt(std::string_view key, int defaultValue) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) return defaultValue;
-    auto* v = std::get_if<int>(&it->second);
-    return v ? *v : defaultValue;
+    auto v = Lookup(key);
+    return v ? IntOf(*v).value_or(defaultValue) : defaultValue;
 }
 
 float MemoryStore::GetFloat(std::string_view key, float defaultValue) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) return defaultValue;
-    auto* v = std::get_if<float>(&it->second);
-    return v ? *v : defaultValue;
+    auto v = Lookup(key);
+    return v ? FloatOf(*v).value_or(defaultValue) : defaultValue;
 }
 
 std::string MemoryStore::GetString(std::string_view key, std::string_view defaultValue) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) return std::string(defaultValue);
-    auto* v = std::get_if<std::string>(&it->second);
-    return v ? *v : std::string(defaultValue);
+    auto v = Lookup(key);
+    if (!v) return std::string(defaultValue);
+    return StringOf(*v).value_or(std::string(defaultValue));
 }
 
 bool MemoryStore::SetInt(std::string_view key, int value) {
-    values_.insert_or_assign(std::string(key), Value(value));
+    Put(key, {"int", StoredValue::Storage::Integer, value, 0, {}});
     return true;
 }
 
 bool MemoryStore::SetFloat(std::string_view key, float value) {
-    values_.insert_or_assign(std::string(key), Value(value));
+    Put(key, {"float", StoredValue::Storage::Real, 0, static_cast<double>(value), {}});
     return true;
 }
 
 bool MemoryStore::SetString(std::string_view key, std::string_view value) {
-    values_.insert_or_assign(std::string(key), Value(std::string(value)));
+    Put(key, {"string", StoredValue::Storage::Text, 0, 0, std::string(value)});
     return true;
+}
+
+std::optional<StoredValue> MemoryStore::Lookup(std::string_view key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
+bool MemoryStore::CopyKey(std::string_view from, std::string_view to) {
+    auto it = values_.find(from);
+    if (it == values_.end()) return false;
+    StoredValue copy = it->second;
+    Put(to, std::move(copy));
+    return true;
+}
+
+void MemoryStore::Put(std::string_view key, StoredValue value) {
+    values_.insert_or_assign(std::string(key), std::move(value));
 }
 
 bool MemoryStore::DeleteKey(std::string_view key) {
@@ -66,16 +79,8 @@ bool MemoryStore::Flush() {
 
 std::vector<StoreEntry> MemoryStore::Entries() const {
     std::vector<StoreEntry> out;
-    for (const auto& [key, value] : values_) {
-        StoreEntry e{key, StoreTypeName(static_cast<StoreType>(value.index())), {}};
-        if (auto* i = std::get_if<int>(&value))
-            e.value = std::to_string(*i);
-        else if (auto* f = std::get_if<float>(&value))
-            e.value = FloatToText(*f);
-        else
-            e.value = std::get<std::string>(value);
-        out.push_back(std::move(e));
-    }
+    for (const auto& [key, value] : values_)
+        out.push_back({key, value.type, ValueText(value)});
     return out;
 }
 

@@ -2,7 +2,6 @@
 #include "engine/store/KeyValueStore.h"
 
 #include <map>
-#include <variant>
 
 namespace engine {
 
@@ -17,18 +16,21 @@ class MemoryStore final : public KeyValueStore {
     bool SetInt(std::string_view key, int value) override;
     bool SetFloat(std::string_view key, float value) override;
     bool SetString(std::string_view key, std::string_view value) override;
+    std::optional<StoredValue> Lookup(std::string_view key) const override;
+    bool CopyKey(std::string_view from, std::string_view to) override;
     bool DeleteKey(std::string_view key) override;
     bool DeleteAll() override;
     bool Flush() override;
     std::vector<StoreEntry> Entries() const override;
     bool persistent() const override { return false; }
 
+    // Stores a value exactly as given, as a hand edit of a save file could (tests use it).
+    void Put(std::string_view key, StoredValue value);
     // How many times Flush was called (tests check that a write asked for it).
     int flushCount() const { return flushCount_; }
 
   private:
-    using Value = std::variant<int, float, std::string>;
-    std::map<std::string, Value, std::less<>> values_;
+    std::map<std::string, StoredValue, std::less<>> values_;
     int flushCount_ = 0;
 };
 

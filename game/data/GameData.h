@@ -14,6 +14,11 @@ class GameData : public Singleton<GameData> {
     static constexpr const char* UnlockedMaskKey = "UnlockedGodsMask";
     static constexpr const char* CrownAmountKey = "crown_amount";
     static constexpr const char* PendingCrownsKey = "pending_crowns";
+    static constexpr const char* SelectedGodKey = "CurrentSelectedGod";
+    // Crown counts stay within 0 and this, so a balance plus the pending crowns fits an int.
+    static constexpr int kMaxCrowns = 1'000'000'000;
+    // The island index a save may hold.
+    static constexpr int kMaxIslandIndex = 1'000'000;
     // Only the god of war is unlocked on a fresh install.
     static constexpr int DefaultUnlockedMask = 2;
 
@@ -38,8 +43,10 @@ class GameData : public Singleton<GameData> {
     const engine::Template* GetUnitBlueprint(Enums::UnitClassType unitType) const;
 
     // Bit n set: the god of type n is unlocked. Writes flush the store.
+    // Read with bits of no god cleared and the God of War's always set (reported when changed).
     static int UnlockedGodsMask();
     static void set_UnlockedGodsMask(int mask);
+    // A stored value that is no god, or a locked one, reads as the God of War (reported).
     static Enums::GodType CurrentSelectedGod();
     static void set_CurrentSelectedGod(Enums::GodType god);
     // Until written, the same as CurrentSelectedGod at the moment of reading.
@@ -53,17 +60,17 @@ class GameData : public Singleton<GameData> {
     static void set_MaxHealth(float health);
     static float EnemyHealthBoostPerWin();
     static void set_EnemyHealthBoostPerWin(float boost);
-    // Crowns owned; negative writes store 0. Writes flush the store.
+    // Crowns owned, 0 to kMaxCrowns; writes store the nearest of those and flush the store.
     static int CrownAmount();
     static void set_CrownAmount(int amount);
-    // Crowns won but not yet shown on the progression track; negative writes store 0, flushed.
+    // Crowns won but not yet shown on the progression track, 0 to kMaxCrowns as above, flushed.
     static int PendingCrownsToGrant();
     static void set_PendingCrownsToGrant(int amount);
 
     static bool IsGodUnlocked(Enums::GodType god);
     // Unlocks a god: true when it was locked until now (the event is raised), false otherwise.
     static bool UnlockGod(Enums::GodType god);
-    // Adds crowns to the pending count; 0 or less does nothing.
+    // Adds crowns to the pending count, saturating at kMaxCrowns; 0 or less does nothing.
     static void QueueCrowns(int amount);
     // Takes every pending crown: returns the count and leaves 0.
     static int ConsumeQueuedCrowns();

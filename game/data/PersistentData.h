@@ -33,13 +33,15 @@ template <class T> class PersistentData {
     // Writes the value through to the store at once, then runs the callback (on every write,
     // also when the value did not change).
     void set_value(T newValue) {
-        value_ = std::move(newValue);
+        value_ = Valid(std::move(newValue));
         SetValue(value_);
         if (onValueChanged_) onValueChanged_(value_);
     }
 
     // Reads the key from the store, with the default.
     virtual T GetValue() = 0;
+    // The value a write keeps: a value with a range never leaves it.
+    virtual T Valid(T v) const { return v; }
     // Writes the key to the store.
     virtual void SetValue(const T& v) = 0;
 
@@ -66,20 +68,32 @@ class BoolData : public PersistentData<bool> {
     void SetValue(const bool& v) override { PlayerDataUtil::SetBool(dataId(), v); }
 };
 
-// A saved 32-bit integer.
+// A saved 32-bit integer; a stored value outside its range reads as the nearest valid one, and a
+// write outside it keeps the nearest valid one.
 class IntData : public PersistentData<int> {
   public:
-    using PersistentData::PersistentData;
-    int GetValue() override { return PlayerDataUtil::GetInt(dataId(), defaultValue()); }
+    IntData(std::string id, int defaultValue, Callback onValueChanged = {}, IntRange range = {})
+        : PersistentData(std::move(id), defaultValue, std::move(onValueChanged)), range_(range) {}
+    int GetValue() override { return PlayerDataUtil::GetInt(dataId(), defaultValue(), range_); }
     void SetValue(const int& v) override { PlayerDataUtil::SetInt(dataId(), v); }
+    int Valid(int v) const override { return range_.Nearest(v); }
+    const IntRange& range() const { return range_; }
+
+  private:
+    IntRange range_;
 };
 
-// A saved 32-bit float.
+// A saved 32-bit float; reads and writes outside its range keep the nearest valid value.
 class FloatData : public PersistentData<float> {
   public:
-    using PersistentData::PersistentData;
-    float GetValue() override { return PlayerDataUtil::GetFloat(dataId(), defaultValue()); }
+    FloatData(std::string id, float defaultValue, Callback onValueChanged = {}, FloatRange range = {})
+        : PersistentData(std::move(id), defaultValue, std::move(onValueChanged)), range_(range) {}
+    float GetValue() override { return PlayerDataUtil::GetFloat(dataId(), defaultValue(), range_); }
     void SetValue(const float& v) override { PlayerDataUtil::SetFloat(dataId(), v); }
+    float Valid(float v) const override { return range_.Nearest(v); }
+
+  private:
+    FloatRange range_;
 };
 
 // A saved text.

@@ -1,6 +1,8 @@
 #include "game/data/PlayerData.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 Event<>& PlayerData::OnValueChanged() {
     static Event<> event;
@@ -8,6 +10,9 @@ Event<>& PlayerData::OnValueChanged() {
 }
 
 namespace {
+
+constexpr IntRange kNotNegative{0, std::numeric_limits<int>::max()};
+constexpr FloatRange kNotNegativeFloat{0.0f, std::numeric_limits<float>::max()};
 
 struct SettingsValues {
     BoolData soundEnabled{"soundEnabled", true, PlayerData::OnValueChangedGeneric<bool>};
@@ -38,12 +43,15 @@ CurrencyValues& Currency() {
 }
 
 struct LevelsValues {
-    IntData selectedLevelIdx{"selectedLevelIdx", 0, PlayerData::OnValueChangedGeneric<int>};
-    IntData lastPlayedLevelIdx{"lastPlayedLevelIdx", 0, PlayerData::OnValueChangedGeneric<int>};
-    IntData failedTriesOnLevel{"failedTriesOnLevel", 0, PlayerData::OnValueChangedGeneric<int>};
-    FloatData bestSurvivedTime{"bestSurvivedTime", 0.0f, PlayerData::OnValueChangedGeneric<float>};
+    IntData selectedLevelIdx{"selectedLevelIdx", 0, PlayerData::OnValueChangedGeneric<int>,
+                             PlayerData::Levels::kLevelIdxRange};
+    IntData lastPlayedLevelIdx{"lastPlayedLevelIdx", 0, PlayerData::OnValueChangedGeneric<int>,
+                               PlayerData::Levels::kLevelIdxRange};
+    IntData failedTriesOnLevel{"failedTriesOnLevel", 0, PlayerData::OnValueChangedGeneric<int>, kNotNegative};
+    FloatData bestSurvivedTime{"bestSurvivedTime", 0.0f, PlayerData::OnValueChangedGeneric<float>,
+                               kNotNegativeFloat};
     FloatData bestAttemptIslandsCompleted{"bestAttemptIslandsCompleted", 0.0f,
-                                          PlayerData::OnValueChangedGeneric<float>};
+                                          PlayerData::OnValueChangedGeneric<float>, kNotNegativeFloat};
     BoolData isFirstTimeStarting{"isFirstTimeStarting", true};
     BoolData hasLootedTreasure{"hasLootedTreasure", false};
     BoolData hasDiedThisLevel{"hasDiedThisLevel", false};
@@ -127,9 +135,33 @@ int PlayerData::Currency::GetCurrencyAmount(CurrencyType currencyType) {
 void PlayerData::Currency::ModifyCurrencyAmount(CurrencyType currencyType, int amount) {
     auto& list = CurrencyContainers().value();
     size_t i = ContainerIndex(list, currencyType);
-    // Wraps like the saved 32-bit value would rather than overflowing.
-    list[i].amount = static_cast<int>(static_cast<unsigned>(list[i].amount) + static_cast<unsigned>(amount));
+    const int64_t sum = int64_t{list[i].amount} + amount;
+    list[i].amount = static_cast<int>(
+        std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     CurrencyContainers().set_value(list);
+}
+
+std::vector<PlayerData::Currency::CurrencyContainer>
+PlayerData::Currency::CurrencyContainerListData::GetValue() {
+    auto list = ListData::GetValue();
+    std::string problem;
+    std::vector<CurrencyContainer> kept;
+    for (auto c : list) {
+        if (c.currencyType != CurrencyType::Coins) {
+            problem =
+                "a container of the unknown currency " + std::to_string(static_cast<int>(c.currencyType));
+            continue;
+        }
+        if (c.amount < 0) {
+            problem = "an amount of " + std::to_string(c.amount) + ", below 0";
+            c.amount = 0;
+        }
+        kept.push_back(c);
+    }
+    if (!problem.empty())
+        SaveValueReader::ReportOutOfRange(PlayerDataUtil::StoreKey(dataId()), problem,
+                                          "0 for amounts below it and no container of an unknown currency");
+    return kept;
 }
 
 void PlayerData::Currency::SetCurrencyAmount(CurrencyType currencyType, int amount) {
@@ -186,6 +218,22 @@ PlayerData::TalentCards::UnlockedUnlockedTalentCardData& PlayerData::TalentCards
     return ::TalentCards().unlockedTalentCards;
 }
 
+std::vector<PlayerData::TalentCards::UnlockedTalentCard>
+PlayerData::TalentCards::UnlockedUnlockedTalentCardData::GetValue() {
+    auto list = ListData::GetValue();
+    std::string problem;
+    for (auto& card : list) {
+        if (kLevelRange.Contains(card.level)) continue;
+        problem = "card \"" + card.talentCardId + "\" at level " + std::to_string(card.level) + ", not in " +
+                  std::to_string(kLevelRange.min) + " to " + std::to_string(kLevelRange.max);
+        card.level = kLevelRange.Nearest(card.level);
+    }
+    if (!problem.empty())
+        SaveValueReader::ReportOutOfRange(PlayerDataUtil::StoreKey(dataId()), problem,
+                                          "the nearest valid level");
+    return list;
+}
+
 int PlayerData::TalentCards::UnlockedUnlockedTalentCardData::GetTalentCardLevel(
     std::string_view talentCardId) {
     for (const auto& card : value())
@@ -195,6 +243,7 @@ int PlayerData::TalentCards::UnlockedUnlockedTalentCardData::GetTalentCardLevel(
 
 void PlayerData::TalentCards::UnlockedUnlockedTalentCardData::SetTalentCardId(std::string_view talentCardId,
                                                                               int newLevel) {
+    newLevel = kLevelRange.Nearest(newLevel);
     auto& list = value();
     auto it =
         std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.talentCardId == talentCardId; });

@@ -50,16 +50,19 @@ class PlayerData {
             }
             bool operator==(const CurrencyContainer&) const = default;
         };
-        // The saved list of currency amounts.
+        // The saved list of currency amounts. A stored amount below 0 reads as 0, and a
+        // container of a currency the game does not know is left out; either is reported.
         class CurrencyContainerListData : public ListData<CurrencyContainer> {
           public:
             using ListData::ListData;
+            std::vector<CurrencyContainer> GetValue() override;
         };
 
         static CurrencyContainerListData& CurrencyContainers();
         // The amount of the first container of that currency; 0 when there is none.
         static int GetCurrencyAmount(CurrencyType currencyType);
-        // Adds `amount` (which may be negative; nothing clamps the result) and saves.
+        // Adds `amount` (which may be negative; callers that spend check affordability first) and
+        // saves. The sum saturates at the int limits instead of wrapping.
         static void ModifyCurrencyAmount(CurrencyType currencyType, int amount);
         // Replaces the amount and saves.
         static void SetCurrencyAmount(CurrencyType currencyType, int amount);
@@ -68,6 +71,9 @@ class PlayerData {
     // Level progress.
     class Levels {
       public:
+        // The level indices a save may hold: the strip of level cards is built up to the
+        // selected one, so the count is bounded.
+        static constexpr IntRange kLevelIdxRange{0, 9999};
         static IntData& SelectedLevelIdx();
         static IntData& LastPlayedLevelIdx();
         static IntData& FailedTriesOnLevel();
@@ -102,10 +108,17 @@ class PlayerData {
             }
             bool operator==(const UnlockedTalentCard&) const = default;
         };
-        // The saved list of owned talent cards, with its lookups.
+        // The levels a saved card may have.
+        static constexpr IntRange kLevelRange{0, 1000};
+        // How many draws a save may count: the next draw's price stays within an int.
+        static constexpr IntRange kPulledCountRange{0, 10'000'000};
+
+        // The saved list of owned talent cards, with its lookups. A stored level outside
+        // kLevelRange reads as the nearest valid one, reported.
         class UnlockedUnlockedTalentCardData : public ListData<UnlockedTalentCard> {
           public:
             using ListData::ListData;
+            std::vector<UnlockedTalentCard> GetValue() override;
             // The level of the card (exact, case-sensitive id); -1 when it is not owned.
             int GetTalentCardLevel(std::string_view talentCardId);
             // Records the card as owned with at least `newLevel` (a level never goes down) and saves.

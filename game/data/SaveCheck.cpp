@@ -4,13 +4,11 @@
 #include "game/data/PlayerData.h"
 #include "game/data/SaveStore.h"
 
-#include <algorithm>
-
 namespace {
 
 // The pull count of the talent cards, read with the same key and default as its owner uses.
 IntData& TalentCardsPulled() {
-    static IntData value{"talentCardsPulledCount", 0};
+    static IntData value{"talentCardsPulledCount", 0, {}, PlayerData::TalentCards::kPulledCountRange};
     return value;
 }
 
@@ -45,16 +43,12 @@ std::vector<std::string> ReadEverySavedValue(const std::function<void()>& readSc
     GameData::CrownAmount();
     GameData::PendingCrownsToGrant();
 
-    // A text read just now as unreadable still sits under its key, and a copy under ".corrupt".
+    // A value reported (this run) whose stored form still sits under its key, as kept aside.
     auto& store = SaveStore::Get();
-    std::vector<std::string> unreadable;
-    const std::string suffix = ".corrupt";
-    for (const auto& e : store.Entries()) {
-        if (e.key.size() <= suffix.size() || !e.key.ends_with(suffix)) continue;
-        std::string key = e.key.substr(0, e.key.size() - suffix.size());
-        if (store.TypeOf(key) == engine::StoreType::String && store.GetString(key) == e.value)
-            unreadable.push_back(key);
+    std::vector<std::string> unusable;
+    for (const auto& key : SaveStore::ReportedKeys()) {
+        auto stored = store.Lookup(key);
+        if (stored && store.Lookup(key + ".corrupt") == stored) unusable.push_back(key);
     }
-    std::sort(unreadable.begin(), unreadable.end());
-    return unreadable;
+    return unusable;
 }

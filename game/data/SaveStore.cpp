@@ -2,12 +2,15 @@
 
 #include "engine/store/MemoryStore.h"
 
+#include <set>
+
 namespace {
 
 struct Installed {
     engine::KeyValueStore* store = nullptr;
     std::optional<std::filesystem::path> dataPath;
     uint64_t generation = 1;
+    std::set<std::string, std::less<>> reported;
 };
 
 Installed& State() {
@@ -28,6 +31,15 @@ uint64_t SaveStore::generation() {
     return State().generation;
 }
 
+bool SaveStore::FirstReport(const std::string& storeKey) {
+    return State().reported.insert(storeKey).second;
+}
+
+std::vector<std::string> SaveStore::ReportedKeys() {
+    const auto& reported = State().reported;
+    return {reported.begin(), reported.end()};
+}
+
 const std::optional<std::filesystem::path>& SaveStore::persistentDataPath() {
     return State().dataPath;
 }
@@ -37,6 +49,7 @@ SaveStore::Scope::Scope(engine::KeyValueStore& store, std::optional<std::filesys
     auto& state = State();
     state.store = &store;
     state.dataPath = std::move(dataPath);
+    state.reported.clear();
     ++state.generation;
 }
 
@@ -44,5 +57,6 @@ SaveStore::Scope::~Scope() {
     auto& state = State();
     state.store = previousStore_;
     state.dataPath = std::move(previousPath_);
+    state.reported.clear();
     ++state.generation;
 }

@@ -25,8 +25,7 @@ std::optional<int64_t> TimeData::ParseTicks(std::string_view text) {
 int64_t TimeData::GetValue() {
     std::string text = PlayerDataUtil::GetString(dataId(), std::to_string(defaultValue()));
     if (auto ticks = ParseTicks(text)) return *ticks;
-    PlayerDataUtil::KeepUnreadable(PlayerDataUtil::StoreKey(dataId()), text,
-                                   "not a decimal 64-bit tick count");
+    PlayerDataUtil::KeepUnreadable(PlayerDataUtil::StoreKey(dataId()), "not a decimal 64-bit tick count");
     return defaultValue();
 }
 

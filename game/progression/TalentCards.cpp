@@ -32,7 +32,7 @@ bool ByRarityThenId(const TalentCard& a, const TalentCard& b) {
 } // namespace
 
 IntData& TalentCards::cardsPulled() {
-    static IntData value{"talentCardsPulledCount", 0};
+    static IntData value{"talentCardsPulledCount", 0, {}, PlayerData::TalentCards::kPulledCountRange};
     return value;
 }
 

@@ -24,6 +24,7 @@ struct LevelFixture {
     LevelGenerator* generator = nullptr;
 
     explicit LevelFixture(Enums::GodType selected = Enums::GodType::GodOfWar) {
+        GameData::UnlockGod(selected);
         GameData::set_CurrentSelectedGod(selected);
         auto& data = engine.CreateGameObject("GameData").AddComponent<GameData>();
         for (int c = 0; c < 3; ++c) {

@@ -155,6 +155,7 @@ TEST_F(Looks, EachSideStandsOnItsOwnMarkUnderItsBody) {
 class Spawning : public BattleTest {};
 
 TEST_F(Spawning, ThreeLevelTwoArchersWearTheSelectedGodsFirstUpgrade) {
+    GameData::UnlockGod(Enums::GodType::GodOfShadows);
     GameData::set_CurrentSelectedGod(Enums::GodType::GodOfShadows);
     int before = SoundManager::Instance()->CountOf("SpawnCharacter");
     um().SpawnUnits(3, um().ArcherBlueprint, nullptr, &island(), Team::Player, {}, 2);

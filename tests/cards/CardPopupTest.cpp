@@ -193,6 +193,7 @@ TEST_F(CardPopupTest, ASecondTapWhileTheOfferSlidesAwayNeverApplies) {
 }
 
 TEST_F(CardPopupTest, NormalOfferRecordsTheSelectedGodAsTheLastKilled) {
+    GameData::UnlockGod(GodType::GodOfMagic);
     GameData::set_CurrentSelectedGod(GodType::GodOfMagic);
     GameData::set_CurrentKilledGod(GodType::GodOfBlood);
     popup_->Init(CardSelectionPlace::Normal);

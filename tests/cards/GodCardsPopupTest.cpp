@@ -37,6 +37,7 @@ class GodCardsPopupTest : public CardSceneTest {
         CanvasController::Instance()->popups.emplace_back(&go);
         go.SetActive(false);
 
+        GameData::UnlockGod(GodType::GodOfMagic);
         GameData::set_CurrentSelectedGod(GodType::GodOfMagic);
         world_.unitManager->SpawnGod(UnitTemplates::God(engine_, GodType::GodOfMagic), nullptr, world_.island,
                                      UnitBase::Team::Player);

@@ -26,6 +26,8 @@ TEST_F(GameDataValues, AFreshInstallHasOnlyTheGodOfWar) {
 
 TEST_F(GameDataValues, TheKilledGodFollowsTheSelectedOneUntilWritten) {
     EXPECT_EQ(GameData::CurrentKilledGod(), God::GodOfWar);
+    GameData::UnlockGod(God::GodOfNature);
+    GameData::UnlockGod(God::GodOfMagic);
     GameData::set_CurrentSelectedGod(God::GodOfNature);
     EXPECT_EQ(GameData::CurrentKilledGod(), God::GodOfNature);
     GameData::set_CurrentKilledGod(God::GodOfBlood);
@@ -33,7 +35,8 @@ TEST_F(GameDataValues, TheKilledGodFollowsTheSelectedOneUntilWritten) {
     EXPECT_EQ(GameData::CurrentKilledGod(), God::GodOfBlood);
     EXPECT_EQ(store.GetInt("CurrentSelectedGod"), 2);
     EXPECT_EQ(store.GetInt("CurrentKilledGod"), 6);
-    EXPECT_EQ(store.flushCount(), 0);
+    // Only the two unlocks flushed.
+    EXPECT_EQ(store.flushCount(), 2);
 }
 
 TEST_F(GameDataValues, UnlockingRaisesTheEventOnlyForALockedGod) {
@@ -51,12 +54,11 @@ TEST_F(GameDataValues, UnlockingRaisesTheEventOnlyForALockedGod) {
 }
 
 TEST_F(GameDataValues, OnlyTheLowFiveBitsOfTheGodTypeShift) {
-    GameData::set_UnlockedGodsMask(0);
-    EXPECT_TRUE(GameData::UnlockGod(static_cast<God>(33)));
-    EXPECT_EQ(GameData::UnlockedGodsMask(), 2);
-    EXPECT_TRUE(GameData::IsGodUnlocked(God::GodOfWar));
-    EXPECT_TRUE(GameData::UnlockGod(static_cast<God>(31)));
-    EXPECT_EQ(GameData::UnlockedGodsMask(), static_cast<int>(0x80000002u));
+    // 33 shifts like 1: the God of War, unlocked from the start.
+    EXPECT_FALSE(GameData::UnlockGod(static_cast<God>(33)));
+    EXPECT_TRUE(GameData::UnlockGod(static_cast<God>(35)));
+    EXPECT_TRUE(GameData::IsGodUnlocked(God::GodOfShadows));
+    EXPECT_EQ(store.GetInt(GameData::UnlockedMaskKey), 2 | 8);
 }
 
 TEST_F(GameDataValues, CrownsNeverGoBelowZeroAndEveryWriteFlushes) {

@@ -94,7 +94,7 @@ TEST(SaveSession, AnUnopenableSaveIsOneErrorAndTheRunKeepsNothing) {
 TEST(SaveSession, TheToolsNeverCreateASave) {
     TempDir dir;
     std::string error;
-    EXPECT_EQ(OpenExistingSave(dir / "none.db", error), nullptr);
+    EXPECT_EQ(OpenExistingSave(dir / "none.db", false, error), nullptr);
     EXPECT_NE(error.find("no save"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir / "none.db"));
 }

@@ -41,6 +41,7 @@ struct ArmoryRun {
 
     ArmoryRun(int unlockedMask, GodType selected) {
         GameData::set_UnlockedGodsMask(unlockedMask);
+        GameData::UnlockGod(selected);
         GameData::set_CurrentSelectedGod(selected);
         RegisterGameScenes(engine, content);
         engine.LoadSceneNow(kLoaderSceneIndex);
@@ -221,6 +222,7 @@ TEST(Armory, RefreshShowsTheSavedGodAtOnceAfterAPurchaseAMomentLaterAndClearAllR
     armory.Refresh();
     EXPECT_EQ(armory.heroNameText->text(), "God of War");
 
+    GameData::UnlockGod(GodType::GodOfMagic);
     GameData::set_CurrentSelectedGod(GodType::GodOfMagic);
     armory.OnPurchasedPerk();
     run.engine.RunSeconds(0.05f);

@@ -89,6 +89,7 @@ TEST(AutoPlayerArmory, LeavesTheArmoryAloneWithoutANewerGod) {
         SCOPED_TRACE(c.what);
         engine::LogCapture log;
         PlayerRun run(c.mask);
+        GameData::UnlockGod(c.selected);
         GameData::set_CurrentSelectedGod(c.selected);
         ASSERT_TRUE(run.Play(1));
         EXPECT_EQ(ArmoryTaps(log), std::vector<std::string>{"start"});

@@ -58,6 +58,7 @@ TEST(GodBarInfoMainMenu, ShowsTheSelectedGodsTitlePicturesAndWinRateInYellow) {
     StripRig rig(3);
     rig.bar->godSprites = {Entry(GodType::GodOfWar, "God of War", "war", "68.5"),
                            Entry(GodType::GodOfMagic, "God of Magic", "magic", "10")};
+    GameData::UnlockGod(GodType::GodOfMagic);
     GameData::set_CurrentSelectedGod(GodType::GodOfMagic);
     engine::LogCapture log;
     rig.Enable();
@@ -103,6 +104,7 @@ TEST(GodBarInfoMainMenu, WarnsWithoutEntriesOrWithTooFewPicturesAndIsQuietWithou
         StripRig rig(c.images);
         if (c.entries) rig.bar->godSprites = {Entry(GodType::GodOfWar, "God of War", "war", "68.5")};
         rig.bar->titleText->set_text("old");
+        GameData::UnlockGod(c.selected);
         GameData::set_CurrentSelectedGod(c.selected);
         engine::LogCapture log;
         rig.Enable();

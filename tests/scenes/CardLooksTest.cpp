@@ -87,6 +87,7 @@ TEST(CardLooks, ABadListIsReportedAndTheBuiltInLooksStay) {
 
 TEST(CardLooks, ACardWearsItsGodsBackgroundAndGlowAndAGenericCardTheSelectedGods) {
     GameScene scene;
+    GameData::UnlockGod(GodType::GodOfNature);
     GameData::set_CurrentSelectedGod(GodType::GodOfNature);
     const CardLooks looks = CardLooks::Load(ContentDir());
     struct Case {

@@ -88,6 +88,41 @@ TEST(SqliteStore, RowsEditedByHandWithTheWrongStorageReadAsTheDefault) {
     EXPECT_EQ(store->Entries().size(), 4u);
 }
 
+TEST(SqliteStore, HandEditedRowsLookUpAsStoredAndCopyUnchangedWithTheirType) {
+    TempDir dir;
+    auto path = dir / "save.db";
+    std::string error;
+    auto store = SqliteStore::Open(path, error);
+    ASSERT_TRUE(store) << error;
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &h), SQLITE_OK);
+    sqlite3_exec(h,
+                 "INSERT INTO prefs VALUES('t','int','three'),('n','int',NULL),('r','int',2.5),"
+                 "('b','blob',x'0102'),('big','int',99999999999)",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(h);
+    using S = StoredValue::Storage;
+    const StoredValue expected[] = {{"int", S::Text, 0, 0, "three"},
+                                    {"int", S::Null, 0, 0, {}},
+                                    {"int", S::Real, 0, 2.5, {}},
+                                    {"blob", S::Blob, 0, 0, "\x01\x02"},
+                                    {"int", S::Integer, 99999999999, 0, {}}};
+    const char* keys[] = {"t", "n", "r", "b", "big"};
+    for (size_t i = 0; i < std::size(keys); ++i) {
+        EXPECT_EQ(store->Lookup(keys[i]), expected[i]) << keys[i];
+        EXPECT_TRUE(store->CopyKey(keys[i], std::string(keys[i]) + ".corrupt"));
+    }
+    // The copies hold the very same type and value, as another reader of the file sees them.
+    EXPECT_EQ(Query(path, "SELECT type, quote(value) FROM prefs WHERE key LIKE '%.corrupt' ORDER BY key"),
+              (std::vector<std::vector<std::string>>{{"blob", "X'0102'"},
+                                                     {"int", "99999999999"},
+                                                     {"int", "NULL"},
+                                                     {"int", "2.5"},
+                                                     {"int", "'three'"}}));
+    EXPECT_FALSE(store->CopyKey("absent", "absent.corrupt"));
+    EXPECT_FALSE(store->HasKey("absent.corrupt"));
+}
+
 TEST(SqliteStore, AWriteThatCannotBeMadeIsLoggedAndReportedAsFailed) {
     TempDir dir;
     auto path = dir / "save.db";
@@ -100,8 +135,13 @@ TEST(SqliteStore, AWriteThatCannotBeMadeIsLoggedAndReportedAsFailed) {
     ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     LogCapture log;
+    EXPECT_TRUE(store->persistent());
     EXPECT_FALSE(store->SetInt("PlayerData:n", 2));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Save store: could not write PlayerData:n"));
+    // A save that cannot be written fails every write: one line says so, and the run is not kept.
+    EXPECT_FALSE(store->DeleteKey("PlayerData:n"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_FALSE(store->persistent());
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_EQ(store->GetInt("PlayerData:n"), 1);

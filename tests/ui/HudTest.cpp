@@ -272,10 +272,12 @@ TEST(IngameUI, TheGodIconShowsTheSelectedGodOrTheFallback) {
     HudRig h;
     h.hud.godIconTable = {{Enums::GodType::GodOfWar, SpriteNamed("war")},
                           {Enums::GodType::GodOfMagic, SpriteNamed("magic")}};
+    GameData::UnlockGod(Enums::GodType::GodOfMagic);
     GameData::set_CurrentSelectedGod(Enums::GodType::GodOfMagic);
     h.hud.RefreshPlayerGodIcon();
     EXPECT_EQ(h.hud.playerGodIcon->sprite->name, "magic");
     EXPECT_TRUE(h.hud.playerGodIcon->enabled());
+    GameData::UnlockGod(Enums::GodType::GodOfBlood);
     GameData::set_CurrentSelectedGod(Enums::GodType::GodOfBlood);
     h.hud.RefreshPlayerGodIcon();
     EXPECT_FALSE(h.hud.playerGodIcon->enabled()) << "no entry and no fallback";

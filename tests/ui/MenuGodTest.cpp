@@ -63,6 +63,7 @@ TEST(MainUI, TheSelectedGodStandsOnTheStartIslandAsTheMenuShowpiece) {
     EXPECT_TRUE(gods[0]->IsMainMenuGod);
 
     // Choosing another god and coming back to the menu swaps the showpiece.
+    GameData::UnlockGod(Enums::GodType::GodOfMagic);
     GameData::set_CurrentSelectedGod(Enums::GodType::GodOfMagic);
     CanvasController::Open(CanvasController::Panels::Main);
     rig.e.RunFrames(2);
