@@ -1,6 +1,8 @@
 #include "app/CommandLine.h"
 
+#include "app/ContentRefusal.h"
 #include "app/DemoFight.h"
+#include "app/OptionChecks.h"
 #include "app/Subcommands.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -24,6 +26,9 @@ namespace {
 
 // Frames between handing freed heap pages back (about ten seconds of play).
 constexpr long long kTrimEverySteps = 300;
+// --levels and --frames: anything an int holds.
+constexpr long long kMaxCount = 2147483647;
+const char* const kCountWords = "a whole number from 0 to 2147483647";
 
 struct Options {
     bool headless = false;
@@ -69,11 +74,16 @@ bool WriteReport(const std::string& path, uint64_t seed, const std::vector<AutoP
     return true;
 }
 
+// Plays until --levels levels are claimed or --frames frames have run, whichever comes first.
 int RunAutoplay(engine::Engine& engine, const Options& o) {
     AutoPlayer player(engine);
     size_t printed = 0;
-    while (static_cast<int>(player.levels().size()) < o.levels && !player.softlocked()) {
+    long long frames = 0;
+    auto levelsLeft = [&] { return o.levels <= 0 || static_cast<int>(player.levels().size()) < o.levels; };
+    auto framesLeft = [&] { return o.frames <= 0 || frames < o.frames; };
+    while (levelsLeft() && framesLeft() && !player.softlocked()) {
         engine.Step();
+        ++frames;
         player.Tick();
         for (; printed < player.levels().size(); ++printed) {
             auto& l = player.levels()[printed];
@@ -83,42 +93,45 @@ int RunAutoplay(engine::Engine& engine, const Options& o) {
         }
     }
     // The last claim's reload writes the level's end to the save.
-    if (!player.softlocked()) engine.RunFrames(3);
+    if (!player.softlocked() && !levelsLeft()) engine.RunFrames(3);
     const bool written = o.report.empty() || WriteReport(o.report, o.seed, player.levels());
     return player.softlocked() ? 3 : written ? 0 : 4;
 }
 
 int RunHeadless(const Options& o) {
+    if (!(o.autoplay && o.levels > 0) && o.frames <= 0) {
+        engine::Log::Error("A headless run needs --frames N (or --autoplay --levels N)");
+        return 2;
+    }
+    const auto game = LoadPlayableContent(o.content);
+    if (!game->buildable) return kContentRefused;
     SaveSession save(o.save, o.analytics);
     engine::Engine engine(nullptr, o.seed);
-    RegisterGameScenes(engine, GameContent::Load(o.content));
+    RegisterGameScenes(engine, game);
     engine.LoadSceneNow(kLoaderSceneIndex);
-    if (o.autoplay && o.levels > 0) return RunAutoplay(engine, o);
-    if (o.frames > 0) {
-        engine.RunFrames(o.frames);
-        return 0;
-    }
-    engine::Log::Error("A headless run needs --frames N (or --autoplay --levels N)");
-    return 2;
+    if (o.autoplay) return RunAutoplay(engine, o);
+    engine.RunFrames(o.frames);
+    return 0;
 }
 
 int RunWindow(const Options& o) {
     std::string content = o.content.empty() ? DefaultContentDir() : o.content;
-    const auto game = GameContent::Load(content);
+    if (!o.screenshot.empty() && o.frames <= 0) {
+        engine::Log::Error("--screenshot needs --frames N: the frame to take");
+        return 2;
+    }
     engine::SdlPlatformOptions po;
     po.artDir = content + "/art";
-    po.art = game->art;
     po.iconFile = po.artDir + "/app_icon.svg";
     if (!o.screenshot.empty()) {
-        if (o.frames <= 0) {
-            engine::Log::Error("--screenshot needs --frames N: the frame to take");
-            return 2;
-        }
         // A picture of frame N is the same frame a headless run would reach.
         po.screenshotPath = o.screenshot;
         po.screenshotFrame = o.frames;
         po.fixedFrameTime = true;
     }
+    const auto game = LoadPlayableContent(content);
+    if (!game->buildable) return ShowContentRefusal(game->refusal, po, o.frames);
+    po.art = game->art;
     auto platform = engine::SdlPlatform::Create(po);
     if (!platform) {
         engine::Log::Error("No window could be opened; run with --headless");
@@ -157,20 +170,22 @@ int RunGame(const Options& o) {
 
 } // namespace
 
-int RunCommandLine(int argc, char** argv) {
+CommandLineParse ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     CLI::App app{"Pantheon Isles: lead your army of tanks, archers and healers across the islands."};
     app.set_version_flag("--version", "Pantheon Isles 0.1");
     Options o;
     app.add_flag("--headless", o.headless, "Run without a window");
     app.add_flag("--autoplay", o.autoplay, "Let the built-in player play");
-    app.add_option("--levels", o.levels, "Levels to play, then exit")->check(CLI::NonNegativeNumber);
-    app.add_option("--seed", o.seed, "Seed of the random source");
+    app.add_option("--levels", o.levels, "Levels to play, then exit")
+        ->check(WholeNumber(0, kMaxCount, kCountWords));
+    app.add_option("--seed", o.seed, "Seed of the random source")->check(SeedNumber());
     app.add_option("--save", o.save, "Save database (default: the user's data folder)");
     app.add_option("--analytics", o.analytics, "Analytics log (JSON lines; default: beside the save)");
     app.add_option("--report", o.report, "Write a JSON report of the run here");
     app.add_option("--content", o.content, "Content folder");
     app.add_option("--screenshot", o.screenshot, "Write a PNG of frame N (see --frames) and exit");
-    app.add_option("--frames", o.frames, "Frames to run, then exit")->check(CLI::NonNegativeNumber);
+    app.add_option("--frames", o.frames, "Frames to run, then exit")
+        ->check(WholeNumber(0, kMaxCount, kCountWords));
     app.add_option("--log-level", o.logLevel, "Most detailed log level shown")
         ->check(CLI::IsMember({"error", "warning", "info"}));
     app.add_option("--demo", o.demo, "Development scene instead of the game (fight)")
@@ -179,12 +194,25 @@ int RunCommandLine(int argc, char** argv) {
     AddSaveCommands(app, subcommand);
     AddLabCommands(app, subcommand);
     AddContentCommands(app, subcommand);
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return {nullptr, app.exit(e, out, err)};
+    }
+    return {[o, subcommand = std::move(subcommand)] {
+                static const std::map<std::string, engine::LogLevel> levels{
+                    {"error", engine::LogLevel::Error},
+                    {"warning", engine::LogLevel::Warning},
+                    {"info", engine::LogLevel::Info}};
+                engine::Log::SetMaxLevel(levels.at(o.logLevel));
+                return subcommand ? subcommand() : RunGame(o);
+            },
+            0};
+}
 
-    static const std::map<std::string, engine::LogLevel> levels{{"error", engine::LogLevel::Error},
-                                                                {"warning", engine::LogLevel::Warning},
-                                                                {"info", engine::LogLevel::Info}};
-    engine::Log::SetMaxLevel(levels.at(o.logLevel));
-    if (subcommand) return subcommand();
-    return RunGame(o);
+int RunCommandLine(int argc, char** argv) {
+    CommandLineParse parsed = ParseCommandLine(argc, argv);
+    const int code = parsed.run ? parsed.run() : parsed.exitCode;
+    engine::Log::ReportRepeats();
+    return code;
 }
