@@ -23,7 +23,7 @@ constexpr std::array<const char*, 8> kFiles{"units.json",        "cards.json",  
 class ContentScratch {
   public:
     ContentScratch() {
-        dir_ = fs::temp_directory_path() / ("pantheon-fuzz-content-" + std::to_string(getpid()));
+        dir_ = fs::path(FuzzScratchFolder()) / ("pantheon-fuzz-content-" + std::to_string(getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "art");
         const fs::path shipped = DefaultContentDir();

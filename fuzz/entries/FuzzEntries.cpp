@@ -1,7 +1,14 @@
 #include "fuzz/entries/FuzzEntries.h"
 
 #include <array>
+#include <filesystem>
 #include <utility>
+
+std::string FuzzScratchFolder() {
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/shm", ec)) return "/dev/shm";
+    return std::filesystem::temp_directory_path().string();
+}
 
 FuzzEntry FindFuzzEntry(std::string_view target) {
     static constexpr std::array<std::pair<std::string_view, FuzzEntry>, 5> entries{{

@@ -13,6 +13,10 @@ using FuzzEntry = std::string (*)(const uint8_t* data, size_t size);
 // null for a name not among them.
 FuzzEntry FindFuzzEntry(std::string_view target);
 
+// Where the entries put the files they write: memory (/dev/shm) when the system has it, so a
+// run is not slowed by the disk, else the temporary folder.
+std::string FuzzScratchFolder();
+
 // The entries themselves.
 std::string FuzzSaveValues(const uint8_t* data, size_t size);
 std::string FuzzContent(const uint8_t* data, size_t size);

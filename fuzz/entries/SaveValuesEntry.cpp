@@ -96,7 +96,7 @@ void RemoveSave(const fs::path& path) {
 
 std::string FuzzSaveValues(const uint8_t* data, size_t size) {
     static const fs::path path =
-        fs::temp_directory_path() / ("pantheon-fuzz-save-" + std::to_string(getpid()) + ".db");
+        fs::path(FuzzScratchFolder()) / ("pantheon-fuzz-save-" + std::to_string(getpid()) + ".db");
     RemoveSave(path);
     if (!WriteSave(path, std::string_view(reinterpret_cast<const char*>(data), size))) return {};
     {
