@@ -25,15 +25,19 @@ std::string FuzzRichText(const uint8_t* data, size_t size) {
 std::string FuzzBase64(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     engine::LogCapture quiet;
-    // Any text: decoding never fails loudly, and what it gives encodes and decodes to itself.
+    // Any text: what decoding gives encodes and decodes to itself.
     const std::string decoded = FileManager::DecryptString(text);
     if (FileManager::DecryptString(FileManager::EncryptString(decoded)) != decoded)
         return "a decoded text does not survive encoding and decoding";
-    // Any text, encoded: 7-bit letters come back as they were, the others as "?".
-    std::string ascii(text);
-    for (char& c : ascii)
-        if (static_cast<unsigned char>(c) > 127) c = '?';
-    if (FileManager::DecryptString(FileManager::EncryptString(text)) != ascii)
-        return "a text does not survive encoding and decoding";
+    // Any text, encoded and decoded: 7-bit letters only (each other character, one or several
+    // bytes, becomes one "?"), never longer, and a text of 7-bit letters comes back whole.
+    const std::string back = FileManager::DecryptString(FileManager::EncryptString(text));
+    bool ascii = true;
+    for (char c : text)
+        ascii = ascii && static_cast<unsigned char>(c) < 128;
+    for (char c : back)
+        if (static_cast<unsigned char>(c) >= 128) return "a byte above 127 survived encoding";
+    if (back.size() > text.size()) return "encoding and decoding made the text longer";
+    if (ascii && back != text) return "a 7-bit text does not survive encoding and decoding";
     return {};
 }

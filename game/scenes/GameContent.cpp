@@ -184,8 +184,8 @@ void ResolveNames(const GameContent& g, ContentReport& report) {
 }
 
 // What the game cannot be built without: every soldier class and every god needs its record
-// (a level would otherwise have nobody to fight, or a god to lose with), and the card offers
-// need cards. The first missing one refuses the content.
+// (without them a level has nobody to fight, or its god never comes and every level is lost),
+// and the card offers need cards. The first one missing refuses the content.
 std::string FindRefusal(const GameContent& g, const FileFailures& failed) {
     const std::string cannot = "; the game cannot start without it";
     // "FILE: PROBLEM; using FALLBACK" without its fallback: there is none to use.
