@@ -1,6 +1,8 @@
 #include "app/CommandLine.h"
 
+#include "app/ContentRefusal.h"
 #include "app/DemoFight.h"
+#include "app/OptionChecks.h"
 #include "app/SessionReplay.h"
 #include "app/Subcommands.h"
 #include "engine/core/Engine.h"
@@ -31,6 +33,9 @@ namespace {
 
 // Frames between handing freed heap pages back (about ten seconds of play).
 constexpr long long kTrimEverySteps = 300;
+// --levels and --frames: anything an int holds.
+constexpr long long kMaxCount = 2147483647;
+const char* const kCountWords = "a whole number from 0 to 2147483647";
 
 struct Options {
     bool headless = false;
@@ -113,11 +118,16 @@ void StepFrame(engine::Engine& engine, SessionRecorder* recorder) {
     if (recorder) recorder->AfterFrame();
 }
 
+// Plays until --levels levels are claimed or --frames frames have run, whichever comes first.
 int RunAutoplay(engine::Engine& engine, const Options& o, SessionRecorder* recorder) {
     AutoPlayer player(engine);
     size_t printed = 0;
-    while (static_cast<int>(player.levels().size()) < o.levels && !player.softlocked()) {
+    long long frames = 0;
+    auto levelsLeft = [&] { return o.levels <= 0 || static_cast<int>(player.levels().size()) < o.levels; };
+    auto framesLeft = [&] { return o.frames <= 0 || frames < o.frames; };
+    while (levelsLeft() && framesLeft() && !player.softlocked()) {
         StepFrame(engine, recorder);
+        ++frames;
         player.Tick();
         for (; printed < player.levels().size(); ++printed) {
             auto& l = player.levels()[printed];
@@ -128,7 +138,7 @@ int RunAutoplay(engine::Engine& engine, const Options& o, SessionRecorder* recor
         }
     }
     // The last claim's reload writes the level's end to the save.
-    if (!player.softlocked())
+    if (!player.softlocked() && !levelsLeft())
         for (int i = 0; i < 3; ++i)
             StepFrame(engine, recorder);
     if (recorder) recorder->Finish();
@@ -137,36 +147,36 @@ int RunAutoplay(engine::Engine& engine, const Options& o, SessionRecorder* recor
 }
 
 int RunHeadless(const Options& o) {
+    if (!(o.autoplay && o.levels > 0) && o.frames <= 0) {
+        engine::Log::Error("A headless run needs --frames N (or --autoplay --levels N)");
+        return 2;
+    }
+    const auto game = LoadPlayableContent(o.content);
+    if (!game->buildable) return kContentRefused;
     SaveSession save(o.save, o.analytics);
     ApplySpeedOption(o);
     engine::Engine engine(nullptr, o.seed);
-    RegisterGameScenes(engine, GameContent::Load(o.content), DevHooks(o));
+    RegisterGameScenes(engine, game, DevHooks(o));
     auto recorder = StartRecording(engine, o);
     if (recorder && !recorder->ok()) return 2;
     engine.LoadSceneNow(kLoaderSceneIndex);
-    if (o.autoplay && o.levels > 0) return RunAutoplay(engine, o, recorder.get());
-    if (o.frames > 0) {
-        for (int i = 0; i < o.frames; ++i)
-            StepFrame(engine, recorder.get());
-        if (recorder) recorder->Finish();
-        return 0;
-    }
-    engine::Log::Error("A headless run needs --frames N (or --autoplay --levels N)");
-    return 2;
+    if (o.autoplay) return RunAutoplay(engine, o, recorder.get());
+    for (int i = 0; i < o.frames; ++i)
+        StepFrame(engine, recorder.get());
+    if (recorder) recorder->Finish();
+    return 0;
 }
 
 int RunWindow(const Options& o) {
     std::string content = o.content.empty() ? DefaultContentDir() : o.content;
-    const auto game = GameContent::Load(content);
+    if (!o.screenshot.empty() && o.frames <= 0) {
+        engine::Log::Error("--screenshot needs --frames N: the frame to take");
+        return 2;
+    }
     engine::SdlPlatformOptions po;
     po.artDir = content + "/art";
-    po.art = game->art;
     po.iconFile = po.artDir + "/app_icon.svg";
     if (!o.screenshot.empty()) {
-        if (o.frames <= 0) {
-            engine::Log::Error("--screenshot needs --frames N: the frame to take");
-            return 2;
-        }
         // A picture of frame N is the same frame a headless run would reach.
         po.screenshotPath = o.screenshot;
         po.screenshotFrame = o.frames;
@@ -176,6 +186,9 @@ int RunWindow(const Options& o) {
         po.fixedFrameTime = true;
         po.paceFixedFrames = true;
     }
+    const auto game = LoadPlayableContent(content);
+    if (!game->buildable) return ShowContentRefusal(game->refusal, po, o.frames);
+    po.art = game->art;
     auto platform = engine::SdlPlatform::Create(po);
     if (!platform) {
         engine::Log::Error("No window could be opened; run with --headless");
@@ -225,21 +238,23 @@ int RunGame(const Options& o) {
 
 } // namespace
 
-int RunCommandLine(int argc, char** argv) {
+CommandLineParse ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     CLI::App app{"Pantheon Isles: lead your army of tanks, archers and healers across the islands."};
     app.set_version_flag("--version", "Pantheon Isles 0.1");
     Options o;
     app.add_flag("--headless", o.headless, "Run without a window");
     app.add_flag("--autoplay", o.autoplay, "Let the built-in player play");
-    app.add_option("--levels", o.levels, "Levels to play, then exit")->check(CLI::NonNegativeNumber);
-    app.add_option("--seed", o.seed, "Seed of the random source");
+    app.add_option("--levels", o.levels, "Levels to play, then exit")
+        ->check(WholeNumber(0, kMaxCount, kCountWords));
+    app.add_option("--seed", o.seed, "Seed of the random source")->check(SeedNumber());
     app.add_option("--save", o.save, "Save database (default: the user's data folder)")
         ->check(NonEmptySavePath());
     app.add_option("--analytics", o.analytics, "Analytics log (JSON lines; default: beside the save)");
     app.add_option("--report", o.report, "Write a JSON report of the run here");
     app.add_option("--content", o.content, "Content folder");
     app.add_option("--screenshot", o.screenshot, "Write a PNG of frame N (see --frames) and exit");
-    app.add_option("--frames", o.frames, "Frames to run, then exit")->check(CLI::NonNegativeNumber);
+    app.add_option("--frames", o.frames, "Frames to run, then exit")
+        ->check(WholeNumber(0, kMaxCount, kCountWords));
     app.add_option("--log-level", o.logLevel, "Most detailed log level shown")
         ->check(CLI::IsMember({"error", "warning", "info"}));
     app.add_option("--demo", o.demo, "Development scene instead of the game (fight)")
@@ -258,12 +273,25 @@ int RunCommandLine(int argc, char** argv) {
     AddSaveCommands(app, subcommand);
     AddLabCommands(app, subcommand);
     AddContentCommands(app, subcommand);
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return {nullptr, app.exit(e, out, err)};
+    }
+    return {[o, subcommand = std::move(subcommand)] {
+                static const std::map<std::string, engine::LogLevel> levels{
+                    {"error", engine::LogLevel::Error},
+                    {"warning", engine::LogLevel::Warning},
+                    {"info", engine::LogLevel::Info}};
+                engine::Log::SetMaxLevel(levels.at(o.logLevel));
+                return subcommand ? subcommand() : RunGame(o);
+            },
+            0};
+}
 
-    static const std::map<std::string, engine::LogLevel> levels{{"error", engine::LogLevel::Error},
-                                                                {"warning", engine::LogLevel::Warning},
-                                                                {"info", engine::LogLevel::Info}};
-    engine::Log::SetMaxLevel(levels.at(o.logLevel));
-    if (subcommand) return subcommand();
-    return RunGame(o);
+int RunCommandLine(int argc, char** argv) {
+    CommandLineParse parsed = ParseCommandLine(argc, argv);
+    const int code = parsed.run ? parsed.run() : parsed.exitCode;
+    engine::Log::ReportRepeats();
+    return code;
 }

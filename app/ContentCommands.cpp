@@ -27,6 +27,8 @@ int RunCheck(const std::string& dir) {
     for (const auto& line : lines)
         std::printf("%s\n", line.c_str());
     if (!content->buildable) {
+        // The line the game itself would refuse to start with.
+        std::printf("%s\n", content->refusal.c_str());
         std::printf("%s: the game cannot be built from this content\n", content->contentDir.c_str());
         return kUnusable;
     }

@@ -1,3 +1,5 @@
+#include "app/ContentRefusal.h"
+#include "app/OptionChecks.h"
 #include "app/Subcommands.h"
 #include "engine/core/Log.h"
 #include "game/battle/BattleWorld.h"
@@ -10,6 +12,12 @@
 #include <string>
 
 namespace {
+
+// Soldiers of one army, tanks, archers and healers together: a lab fight of two full armies
+// still ends in seconds and a few hundred megabytes at most.
+constexpr int kMaxArmySoldiers = 512;
+// Fights of one lab run.
+constexpr long long kMaxRuns = 100000;
 
 struct FightOptions {
     std::string player = "5,5,3,1";
@@ -42,7 +50,18 @@ int RunFights(const FightOptions& o) {
             "An army is T,A,H,G: counts of tanks, archers and healers and a god type (0 for none)");
         return 2;
     }
-    const auto game = GameContent::Load(o.content);
+    for (auto [name, army] : {std::pair{"--player", *player}, std::pair{"--enemy", *enemy}}) {
+        // Summed wide: each count alone may be near the int's limit.
+        const long long soldiers = static_cast<long long>(army.tanks) + army.archers + army.healers;
+        if (soldiers > kMaxArmySoldiers) {
+            engine::Log::Error(
+                std::string(name) + ": an army has at most " + std::to_string(kMaxArmySoldiers) +
+                " soldiers (tanks, archers and healers together), not " + std::to_string(soldiers));
+            return 2;
+        }
+    }
+    const auto game = LoadPlayableContent(o.content);
+    if (!game->buildable) return kContentRefused;
     if (!o.json && o.talents != TalentBonuses{}) {
         const TalentBonuses& t = o.talents;
         std::printf("player talents: health x%.2f, damage x%.2f, attack speed x%.2f, move speed x%.2f, "
@@ -95,31 +114,37 @@ void AddLabCommands(CLI::App& app, SubcommandRun& run) {
     lab->require_subcommand(1);
     auto options = std::make_shared<FightOptions>();
     auto* fight = lab->add_subcommand("fight", "Fight two armies on one island, several times");
-    fight->add_option("--player", options->player, "Player army: tanks,archers,healers,god (god 0 = none)")
+    fight
+        ->add_option("--player", options->player,
+                     "Player army: tanks,archers,healers,god (god 0 = none; at most 512 soldiers)")
         ->required();
-    fight->add_option("--enemy", options->enemy, "Enemy army: tanks,archers,healers,god")->required();
-    fight->add_option("--runs", options->runs, "Fights to run")->check(CLI::PositiveNumber);
-    fight->add_option("--seed", options->seed, "Seed of the first run");
+    fight
+        ->add_option("--enemy", options->enemy,
+                     "Enemy army: tanks,archers,healers,god (at most 512 soldiers)")
+        ->required();
+    fight->add_option("--runs", options->runs, "Fights to run")
+        ->check(WholeNumber(1, kMaxRuns, "a whole number from 1 to " + std::to_string(kMaxRuns)));
+    fight->add_option("--seed", options->seed, "Seed of the first run")->check(SeedNumber());
     fight->add_flag("--json", options->json, "Print one JSON object instead of lines");
     fight->add_option("--content", options->content, "Content folder");
     TalentBonuses& t = options->talents;
     fight
         ->add_option("--talent-health", t.healthMultiplier,
                      "Player talent: factor on maximum health (1 = none)")
-        ->check(CLI::PositiveNumber);
+        ->check(NumberAboveZero());
     fight->add_option("--talent-damage", t.damageMultiplier, "Player talent: factor on damage per hit")
-        ->check(CLI::PositiveNumber);
+        ->check(NumberAboveZero());
     fight
         ->add_option("--talent-attack-speed", t.attackSpeedMultiplier,
                      "Player talent: factor on attacks per second")
-        ->check(CLI::PositiveNumber);
+        ->check(NumberAboveZero());
     fight->add_option("--talent-move-speed", t.moveSpeedMultiplier, "Player talent: factor on move speed")
-        ->check(CLI::PositiveNumber);
+        ->check(NumberAboveZero());
     fight->add_option("--talent-crit", t.critChance, "Player talent: chance 0 to 1 that a strike is critical")
-        ->check(CLI::Range(0.0f, 1.0f));
+        ->check(NumberZeroToOne());
     fight
         ->add_option("--talent-regen", t.regenPerSecond,
                      "Player talent: share of maximum health healed per second (0.02 = 2 %)")
-        ->check(CLI::Range(0.0f, 1.0f));
+        ->check(NumberZeroToOne());
     fight->callback([&run, options] { run = [options] { return RunFights(*options); }; });
 }

@@ -210,12 +210,17 @@ std::optional<json> ReadJsonFile(const std::string& path, std::string_view fileL
         report.Fail(fileLabel, "cannot read " + path, fallback);
         return std::nullopt;
     }
-    json doc = json::parse(in, nullptr, false, true);
-    if (doc.is_discarded()) {
-        report.Fail(fileLabel, "not valid JSON (" + path + ")", fallback);
+    try {
+        return json::parse(in, nullptr, true, true);
+    } catch (const json::exception& e) {
+        // "[json.exception.parse_error.101] parse error at line 3, column 5: ...": the place
+        // and the reason are what a designer needs. A number too large for a double (1e999)
+        // comes as an out_of_range error.
+        std::string reason = e.what();
+        if (const size_t at = reason.find("] "); at != std::string::npos) reason.erase(0, at + 2);
+        report.Fail(fileLabel, "not valid JSON (" + path + "): " + reason, fallback);
         return std::nullopt;
     }
-    return doc;
 }
 
 } // namespace engine::content

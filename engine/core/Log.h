@@ -18,7 +18,9 @@ constexpr bool IsDevelopmentBuild() {
 #endif
 }
 
-// The process-wide log. Output goes through a replaceable sink so tests can read it.
+// The process-wide log. Output goes through a replaceable sink so tests can read it. On standard
+// error each distinct warning or error is printed once; ReportRepeats says how often each came
+// again (a flood of one missing sound is one line, and a count at exit).
 class Log {
   public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
@@ -27,6 +29,9 @@ class Log {
     static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
     static void Info(std::string_view message) { Write(LogLevel::Info, message); }
     static void Write(LogLevel level, std::string_view message);
+    // Prints "MESSAGE (repeated N times)" for every line held back since the last call; the
+    // program calls it once, at exit.
+    static void ReportRepeats();
 
     // Lines above this level are dropped before they reach the sink.
     static void SetMaxLevel(LogLevel level);

@@ -110,17 +110,24 @@ void CheckCardSoldiers(const CardLibrary& cards, const BattleContent& battle, Co
     }
 }
 
+// The lines of the files that could not be used at all, empty when they could.
+struct FileFailures {
+    std::string units, cards;
+};
+
 // The first pass: every file read on its own.
-void ReadFiles(GameContent& g, ContentReport& report) {
+void ReadFiles(GameContent& g, ContentReport& report, FileFailures& failed) {
     const std::string& dir = g.contentDir;
     auto units =
         engine::content::ReadJsonFile(dir + "/" + kUnitsFile, kUnitsFile, "no battle records", report);
     g.buildable = units && units->is_object();
+    if (!units) failed.units = report.warnings().back();
     g.battle = std::make_shared<const BattleContent>(units ? ParseBattleContent(*units, kUnitsFile, &report)
                                                            : BattleContent{});
 
     auto cards = engine::content::ReadJsonFile(dir + "/" + CardCatalogue::kFileName, CardCatalogue::kFileName,
                                                "no in-battle cards", report);
+    if (!cards) failed.cards = report.warnings().back();
     g.cards = cards ? CardCatalogue::Read(*cards, CardCatalogue::kFileName, report)
                     : std::make_shared<const CardLibrary>();
 
@@ -176,14 +183,45 @@ void ResolveNames(const GameContent& g, ContentReport& report) {
     g.armory->CheckSprites([&](const std::string& n) { return g.art->Has(n); }, report);
 }
 
+// What the game cannot be built without: every soldier class and every god needs its record
+// (without them a level has nobody to fight, or its god never comes and every level is lost),
+// and the card offers need cards. The first one missing refuses the content.
+std::string FindRefusal(const GameContent& g, const FileFailures& failed) {
+    const std::string cannot = "; the game cannot start without it";
+    // "FILE: PROBLEM; using FALLBACK" without its fallback: there is none to use.
+    auto problem = [](const std::string& line) { return line.substr(0, line.rfind("; using ")); };
+    if (!g.buildable) {
+        if (!failed.units.empty()) return problem(failed.units) + cannot;
+        return std::string(kUnitsFile) + ": expected an object with the battle records" + cannot;
+    }
+    for (auto type : {Enums::UnitClassType::Tank, Enums::UnitClassType::Archer, Enums::UnitClassType::Healer})
+        if (!g.battle->FindSoldier(type))
+            return std::string(kUnitsFile) + ": soldiers: no record for class " + UnitClassName(type) +
+                   cannot;
+    for (int i = 1; i < Enums::kGodTypeCount; ++i) {
+        const auto god = static_cast<Enums::GodType>(i);
+        if (!g.battle->FindGod(god))
+            return std::string(kUnitsFile) + ": gods: no record for " + GodTypeName(god) + cannot;
+    }
+    if (g.cards->allCards.empty()) {
+        if (!failed.cards.empty()) return problem(failed.cards) + cannot;
+        return std::string(CardCatalogue::kFileName) + ": cards: no cards" + cannot;
+    }
+    return {};
+}
+
 } // namespace
 
 std::shared_ptr<const GameContent> GameContent::Load(std::string contentDir) {
     auto g = std::make_shared<GameContent>();
     g->contentDir = contentDir.empty() ? DefaultContentDir() : std::move(contentDir);
     ContentReport report;
-    ReadFiles(*g, report);
+    FileFailures failed;
+    // `buildable` says whether units.json was read until the refusal is known.
+    ReadFiles(*g, report, failed);
     ResolveNames(*g, report);
     g->warnings = report.warnings();
+    g->refusal = FindRefusal(*g, failed);
+    g->buildable = g->refusal.empty();
     return g;
 }

@@ -36,8 +36,12 @@ struct GameContent {
     std::shared_ptr<const engine::ArtCatalog> art;
     // Every problem found, in the order found; each was logged when found.
     std::vector<std::string> warnings;
-    // False when the game cannot be built from this content at all (no usable units.json).
+    // False when the game cannot be built from this content at all: no usable units.json, a
+    // soldier class or a god without its record, no in-battle cards.
     bool buildable = false;
+    // Why not, when not: one line naming the file and the reason ("units.json: cannot read
+    // /x/units.json; the game cannot start without it"). Not among the warnings.
+    std::string refusal;
 
     // Reads the content folder (the shipped one when empty).
     static std::shared_ptr<const GameContent> Load(std::string contentDir = {});
