@@ -4,6 +4,7 @@
 #include "engine/math/Vector.h"
 #include "engine/render/Sprite.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/RawImage.h"
 
 #include <string>
 
@@ -22,6 +23,17 @@ class CloudLooper : public engine::Component {
 
   private:
     engine::Tween loop_;
+};
+
+// Scrolls a raw interface picture: its window onto the picture moves by (`_x`, `_y`) picture widths
+// and heights per second of game time, keeping its size (the picture repeats, so it never runs out).
+class ImageScroller : public engine::Component {
+  public:
+    engine::Ref<engine::RawImage> _img;
+    float _x = 0;
+    float _y = 0;
+
+    void Update() override;
 };
 
 // Designer data for a recoloured copy of a picture, made by the content tools; nothing happens at

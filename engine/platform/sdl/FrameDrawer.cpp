@@ -8,6 +8,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextScale.h"
@@ -166,6 +167,8 @@ void FrameDrawer::Draw(Engine& engine, const PixelBox& box) {
         }
         if (auto* image = item.graphic->As<Image>()) {
             DrawImage(item, *image);
+        } else if (auto* raw = item.graphic->As<RawImage>()) {
+            DrawRawImage(item, *raw);
             ++uiItems_;
         } else if (auto* text = item.graphic->As<Text>()) {
             DrawText(item, *text);
@@ -377,6 +380,39 @@ void FrameDrawer::DrawParticles(const Camera& cam, const CameraView& view, const
         Vector2 c[4] = {lo, lo + Vector2{0, size.y}, lo + size, lo + Vector2{size.x, 0}};
         DrawPicture(view, *art, c, false, false, col, nullptr);
     }
+}
+
+void FrameDrawer::DrawRawImage(const UiDrawItem& item, const RawImage& image) {
+    const Vector2 c[4] = {item.corners[0], item.corners[1], item.corners[2], item.corners[3]};
+    const float w = Vector2::Distance(c[0], c[3]), h = Vector2::Distance(c[0], c[1]);
+    const Rect uv = image.uvRect;
+    // A window too small, too large or not a number shows nothing rather than thousands of tiles.
+    constexpr float kMostTiles = 16;
+    if (w < 0.5f || h < 0.5f || !(uv.width > 1e-4f && uv.height > 1e-4f) || !(uv.width <= kMostTiles) ||
+        !(uv.height <= kMostTiles) || !std::isfinite(uv.x) || !std::isfinite(uv.y))
+        return;
+    const ArtEntry* art = image.texture ? Art(image.texture->name) : nullptr;
+    if (image.texture && !art) return;
+    SDL_Texture* tex = art ? pictures_.Get(*art, w / uv.width, h / uv.height) : nullptr;
+    if (art && !tex) return;
+    // One quad per whole repeat of the picture the window crosses.
+    auto pieces = [](float from, float size, auto&& each) {
+        float at = from;
+        const float end = from + size;
+        while (at < end - 1e-6f) {
+            const float tile = std::floor(at);
+            const float next = std::min(end, tile + 1);
+            each((at - from) / size, (next - from) / size, at - tile, next - tile);
+            at = next;
+        }
+    };
+    pieces(uv.x, uv.width, [&](float s0, float s1, float u0, float u1) {
+        pieces(uv.y, uv.height, [&](float t0, float t1, float v0, float v1) {
+            Vector2 q[4] = {At(c, s0, t0), At(c, s0, t1), At(c, s1, t1), At(c, s1, t0)};
+            // Picture rows run top-down on the screen's side.
+            Quad(tex, q, u0, 1 - v1, u1, 1 - v0, item.color);
+        });
+    });
 }
 
 void FrameDrawer::DrawImage(const UiDrawItem& item, const Image& image) {

@@ -14,6 +14,7 @@
 namespace engine {
 class Engine;
 class Image;
+class RawImage;
 class Text;
 class Camera;
 struct CameraView;
@@ -57,6 +58,7 @@ class FrameDrawer {
     // The index of a sorting layer in the drawing order (unknown names draw with "Default").
     int LayerOf(const std::string& name);
     void DrawImage(const UiDrawItem& item, const Image& image);
+    void DrawRawImage(const UiDrawItem& item, const RawImage& image);
     void DrawText(const UiDrawItem& item, const Text& text);
     // A textured (or plain, when `texture` is null) quad: corners are y-up game-picture pixels
     // bottom-left, top-left, top-right, bottom-right; uv spans the part of the texture shown.
