@@ -254,8 +254,8 @@ const PictureCache::Turned* PictureCache::GetTurned(const ArtEntry& art, float w
     int tw = 0, th = 0;
     SDL_QueryTexture(e->texture.get(), nullptr, nullptr, &tw, &th);
     const int step = static_cast<int>(std::lround(degrees / kTurnStep));
-    auto key = std::make_tuple(art.file, tw, th, mirrored, step);
-    auto it = turned_.find(key);
+    auto it =
+        turned_.find(std::tuple<std::string_view, int, int, bool, int>(art.file, tw, th, mirrored, step));
     if (it == turned_.end()) {
         SurfacePtr& upright = mirrored ? e->uprightMirror : e->upright;
         if (!upright) {
@@ -274,7 +274,7 @@ const PictureCache::Turned* PictureCache::GetTurned(const ArtEntry& art, float w
         t.w = turned->w;
         t.h = turned->h;
         bytes_ += TextureBytes(t.texture.get());
-        it = turned_.emplace(key, std::move(t)).first;
+        it = turned_.emplace(std::make_tuple(art.file, tw, th, mirrored, step), std::move(t)).first;
     }
     it->second.lastUsed = frame_;
     return &it->second;

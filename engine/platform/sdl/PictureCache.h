@@ -105,7 +105,7 @@ class PictureCache {
     long long frame_ = 0;
     std::map<Key, Entry, std::less<>> ladder_, exact_;
     std::map<Key, Streak, std::less<>> streaks_;
-    std::map<std::tuple<std::string, int, int, bool, int>, Turned> turned_;
+    std::map<std::tuple<std::string, int, int, bool, int>, Turned, std::less<>> turned_;
     std::set<std::string> failed_;
     std::unordered_set<SDL_Texture*> opaque_;
     long long rasters_ = 0;
