@@ -155,7 +155,6 @@ void Island::RebuildNeighbours() const {
     c.attacks.clear();
     c.changed.clear();
     c.attacksKept = true;
-    float pad = 0;
     float dt = engine().time().fixedDeltaTime();
     for (size_t i = 0; i < UnitsOnIsland.size(); ++i) {
         UnitBase* u = UnitsOnIsland[i].get();
@@ -169,8 +168,7 @@ void Island::RebuildNeighbours() const {
             c.always.push_back(i);
             continue;
         }
-        pad = std::max(pad, LargestStepOf(*s, dt));
-        c.entries.push_back({i, p});
+        c.entries.push_back({i, p, LargestStepOf(*s, dt)});
         // A soldier tells the islands it stands between when it starts attacking; one filed
         // on a roster that is neither leaves this step's table unkept.
         if (s->_island.get() != this && s->_prevIsland.get() != this) c.attacksKept = false;
@@ -179,7 +177,7 @@ void Island::RebuildNeighbours() const {
         s->filedTarget_ = s->_state == Enums::UnitState::Attacking ? s->_attackTarget.get() : nullptr;
         if (s->filedTarget_) c.attacks.push_back({s->filedTarget_, i, s});
     }
-    c.grid.Rebuild(c.entries, c.always, 1.5f, pad);
+    c.grid.Rebuild(c.entries, c.always, 1.5f, 0);
     c.rosterSize = UnitsOnIsland.size();
     SortByTarget(c.attacks, c.attacksSorting);
 }
