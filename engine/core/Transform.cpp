@@ -22,7 +22,7 @@ void Transform::Freshen() const {
     have_ = 0;
 }
 
-Vector3 Transform::ComputePosition() const {
+Vector3 Transform::position() const {
     Freshen();
     if (!(have_ & kHavePosition)) {
         position_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;

@@ -31,11 +31,7 @@ class Transform : public Component {
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void set_localEulerAngles(Vector3 e) { set_localRotation(Quaternion::Euler(e)); }
 
-    Vector3 position() const {
-        // The common case, a fresh cached value, without a call.
-        if (fresh_ && (have_ & kHavePosition)) return position_;
-        return ComputePosition();
-    }
+    Vector3 position() const;
     void set_position(Vector3 p);
     Quaternion rotation() const;
     void set_rotation(Quaternion q);
@@ -89,7 +85,6 @@ class Transform : public Component {
     void InvalidateBranch();
     // Makes this node and its parents fresh (their cached values may still be uncomputed).
     void Freshen() const;
-    Vector3 ComputePosition() const;
     enum : unsigned char { kHavePosition = 1, kHaveRotation = 2, kHaveScale = 4 };
     Vector3 localPosition_{};
     Quaternion localRotation_{};

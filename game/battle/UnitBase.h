@@ -86,8 +86,8 @@ class UnitBase : public engine::Component {
     virtual Unit* AsUnit() { return nullptr; }
     virtual God* AsGod() { return nullptr; }
     bool IsDead() const { return _state == Enums::UnitState::Dead; }
-    engine::Vector3 position() const { return ownTransform().position(); }
-    engine::Vector2 position2() const { return ownTransform().position().xy(); }
+    engine::Vector3 position() const { return transform().position(); }
+    engine::Vector2 position2() const { return transform().position().xy(); }
     // Where attacker `attackerIndex` of `totalAttackers` stands round `target`, `radius` away.
     engine::Vector2 GetSpreadAttackPosition(const UnitBase& target, int attackerIndex, int totalAttackers,
                                             float radius) const;
@@ -110,11 +110,4 @@ class UnitBase : public engine::Component {
 
   private:
     float regenShown_ = 0; // healed by regeneration and not yet shown
-    // An object keeps its transform for life: kept here, the roster scans read a combatant's
-    // place without a call through its object.
-    const engine::Transform& ownTransform() const {
-        if (!ownTransform_) ownTransform_ = &transform();
-        return *ownTransform_;
-    }
-    mutable const engine::Transform* ownTransform_ = nullptr;
 };
