@@ -13,7 +13,9 @@
 #include "game/feedback/SoundManager.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 using engine::Vector2;
 using engine::Vector3;
@@ -119,6 +121,31 @@ static float LargestStepOf(const Unit& s, float dt) {
     return std::max(std::fabs(s.currentSpeed), wanted) * dt * 1.01f;
 }
 
+namespace {
+
+// Orders attacks by target, then roster index. They come in roster order, so a stable sort by
+// target alone does it: a radix sort over the bits in which the targets' addresses differ.
+template <class Attack> void SortByTarget(std::vector<Attack>& attacks, std::vector<Attack>& scratch) {
+    if (attacks.size() < 2) return;
+    auto key = [](const Attack& a) { return reinterpret_cast<std::uintptr_t>(a.target); };
+    std::uintptr_t differ = 0;
+    for (const Attack& a : attacks)
+        differ |= key(a) ^ key(attacks.front());
+    scratch.resize(attacks.size());
+    for (int shift = differ ? std::countr_zero(differ) : 64; shift < 64 && (differ >> shift); shift += 8) {
+        size_t start[257] = {};
+        for (const Attack& a : attacks)
+            ++start[((key(a) >> shift) & 0xff) + 1];
+        for (size_t d = 0; d < 256; ++d)
+            start[d + 1] += start[d];
+        for (const Attack& a : attacks)
+            scratch[start[(key(a) >> shift) & 0xff]++] = a;
+        attacks.swap(scratch);
+    }
+}
+
+} // namespace
+
 void Island::RebuildNeighbours() const {
     NeighbourCache& c = neighbours_;
     c.entries.clear();
@@ -128,7 +155,6 @@ void Island::RebuildNeighbours() const {
     c.attacks.clear();
     c.changed.clear();
     c.attacksKept = true;
-    float pad = 0;
     float dt = engine().time().fixedDeltaTime();
     for (size_t i = 0; i < UnitsOnIsland.size(); ++i) {
         UnitBase* u = UnitsOnIsland[i].get();
@@ -142,8 +168,7 @@ void Island::RebuildNeighbours() const {
             c.always.push_back(i);
             continue;
         }
-        pad = std::max(pad, LargestStepOf(*s, dt));
-        c.entries.push_back({i, p});
+        c.entries.push_back({i, p, LargestStepOf(*s, dt)});
         // A soldier tells the islands it stands between when it starts attacking; one filed
         // on a roster that is neither leaves this step's table unkept.
         if (s->_island.get() != this && s->_prevIsland.get() != this) c.attacksKept = false;
@@ -152,12 +177,9 @@ void Island::RebuildNeighbours() const {
         s->filedTarget_ = s->_state == Enums::UnitState::Attacking ? s->_attackTarget.get() : nullptr;
         if (s->filedTarget_) c.attacks.push_back({s->filedTarget_, i, s});
     }
-    c.grid.Rebuild(c.entries, c.always, 1.5f, pad);
+    c.grid.Rebuild(c.entries, c.always, 1.5f, 0);
     c.rosterSize = UnitsOnIsland.size();
-    std::sort(c.attacks.begin(), c.attacks.end(), [](const auto& a, const auto& b) {
-        return std::less<const UnitBase*>()(a.target, b.target) ||
-               (a.target == b.target && a.index < b.index);
-    });
+    SortByTarget(c.attacks, c.attacksSorting);
 }
 
 bool Island::FreshNeighbours() const {

@@ -95,12 +95,10 @@ class Island : public engine::Component, public engine::AnimationEventReceiver {
     // Roster indices, ascending, of every entry of `team` when the grid was taken; none outside
     // a fixed step or with literalScans.
     const std::vector<size_t>* TeamOnRoster(UnitBase::Team team) const;
-    // One neighbour a search keeps: its roster index, itself, where it stands and how far.
+    // One neighbour a search keeps: its roster index and what it adds to the sums.
     struct Neighbour {
         size_t index;
-        UnitBase* unit;
-        engine::Vector2 at;
-        float dist;
+        engine::Vector2 a, b;
     };
     // Two lists a neighbour search may fill and sort as it likes; the next search empties them.
     std::pair<std::vector<Neighbour>&, std::vector<Neighbour>&> SearchScratch() const {
@@ -133,7 +131,7 @@ class Island : public engine::Component, public engine::AnimationEventReceiver {
             size_t index;
             const Unit* soldier;
         };
-        std::vector<Attack> attacks;
+        std::vector<Attack> attacks, attacksSorting;
         std::vector<std::pair<size_t, Unit*>> changed;
         bool attacksKept = false;
         std::vector<std::pair<size_t, Unit*>> found; // scratch of AttackersOf

@@ -21,10 +21,10 @@ int CellIndex(float v, float origin, float cell, int count) {
 void NeighbourGrid::Rebuild(const std::vector<Entry>& entries, const std::vector<size_t>& always,
                             float minCell, float pad) {
     always_ = always;
-    pad_ = pad;
     lastValid_ = false;
     cols_ = rows_ = 0;
     items_.clear();
+    pad_ = pad;
     if (entries.empty()) return;
     Vector2 lo = entries.front().at, hi = lo;
     for (const Entry& e : entries) {
@@ -51,8 +51,13 @@ void NeighbourGrid::Rebuild(const std::vector<Entry>& entries, const std::vector
     items_.resize(entries.size());
     std::vector<size_t>& next = found_;
     next.assign(cellStart_.begin(), cellStart_.end() - 1);
-    for (size_t i = 0; i < entries.size(); ++i)
-        items_[next[cellOf_[i]]++] = entries[i];
+    // Cells are searched as far as the widest pad reaches; each entry is tested on its own.
+    for (size_t i = 0; i < entries.size(); ++i) {
+        Entry& e = items_[next[cellOf_[i]]++];
+        e = entries[i];
+        e.pad = std::max(e.pad, pad);
+        pad_ = std::max(pad_, e.pad);
+    }
 }
 
 const std::vector<size_t>& NeighbourGrid::Query(Vector2 centre, float radius) {
@@ -72,10 +77,9 @@ const std::vector<size_t>& NeighbourGrid::Query(Vector2 centre, float radius) {
         int y0 = CellIndex(centre.y - r, min_.y, cell_, rows_),
             y1 = CellIndex(centre.y + r, min_.y, cell_, rows_);
         heldAll_ = x0 == 0 && y0 == 0 && x1 == cols_ - 1 && y1 == rows_ - 1;
-        // Only entries filed within reach of the centre: the cells' corners hold many that
-        // lie farther, and testing one here on its filed place is cheaper than the caller's
-        // test on its live one.
-        float rr = r * r;
+        // Only entries filed within their own reach of the centre: the cells' corners hold
+        // many that lie farther, and testing one here on its filed place is cheaper than the
+        // caller's test on its live one.
         for (int y = y0; y <= y1; ++y) {
             size_t row = static_cast<size_t>(y) * static_cast<size_t>(cols_);
             size_t first = cellStart_[row + static_cast<size_t>(x0)];
@@ -83,7 +87,8 @@ const std::vector<size_t>& NeighbourGrid::Query(Vector2 centre, float radius) {
             for (size_t k = first; k < last; ++k) {
                 const Entry& e = items_[k];
                 float dx = e.at.x - centre.x, dy = e.at.y - centre.y;
-                if (dx * dx + dy * dy <= rr)
+                float reach = radius + e.pad + 0.001f;
+                if (dx * dx + dy * dy <= reach * reach)
                     found_.push_back(e.index);
                 else
                     heldAll_ = false;

@@ -10,13 +10,16 @@
 // on its live position. Entries handed in as `always` are returned by every query.
 class NeighbourGrid {
   public:
-    // One roster entry: its index and where it stood.
+    // One roster entry: its index, where it stood, and how far it may have moved since when
+    // that is more than the grid's pad (one fast walker then widens no other's reach).
     struct Entry {
         size_t index;
         engine::Vector2 at;
+        float pad = 0;
     };
     // Spreads `entries` over square cells at least `minCell` wide (wider when the points lie far
-    // apart, so the grid never grows past a few thousand cells).
+    // apart, so the grid never grows past a few thousand cells). Each entry may have moved up to
+    // the larger of `pad` and its own pad.
     void Rebuild(const std::vector<Entry>& entries, const std::vector<size_t>& always, float minCell,
                  float pad);
     // The indices of every entry that may now stand within `radius` of `centre`, the `always`

@@ -106,6 +106,17 @@ bool Pushes(UnitBase& o, float dist, float sq, const SeparationRule& rule) {
     return dist <= reach && dist < rule.closerThan && sq > rule.fartherThanSq;
 }
 
+// A few dozen kept neighbours at most, nearly in order already: an insertion sort.
+void SortByIndex(std::vector<Island::Neighbour>& kept) {
+    for (size_t k = 1; k < kept.size(); ++k) {
+        Island::Neighbour n = kept[k];
+        size_t j = k;
+        for (; j > 0 && kept[j - 1].index > n.index; --j)
+            kept[j] = kept[j - 1];
+        kept[j] = n;
+    }
+}
+
 } // namespace
 
 FlockPulls Pulls(const UnitBase& self, float radius, const SeparationRule& rule) {
@@ -125,31 +136,32 @@ FlockPulls Pulls(const UnitBase& self, float radius, const SeparationRule& rule)
     for (size_t i : *near) {
         UnitBase* o = roster[i].get();
         if (!o || o == &self) continue;
-        // One square root serves both: it is Vector2::Distance(me, p) to the last bit.
+        // One square root serves both: it is Vector2::Distance(me, p) to the last bit. Each
+        // term is worked out here; only the order of adding them waits for the sort.
         Vector2 p = o->position2();
         Vector2 away = me - p;
         float sq = away.sqrMagnitude();
         float dist = std::sqrt(sq);
-        if (dist <= radius) flock.push_back({i, o, p, dist});
-        if (Pushes(*o, dist, sq, rule)) push.push_back({i, o, p, dist});
+        if (dist <= radius) flock.push_back({i, p, UnitOrZero(o->_target - p)});
+        if (Pushes(*o, dist, sq, rule))
+            push.push_back({i, UnitOrZero(away) * (1.0f / std::max(dist, 0.1f)), {}});
     }
-    auto byIndex = [](const Island::Neighbour& a, const Island::Neighbour& b) { return a.index < b.index; };
-    std::sort(flock.begin(), flock.end(), byIndex);
-    std::sort(push.begin(), push.end(), byIndex);
+    SortByIndex(flock);
+    SortByIndex(push);
     FlockPulls pulls{};
     if (!flock.empty()) {
         Vector2 centre{}, heading{};
         for (const auto& n : flock)
-            centre += n.at;
+            centre += n.a;
         for (const auto& n : flock)
-            heading += UnitOrZero(n.unit->_target - n.at);
+            heading += n.b;
         float n = static_cast<float>(flock.size());
         pulls.cohesion = UnitOrZero(centre / n - me);
         pulls.alignment = UnitOrZero(heading / n);
     }
     Vector2 away{};
     for (const auto& n : push)
-        away += UnitOrZero(me - n.at) * (1.0f / std::max(n.dist, 0.1f));
+        away += n.a;
     pulls.separation = UnitOrZero(away);
     return pulls;
 }

@@ -12,7 +12,8 @@ namespace {
 using engine::Vector2;
 
 // Whatever the spread of the points, a query returns every entry within its radius plus the
-// pad, the `always` entries too, once each; in ascending order when asked.
+// larger of the grid's pad and its own, the `always` entries too, once each; in ascending order
+// when asked.
 TEST(NeighbourGrid, AQueryHoldsEveryEntryWithinReachInRosterOrder) {
     struct Case {
         float spread, minCell, pad, radius;
@@ -30,7 +31,7 @@ TEST(NeighbourGrid, AQueryHoldsEveryEntryWithinReachInRosterOrder) {
         std::vector<NeighbourGrid::Entry> entries;
         std::vector<size_t> always{1, 7};
         for (size_t i = 0; i < 300; ++i)
-            if (i != 1 && i != 7) entries.push_back({i, {coord(rng), coord(rng)}});
+            if (i != 1 && i != 7) entries.push_back({i, {coord(rng), coord(rng)}, i % 7 == 3 ? 0.8f : 0.0f});
         NeighbourGrid grid;
         grid.Rebuild(entries, always, c.minCell, c.pad);
         for (int q = 0; q < 50; ++q) {
@@ -42,7 +43,7 @@ TEST(NeighbourGrid, AQueryHoldsEveryEntryWithinReachInRosterOrder) {
             auto has = [&](size_t i) { return std::binary_search(found.begin(), found.end(), i); };
             EXPECT_TRUE(has(1) && has(7));
             for (const auto& e : entries) {
-                if (Vector2::Distance(centre, e.at) <= c.radius + c.pad) {
+                if (Vector2::Distance(centre, e.at) <= c.radius + std::max(c.pad, e.pad)) {
                     EXPECT_TRUE(has(e.index)) << "spread " << c.spread << " entry " << e.index;
                 }
             }
@@ -60,6 +61,15 @@ TEST(NeighbourGrid, AQueryTellsWhetherItHeldEveryEntry) {
     EXPECT_FALSE(grid.LastQueryHeldAll());
     EXPECT_EQ(grid.QueryInOrder({0, 0}, 5), (std::vector<size_t>{0, 1, 2}));
     EXPECT_TRUE(grid.LastQueryHeldAll());
+}
+
+// One entry that may have moved far widens the search for itself only: a still entry as far
+// away is left out.
+TEST(NeighbourGrid, AnEntrysOwnPadWidensOnlyItsOwnReach) {
+    NeighbourGrid grid;
+    grid.Rebuild({{0, {2, 0}, 1}, {1, {0, 2}}, {2, {0.5f, 0}}}, {}, 1.5f, 0.1f);
+    EXPECT_EQ(grid.QueryInOrder({0, 0}, 1.5f), (std::vector<size_t>{0, 2}));
+    EXPECT_EQ(grid.QueryInOrder({0, 0}, 1.95f), (std::vector<size_t>{0, 1, 2}));
 }
 
 TEST(NeighbourGrid, AnEmptyGridGivesOnlyTheAlwaysEntries) {

@@ -143,8 +143,8 @@ SurfacePtr PictureCache::RasteriseExact(const std::string& file, int w, int h) {
     return exact;
 }
 
-PictureCache::Entry* PictureCache::Load(const Key& key, std::map<Key, Entry>& into) {
-    const std::string& file = std::get<0>(key);
+PictureCache::Entry* PictureCache::Load(const KeyView& key, std::map<Key, Entry, std::less<>>& into) {
+    const std::string file(std::get<0>(key));
     SurfacePtr surface = &into == &exact_ ? RasteriseExact(file, std::get<1>(key), std::get<2>(key))
                                           : Rasterise(file, std::get<1>(key), std::get<2>(key));
     if (!surface) {
@@ -160,7 +160,7 @@ PictureCache::Entry* PictureCache::Load(const Key& key, std::map<Key, Entry>& in
     e.lastUsed = frame_;
     e.bytes = TextureBytes(e.texture.get());
     bytes_ += e.bytes;
-    return &into.emplace(key, std::move(e)).first->second;
+    return &into.emplace(Key{file, std::get<1>(key), std::get<2>(key)}, std::move(e)).first->second;
 }
 
 PictureCache::Entry* PictureCache::Find(const ArtEntry& art, float w, float h) {
@@ -168,17 +168,20 @@ PictureCache::Entry* PictureCache::Find(const ArtEntry& art, float w, float h) {
     // The exact size the drawer will copy to.
     long iw = std::lround(w), ih = std::lround(h);
     if (iw >= 1 && ih >= 1 && iw <= kMaxSide && ih <= kMaxSide) {
-        Key key{art.file, static_cast<int>(iw), static_cast<int>(ih)};
+        KeyView key{art.file, static_cast<int>(iw), static_cast<int>(ih)};
         auto it = exact_.find(key);
         if (it != exact_.end()) {
             it->second.lastUsed = frame_;
             return &it->second;
         }
-        Streak& s = streaks_[key];
+        auto streak = streaks_.find(key);
+        if (streak == streaks_.end())
+            streak = streaks_.emplace(Key{art.file, std::get<1>(key), std::get<2>(key)}, Streak{}).first;
+        Streak& s = streak->second;
         if (s.last < frame_ - 1 || s.last == 0) s.since = frame_;
         s.last = frame_;
         if (frame_ - s.since + 1 >= kStableFrames) {
-            streaks_.erase(key);
+            streaks_.erase(streak);
             if (Entry* e = Load(key, exact_)) {
                 e->exact = true;
                 return e;
@@ -187,7 +190,7 @@ PictureCache::Entry* PictureCache::Find(const ArtEntry& art, float w, float h) {
         }
     }
     auto [lw, lh] = LadderSize(w, h);
-    Key key{art.file, lw, lh};
+    KeyView key{art.file, lw, lh};
     auto it = ladder_.find(key);
     if (it != ladder_.end()) {
         it->second.lastUsed = frame_;
@@ -251,8 +254,8 @@ const PictureCache::Turned* PictureCache::GetTurned(const ArtEntry& art, float w
     int tw = 0, th = 0;
     SDL_QueryTexture(e->texture.get(), nullptr, nullptr, &tw, &th);
     const int step = static_cast<int>(std::lround(degrees / kTurnStep));
-    auto key = std::make_tuple(art.file, tw, th, mirrored, step);
-    auto it = turned_.find(key);
+    auto it =
+        turned_.find(std::tuple<std::string_view, int, int, bool, int>(art.file, tw, th, mirrored, step));
     if (it == turned_.end()) {
         SurfacePtr& upright = mirrored ? e->uprightMirror : e->upright;
         if (!upright) {
@@ -271,7 +274,7 @@ const PictureCache::Turned* PictureCache::GetTurned(const ArtEntry& art, float w
         t.w = turned->w;
         t.h = turned->h;
         bytes_ += TextureBytes(t.texture.get());
-        it = turned_.emplace(key, std::move(t)).first;
+        it = turned_.emplace(std::make_tuple(art.file, tw, th, mirrored, step), std::move(t)).first;
     }
     it->second.lastUsed = frame_;
     return &it->second;
@@ -286,8 +289,8 @@ void PictureCache::Drop(Entry& e) {
 bool PictureCache::DropOldest() {
     // The oldest of the three kinds, compared by when each was last drawn.
     long long oldest = frame_;
-    std::map<Key, Entry>* from = nullptr;
-    std::map<Key, Entry>::iterator entry;
+    std::map<Key, Entry, std::less<>>* from = nullptr;
+    std::map<Key, Entry, std::less<>>::iterator entry;
     for (auto* entries : {&exact_, &ladder_})
         for (auto it = entries->begin(); it != entries->end(); ++it)
             if (it->second.lastUsed < oldest) {
@@ -314,7 +317,7 @@ bool PictureCache::DropOldest() {
 }
 
 void PictureCache::Trim() {
-    auto sweep = [&](std::map<Key, Entry>& entries, long long idle) {
+    auto sweep = [&](std::map<Key, Entry, std::less<>>& entries, long long idle) {
         for (auto it = entries.begin(); it != entries.end();)
             if (frame_ - it->second.lastUsed > idle) {
                 Drop(it->second);

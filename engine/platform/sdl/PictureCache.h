@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_set>
 
@@ -74,6 +75,8 @@ class PictureCache {
 
   private:
     using Key = std::tuple<std::string, int, int>;
+    // Looked up by a view of the file's name, so no lookup copies it.
+    using KeyView = std::tuple<std::string_view, int, int>;
     struct Entry {
         TexturePtr texture, mirror, white;
         SurfacePtr upright, uprightMirror; // kept for turning, once the picture is drawn turned
@@ -88,7 +91,7 @@ class PictureCache {
     Entry* Find(const ArtEntry& art, float w, float h);
     // The picture at exactly `w` x `h`, stretched when its own shape differs.
     SurfacePtr RasteriseExact(const std::string& file, int w, int h);
-    Entry* Load(const Key& key, std::map<Key, Entry>& into);
+    Entry* Load(const KeyView& key, std::map<Key, Entry, std::less<>>& into);
     // A texture of the picture at its entry's size, made white or mirrored.
     TexturePtr Variant(const Key& key, bool white, bool mirror);
     // The entry's white or mirrored texture in `slot`, made the first time it is asked for.
@@ -100,9 +103,9 @@ class PictureCache {
 
     SDL_Renderer* renderer_;
     long long frame_ = 0;
-    std::map<Key, Entry> ladder_, exact_;
-    std::map<Key, Streak> streaks_;
-    std::map<std::tuple<std::string, int, int, bool, int>, Turned> turned_;
+    std::map<Key, Entry, std::less<>> ladder_, exact_;
+    std::map<Key, Streak, std::less<>> streaks_;
+    std::map<std::tuple<std::string, int, int, bool, int>, Turned, std::less<>> turned_;
     std::set<std::string> failed_;
     std::unordered_set<SDL_Texture*> opaque_;
     long long rasters_ = 0;
