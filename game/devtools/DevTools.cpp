@@ -37,18 +37,15 @@ engine::Button& CaptionButton(Engine& e, const std::string& name, Transform* par
     return button;
 }
 
-// One developer button: the button, and its label on a plate below it.
+// One developer button: its label on the button itself, so a tap on the words presses it.
 engine::Template DevButtonTemplate() {
     return {
         "Dev/Button", [](Engine& e, Transform* parent) -> GameObject& {
-            auto& go = Node(e, "DevButton", parent, {0, 1}, {0, 0}, {300, 118});
+            auto& go = Node(e, "DevButton", parent, {0, 1}, {0, 0}, {300, 64});
             auto& button = go.AddComponent<engine::Button>();
-            button.targetGraphic = &builders::PictureNode(e, "Button", &go.transform(), "btn_blue", {0.5f, 1},
-                                                          {0, -32}, {110, 64});
+            button.targetGraphic = &Picture(go, "btn_blue");
             button.targetGraphic->raycastTarget = true;
-            auto& plate = builders::PictureNode(e, "Plate", &go.transform(), "label_plate", {0.5f, 0},
-                                                {0, 24}, {300, 48});
-            auto& label = Label(e, "Label", &plate.transform(), "", 30, builders::kCentre, {0, 0}, {290, 44});
+            auto& label = Label(e, "Label", &go.transform(), "", 30, builders::kCentre, {0, 0}, {280, 52});
             label.outline = true;
             // "God Selection [G]" and the like stay on one line.
             label.shrinkToFit = 0.6f;
