@@ -22,7 +22,7 @@ void Arrow::Init(Vector3 targetPos, UnitBase* owner, float damage, bool critical
     transform().set_rotation(engine::Quaternion::Euler(0, 0, angle));
 }
 
-void Arrow::Update() {
+void Arrow::FixedUpdate() {
     if (done_) return;
     Vector3 p = Vector3::MoveTowards(transform().position(), _targetPos, Speed * engine().time().deltaTime());
     transform().set_position(p);
@@ -49,7 +49,9 @@ void Arrow::TryHitTarget() {
         UnitBase::Team team = owner ? owner->team : ownerTeam_;
         for (int i = 0; i < n; ++i) {
             UnitBase* hit = found[static_cast<size_t>(i)]->GetComponent<UnitBase>();
-            if (!hit || (hasOwner_ && hit == owner) || hit->team == team) continue;
+            // A falling body is no shield: its fall is drawn frame by frame, and an arrow
+            // spent on it would let the frame rate pick who is hurt.
+            if (!hit || hit->IsDead() || (hasOwner_ && hit == owner) || hit->team == team) continue;
             hit->TakeDamage(owner, Damage, Critical);
             break;
         }

@@ -127,8 +127,8 @@ std::optional<ArmySpec> ArmySpec::Parse(const std::string& text) {
 // ---- the lab fight --------------------------------------------------------------------------
 
 FightLab::FightLab(const BattleContent& content, ArmySpec player, ArmySpec enemy, uint64_t seed,
-                   TalentBonuses playerTalents)
-    : engine_(std::make_unique<engine::Engine>(nullptr, seed)), player_(player), enemy_(enemy) {
+                   TalentBonuses playerTalents, std::unique_ptr<engine::Platform> platform)
+    : engine_(std::make_unique<engine::Engine>(std::move(platform), seed)), player_(player), enemy_(enemy) {
     engine_->MakeCurrent();
     world_ = BuildBattleWorld(*engine_, content);
     world_.gameManager->playerTalents = [playerTalents] { return playerTalents; };

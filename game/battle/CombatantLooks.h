@@ -29,8 +29,9 @@ void FlashAll(SimpleFlash* flash, const Sprites& sprites);
 // more. Without a mark the shadow stays as it is.
 void MarkSide(engine::Transform& root, const engine::SpritePtr& mark);
 
-// Where an arrow leaves: the second-to-last sprite, or `fallback` with fewer than two.
-engine::Vector3 ArrowReleasePoint(const Sprites& sprites, engine::Vector3 fallback);
+// Where an arrow leaves, from `root`: the second-to-last sprite as it stands (call it at rest,
+// before any animation), or nothing with fewer than two.
+engine::Vector3 ArrowReleaseOffset(const Sprites& sprites, const engine::Transform& root);
 
 // Fades a health bar in while the last hit is under `showFor` seconds old and the owner lives,
 // and out otherwise, a little every frame of `dt`.

@@ -13,7 +13,7 @@ void FallingMeteorite::Start() {
     timer = lifetime;
 }
 
-void FallingMeteorite::Update() {
+void FallingMeteorite::FixedUpdate() {
     float dt = engine().time().deltaTime();
     engine::Vector3 down = transform().TransformDirection({0, -1, 0});
     transform().set_position(transform().position() + down * (fallSpeed * dt));

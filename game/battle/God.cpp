@@ -42,6 +42,7 @@ God::God() {
 void God::Awake() {
     UnitBase::Awake();
     _z = transform().position().z;
+    _arrowRelease = combatant_looks::ArrowReleaseOffset(spriteRenderers, transform());
     // Unlike a soldier's even +-0.5, a god's speed only ever drops, by 0.01 to 1: kept as tuned.
     MoveSpeed += static_cast<float>(engine().random().Range(0, 100)) / 100.0f - 1.0f;
     if (Gfx) _orginalScale = Gfx->transform().localScale();
@@ -399,8 +400,9 @@ void God::Attack(UnitBase* target, float) {
 }
 
 void God::ShootArrow(UnitBase* target) {
-    if (!ArrowBlueprint || !target) return;
-    Vector3 from = combatant_looks::ArrowReleasePoint(spriteRenderers, position());
+    // A shooter or target that fell meanwhile is only a body in flight: no shot.
+    if (!ArrowBlueprint || !target || target->IsDead() || IsDead()) return;
+    Vector3 from = position() + _arrowRelease;
     float boost = myCardData ? myCardData->BoostGodDamage : 1.0f;
     float damage = Damage * damageMultiplier * boost;
     if (talents.damageMultiplier != 1) damage *= talents.damageMultiplier;

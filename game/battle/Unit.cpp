@@ -39,6 +39,7 @@ using steering::UnitOrZero;
 void Unit::Awake() {
     UnitBase::Awake();
     _z = transform().position().z;
+    _arrowRelease = combatant_looks::ArrowReleaseOffset(spriteRenderers, transform());
     MoveSpeed += engine().random().Range(-0.5f, 0.5f);
     _originalScale2 = transform().localScale();
     if (auto* root = HpBarRoot.get()) {
@@ -562,8 +563,9 @@ void Unit::Attack(UnitBase* target, float damageAmount) {
 }
 
 void Unit::ShootArrow(UnitBase* target, float aDamage, bool critical) {
-    if (!ArrowBlueprint || !target) return;
-    Vector3 from = combatant_looks::ArrowReleasePoint(spriteRenderers, position());
+    // A shooter or target that fell meanwhile is only a body in flight: no shot.
+    if (!ArrowBlueprint || !target || target->IsDead() || IsDead()) return;
+    Vector3 from = position() + _arrowRelease;
     auto& go = engine().Instantiate(*ArrowBlueprint, from, {}, nullptr);
     if (auto* arrow = go.GetComponent<Arrow>())
         arrow->Init(target->position() + Vector3{0, 0.5f, 0}, this, aDamage, critical);
@@ -596,7 +598,8 @@ UnitBase* Unit::FindAllyToHeal() const {
 }
 
 void Unit::HealAllyOrGod() {
-    if (!_island) return;
+    // A healer that fell during its cast heals nobody from where its body flies.
+    if (!_island || IsDead()) return;
     if (UnitBase* ally = FindAllyToHeal()) ApplyHealing(ally);
 }
 

@@ -60,14 +60,20 @@ TEST_F(Looks, AHitDuringASquashRestartsFromTheRestScale) {
     EXPECT_NEAR(u.transform().localScale().y, rest.y, 1e-5f);
 }
 
-TEST_F(Looks, TheSquashRunsWhileTheGameIsFrozen) {
+// The squash changes the body's size, which arrows test against, so it runs on the fight's own
+// step: a frozen battle holds it, and it plays out once the battle runs again.
+TEST_F(Looks, TheSquashHoldsWhileTheGameIsFrozenAndPlaysOutAfter) {
     Unit& u = Soldier(Class::Tank, Team::Player, {0, 0});
     engine::Vector3 rest = u.transform().localScale();
     E().time().set_timeScale(0);
     u.PlayHitSquash();
     E().RunFrames(3);
-    EXPECT_NE(u.transform().localScale(), rest);
+    EXPECT_EQ(u.transform().localScale(), rest);
     E().time().set_timeScale(1);
+    E().RunFrames(2);
+    EXPECT_NE(u.transform().localScale(), rest);
+    E().RunSeconds(1);
+    EXPECT_NEAR(u.transform().localScale().x, rest.x, 1e-5f);
 }
 
 TEST_F(Looks, UpgradesPickSpritesByLevelAndKeepTheLastOne) {

@@ -86,8 +86,9 @@ TEST_F(Projectiles, AnArrowFliesStraightAndTurnsAlongItsFlight) {
     Arrow& arrow = Shoot(archer, {0, 0, 0}, {3, 0, 0}, 1);
     EXPECT_NEAR(arrow.transform().eulerAngles().z, 270, 1e-3f); // up axis along +x
     float speed = arrow.Speed;
-    E().Step();
-    EXPECT_NEAR(arrow.transform().position().x, speed / 30.0f, 1e-4f);
+    // It flies on the fight's fixed step: three frames of 1/30 s are five steps of 0.02 s.
+    E().RunFrames(3);
+    EXPECT_NEAR(arrow.transform().position().x, speed * 0.1f, 1e-4f);
     EXPECT_NEAR(arrow.transform().position().y, 0, 1e-5f);
 }
 
