@@ -172,7 +172,7 @@ int RunCommandLine(int argc, char** argv) {
     app.add_option("--screenshot", o.screenshot, "Write a PNG of frame N (see --frames) and exit");
     app.add_option("--frames", o.frames, "Frames to run, then exit")->check(CLI::NonNegativeNumber);
     app.add_option("--log-level", o.logLevel, "Most detailed log level shown")
-        ->check(CLI::IsMember({"error", "warning", "info"}));
+        ->check(CLI::IsMember({"error", "warning", "info", "debug"}));
     app.add_option("--demo", o.demo, "Development scene instead of the game (fight)")
         ->check(CLI::IsMember({"fight"}));
     SubcommandRun subcommand;
@@ -183,7 +183,8 @@ int RunCommandLine(int argc, char** argv) {
 
     static const std::map<std::string, engine::LogLevel> levels{{"error", engine::LogLevel::Error},
                                                                 {"warning", engine::LogLevel::Warning},
-                                                                {"info", engine::LogLevel::Info}};
+                                                                {"info", engine::LogLevel::Info},
+                                                                {"debug", engine::LogLevel::Debug}};
     engine::Log::SetMaxLevel(levels.at(o.logLevel));
     if (subcommand) return subcommand();
     return RunGame(o);

@@ -33,6 +33,8 @@ void FallingMeteorite::Explode() {
                 u->TakeDamage(nullptr, static_cast<float>(damage));
     }
     FeedbackManager::CameraShake2D(0.25f, 0.15f, 2);
+    // The landing stops the battle for a blink, so the blow reads.
+    FeedbackManager::HitStop(0.08f, 0);
     SoundManager::PlaySound("MeteoriteExplosion");
     engine().Destroy(gameObject());
 }

@@ -442,6 +442,7 @@ void God::TakeDamage(UnitBase* theAttacker, float amount, bool critical) {
                                             combat_text::kHitColor, 1, 5, true, false);
     }
     _currentHealth -= amount;
+    if (ownCritical || critical) CriticalHitFeedback(theAttacker);
     PlayHitSquash();
     TouchHpBar();
     bool holdsStance = _state == State::Buffing && _currentHealth >= 0.5f * MaxHealth;

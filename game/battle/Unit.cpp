@@ -649,6 +649,7 @@ void Unit::TakeDamage(UnitBase* theAttacker, float amount, bool critical) {
                                             combat_text::kHitColor, 0.7f, 3.5f, true, false);
     }
     _currentHealth -= amount;
+    if (ownCritical || critical) CriticalHitFeedback(theAttacker);
     PlayHitSquash();
     UnitBase* current = _attackTarget.get();
     if (!current || Vector2::Distance(position2(), current->position2()) > AttackDistance) {

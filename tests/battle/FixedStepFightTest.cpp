@@ -3,6 +3,7 @@
 #include "game/battle/BattleWorld.h"
 #include "game/battle/GameManager.h"
 #include "game/devtools/AutoPlayer.h"
+#include "game/feedback/FeedbackManager.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -35,7 +36,18 @@ class DecisionWatch : public engine::Component {
 };
 
 // What is done to the clock while the armies fight.
-enum class Meddling { None, HitStops, SlowMotions, HitStopInSlowMotion, FastFrames, SlowFrames, Frozen };
+enum class Meddling {
+    None,
+    HitStops,
+    SlowMotions,
+    HitStopInSlowMotion,
+    FeedbackHitStops,
+    FeedbackSlowMotions,
+    FeedbackHitStopInSlowMotion,
+    FastFrames,
+    SlowFrames,
+    Frozen
+};
 
 struct Decision {
     uint64_t hash = 0;
@@ -64,6 +76,16 @@ Decision Fight(Meddling meddling) {
             e.time().set_timeScale(frame % 90 < 20 ? (frame % 90 > 8 && frame % 90 < 12 ? 0.05f : 0.3f)
                                                    : 1.0f);
             break;
+        case Meddling::FeedbackHitStops:
+            if (frame % 20 == 0) FeedbackManager::HitStop();
+            break;
+        case Meddling::FeedbackSlowMotions:
+            if (frame % 90 == 0) FeedbackManager::SlowMotion(0.2f, 0.6f, 0.3f, 0.2f);
+            break;
+        case Meddling::FeedbackHitStopInSlowMotion:
+            if (frame % 90 == 0) FeedbackManager::SlowMotion(0.2f, 0.6f, 0.3f, 0.2f);
+            if (frame % 90 == 25) FeedbackManager::HitStop(0.2f, 0);
+            break;
         case Meddling::FastFrames:
             frames->frameSeconds = 1.0 / 144.0;
             break;
@@ -91,6 +113,9 @@ TEST(FixedStepFight, HowTheClockIsBentNeverChangesHowTheFightEnds) {
     } cases[] = {{Meddling::HitStops, "hit stops"},
                  {Meddling::SlowMotions, "slow motion"},
                  {Meddling::HitStopInSlowMotion, "a hit stop inside slow motion"},
+                 {Meddling::FeedbackHitStops, "the dispatcher's hit stops"},
+                 {Meddling::FeedbackSlowMotions, "the dispatcher's slow motion"},
+                 {Meddling::FeedbackHitStopInSlowMotion, "the dispatcher's hit stop inside its slow motion"},
                  {Meddling::FastFrames, "144 frames a second"},
                  {Meddling::SlowFrames, "uneven slow frames"},
                  {Meddling::Frozen, "frozen now and then"}};

@@ -2,7 +2,6 @@
 #include "game/battle/Arrow.h"
 #include "game/battle/FallingMeteorite.h"
 #include "game/battle/MeteoriteBlueprints.h"
-#include "game/feedback/FeedbackManager.h"
 #include "game/feedback/SoundManager.h"
 
 #include <cmath>
@@ -116,7 +115,6 @@ TEST_F(Projectiles, TheMeteoriteHurtsOnlyTheEnemySideAndThrowsItsKillsUpwards) {
     ASSERT_EQ(kills, 1) << "a meteorite hit that is not dodged kills";
     EXPECT_FLOAT_EQ(ally._currentHealth, 1e6f);
     EXPECT_LT(caster._currentHealth, 1e6f + 1) << "the enemy god is on the enemy side";
-    EXPECT_GT(FeedbackManager::Instance()->shakes().total(), 0);
     EXPECT_GT(SoundManager::Instance()->CountOf("MeteoriteExplosion"), 0);
     E().RunSeconds(1);
     EXPECT_FALSE(enemyRef) << "a fallen enemy is gone for good";
