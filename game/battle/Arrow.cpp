@@ -4,6 +4,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
+#include "game/feedback/EffectManager.h"
 
 #include <cmath>
 #include <vector>
@@ -57,6 +58,6 @@ void Arrow::TryHitTarget() {
         }
     }
     if (onHitEffect)
-        engine().Instantiate(*onHitEffect, transform().position(), transform().rotation(), nullptr);
+        EffectManager::PlayTemplate(*onHitEffect, transform().position(), transform().rotation());
     engine().Destroy(gameObject());
 }

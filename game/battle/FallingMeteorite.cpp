@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/Island.h"
+#include "game/feedback/EffectManager.h"
 #include "game/feedback/FeedbackManager.h"
 #include "game/feedback/SoundManager.h"
 
@@ -24,7 +25,7 @@ void FallingMeteorite::FixedUpdate() {
 void FallingMeteorite::Explode() {
     if (hasExploded) return;
     hasExploded = true;
-    if (explosionPS) engine().Instantiate(*explosionPS, transform().position(), {}, nullptr);
+    if (explosionPS) EffectManager::PlayTemplate(*explosionPS, transform().position(), {});
     auto* gm = GameManager::Instance();
     if (Island* island = gm ? gm->currentIsland() : nullptr) {
         std::vector<engine::Ref<UnitBase>> copy = island->UnitsOnIsland;

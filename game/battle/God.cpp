@@ -18,6 +18,7 @@
 #include "game/battle/Unit.h"
 #include "game/battle/UnitManager.h"
 #include "game/data/GameData.h"
+#include "game/feedback/EffectManager.h"
 #include "game/feedback/FeedbackManager.h"
 #include "game/feedback/SimpleFlash.h"
 #include "game/feedback/SoundManager.h"
@@ -379,7 +380,7 @@ engine::Routine God::HealUnitsRoutine() {
                     UnitBase* s = soldier.get();
                     if (!s) return;
                     if (fx && s->gameObject().activeInHierarchy())
-                        s->engine().Instantiate(*fx, s->position(), {}, &s->transform());
+                        EffectManager::PlayTemplate(*fx, s->position(), {}, &s->transform());
                     TextOverlayManager::ShowOverlayText(&s->gameObject(), "BUFF <sprite=17>",
                                                         combat_text::kCritColor, 1.2f, 5, true, false);
                     s->ReceiveHealing(10);

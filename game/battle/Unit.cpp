@@ -17,6 +17,7 @@
 #include "game/battle/Steering.h"
 #include "game/battle/Targeting.h"
 #include "game/battle/UnitManager.h"
+#include "game/feedback/EffectManager.h"
 #include "game/feedback/Haptics.h"
 #include "game/feedback/SimpleFlash.h"
 #include "game/feedback/SoundManager.h"
@@ -617,7 +618,7 @@ void Unit::ApplyHealing(UnitBase* target) {
     target->ReceiveHealing(amount);
     auto* gm = GameManager::Instance();
     if (gm && gm->vfxPS.size() > 1 && gm->vfxPS[1])
-        engine().Instantiate(*gm->vfxPS[1], target->position(), {}, nullptr);
+        EffectManager::PlayTemplate(*gm->vfxPS[1], target->position(), {});
     TextOverlayManager::ShowOverlayText(&target->gameObject(), "+" + combat_text::FormatAmount(amount),
                                         combat_text::kHealColor, 1, 5, true, false);
     if (Unit* s = target->AsUnit()) s->TouchHpBar();
@@ -711,8 +712,7 @@ void Unit::SetBody(const std::vector<engine::SpritePtr>& aBody) {
 void Unit::Upgrade(Enums::GodType godType) {
     ++myLevel;
     auto* gm = GameManager::Instance();
-    if (gm && !gm->vfxPS.empty() && gm->vfxPS[0])
-        engine().Instantiate(*gm->vfxPS[0], position(), {}, nullptr);
+    if (gm && !gm->vfxPS.empty() && gm->vfxPS[0]) EffectManager::PlayTemplate(*gm->vfxPS[0], position(), {});
     SetSprite(myLevel, godType);
     SoundManager::PlaySound("LevelUp");
 }

@@ -11,6 +11,7 @@
 #include "game/battle/Island.h"
 #include "game/battle/Targeting.h"
 #include "game/battle/UnitManager.h"
+#include "game/feedback/EffectManager.h"
 #include "game/feedback/FeedbackManager.h"
 #include "game/feedback/SoundManager.h"
 #include "game/feedback/TextOverlayManager.h"
@@ -60,13 +61,13 @@ engine::Quaternion ForwardTo(Vector2 dir) {
 
 void UnitBase::MaybeSplashHit(engine::Transform* parent) {
     if (hitSplash && engine().random().value() < 0.5f)
-        engine().Instantiate(*hitSplash, position(), {}, parent);
+        EffectManager::PlayTemplate(*hitSplash, position(), {}, parent);
 }
 
 void UnitBase::DieBleeding(UnitBase* attacker, engine::Transform* parent) {
     Vector2 dir = HitDirectionFrom(attacker);
     Die(dir);
-    if (bloodSpalsh) engine().Instantiate(*bloodSpalsh, position(), ForwardTo(dir), parent);
+    if (bloodSpalsh) EffectManager::PlayTemplate(*bloodSpalsh, position(), ForwardTo(dir), parent);
 }
 
 Vector2 UnitBase::HitDirectionFrom(const UnitBase* attacker) const {
