@@ -129,6 +129,8 @@ int RunWindow(const Options& o) {
     engine::Engine engine(std::move(platform), o.seed);
     if (o.demo == "fight") {
         BuildDemoFight(engine, *game->battle);
+    } else if (o.demo == "fight60") {
+        BuildDemoFight(engine, *game->battle, {12, 12, 6, true, true});
     } else {
         RegisterGameScenes(engine, game);
         engine.LoadSceneNow(kLoaderSceneIndex);
@@ -173,8 +175,9 @@ int RunCommandLine(int argc, char** argv) {
     app.add_option("--frames", o.frames, "Frames to run, then exit")->check(CLI::NonNegativeNumber);
     app.add_option("--log-level", o.logLevel, "Most detailed log level shown")
         ->check(CLI::IsMember({"error", "warning", "info", "debug"}));
-    app.add_option("--demo", o.demo, "Development scene instead of the game (fight)")
-        ->check(CLI::IsMember({"fight"}));
+    app.add_option("--demo", o.demo,
+                   "Development scene instead of the game (fight; fight60: 30 a side and a god meteor)")
+        ->check(CLI::IsMember({"fight", "fight60"}));
     SubcommandRun subcommand;
     AddSaveCommands(app, subcommand);
     AddLabCommands(app, subcommand);

@@ -101,7 +101,8 @@ void EffectManager::InitPool() {
 PooledEffect* EffectManager::GetEffectFromPool(const std::string& effectName) {
     const bool known = std::any_of(effects.begin(), effects.end(),
                                    [&](const Effect& entry) { return entry.effectName == effectName; });
-    if (!known) engine::Log::Error("Could not find effect by name : '" + effectName + "' ,in the pool or pool");
+    if (!known)
+        engine::Log::Error("Could not find effect by name : '" + effectName + "' ,in the pool or pool");
     std::erase_if(fxPool, [](const engine::Ref<PooledEffect>& r) { return !r; });
     for (auto it = fxPool.begin(); it != fxPool.end(); ++it) {
         if ((*it)->effectType.effectName != effectName) continue;
@@ -133,19 +134,20 @@ void EffectManager::Play(const std::string& name, engine::Vector3 position, Plac
 void EffectManager::PlayEffect(const std::string& effectName, engine::Vector3 position) {
     Play(effectName, position, Placing::Rotation, {}, {}, nullptr);
 }
-void EffectManager::PlayEffect(const std::string& effectName, engine::Vector3 position, engine::Quaternion rotation) {
+void EffectManager::PlayEffect(const std::string& effectName, engine::Vector3 position,
+                               engine::Quaternion rotation) {
     Play(effectName, position, Placing::Rotation, rotation, {}, nullptr);
 }
 void EffectManager::PlayEffect(const std::string& effectName, engine::Vector3 position,
                                engine::Vector3 localRotation) {
     Play(effectName, position, Placing::LocalEuler, {}, localRotation, nullptr);
 }
-void EffectManager::PlayEffect(const std::string& effectName, engine::Vector3 position, engine::Vector3 localRotation,
-                               engine::Transform* parent) {
+void EffectManager::PlayEffect(const std::string& effectName, engine::Vector3 position,
+                               engine::Vector3 localRotation, engine::Transform* parent) {
     Play(effectName, position, Placing::LocalEuler, {}, localRotation, parent);
 }
-void EffectManager::PlayEffect(const std::string& effectName, engine::Vector3 position, engine::Quaternion rotation,
-                               engine::Transform* parent) {
+void EffectManager::PlayEffect(const std::string& effectName, engine::Vector3 position,
+                               engine::Quaternion rotation, engine::Transform* parent) {
     Play(effectName, position, Placing::Rotation, rotation, {}, parent);
 }
 

@@ -51,16 +51,18 @@ class EffectManager : public engine::Component {
     void Start() override;
 
     static void PlayEffect(const std::string& effectName, engine::Vector3 position);
-    static void PlayEffect(const std::string& effectName, engine::Vector3 position, engine::Quaternion rotation);
-    static void PlayEffect(const std::string& effectName, engine::Vector3 position, engine::Vector3 localRotation);
-    static void PlayEffect(const std::string& effectName, engine::Vector3 position, engine::Vector3 localRotation,
-                           engine::Transform* parent);
-    static void PlayEffect(const std::string& effectName, engine::Vector3 position, engine::Quaternion rotation,
-                           engine::Transform* parent);
+    static void PlayEffect(const std::string& effectName, engine::Vector3 position,
+                           engine::Quaternion rotation);
+    static void PlayEffect(const std::string& effectName, engine::Vector3 position,
+                           engine::Vector3 localRotation);
+    static void PlayEffect(const std::string& effectName, engine::Vector3 position,
+                           engine::Vector3 localRotation, engine::Transform* parent);
+    static void PlayEffect(const std::string& effectName, engine::Vector3 position,
+                           engine::Quaternion rotation, engine::Transform* parent);
     // The battle's way to show an effect template: from its pool when the catalogue holds it,
     // else as a copy of its own that ends by itself.
-    static void PlayTemplate(const engine::Template& effect, engine::Vector3 position, engine::Quaternion rotation,
-                             engine::Transform* parent = nullptr);
+    static void PlayTemplate(const engine::Template& effect, engine::Vector3 position,
+                             engine::Quaternion rotation, engine::Transform* parent = nullptr);
     // A new copy the caller owns, or none.
     static engine::GameObject* SpawnEffect(const std::string& effectName);
     static void AddToPool(PooledEffect* objectToAdd);
@@ -76,8 +78,8 @@ class EffectManager : public engine::Component {
 
   private:
     enum class Placing { Rotation, LocalEuler };
-    static void Play(const std::string& name, engine::Vector3 position, Placing placing, engine::Quaternion rotation,
-                     engine::Vector3 euler, engine::Transform* parent);
+    static void Play(const std::string& name, engine::Vector3 position, Placing placing,
+                     engine::Quaternion rotation, engine::Vector3 euler, engine::Transform* parent);
     engine::Transform& PoolParent();
     int copiesMade_ = 0;
 };

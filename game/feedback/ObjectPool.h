@@ -104,7 +104,8 @@ template <class T> class ObjectPool {
 
   private:
     static bool Contains(const std::vector<engine::Ref<T>>& list, const T* obj) {
-        return std::any_of(list.begin(), list.end(), [obj](const engine::Ref<T>& r) { return r.get() == obj; });
+        return std::any_of(list.begin(), list.end(),
+                           [obj](const engine::Ref<T>& r) { return r.get() == obj; });
     }
     // Copies destroyed with a parent they were handed to are gone for good.
     void Prune() {
