@@ -323,3 +323,32 @@ TEST_F(Damage, AFractionalHitTakesItsWholeAmountAndShowsAWholeNumber) {
         EXPECT_TRUE(sawPlain);
     }
 }
+
+namespace {
+
+// A god's critical is the heavy blow of a fight: the battle stops for a blink and the drawn
+// camera shakes and tilts, then all is as before. A soldier's critical does neither.
+TEST_F(Damage, AGodsCriticalStopsTheBattleForABlinkAndShakesTheCamera) {
+    God& god = MakeGod(Enums::GodType::GodOfWar, Team::Player, {0, -2});
+    Unit& soldier = Soldier(Class::Tank, Team::Player, {1, -2});
+    Unit& target = Soldier(Class::Tank, Team::Enemy, {0, 0});
+    target._currentHealth = target.MaxHealth = 1e6f;
+    NeverDodges(target);
+    engine::Camera& cam = AddMainCamera(E());
+    const engine::Vector3 home = cam.view().position;
+
+    target.TakeDamage(&soldier, 1, true);
+    E().RunFrames(3);
+    EXPECT_FLOAT_EQ(E().time().timeScale(), 1);
+    EXPECT_EQ(cam.view().position, home);
+
+    target.TakeDamage(&god, 1, true);
+    E().RunFrames(3);
+    EXPECT_FLOAT_EQ(E().time().timeScale(), 0.05f);
+    const CameraPath shake = FollowCamera(E(), cam, 40);
+    EXPECT_GT(shake.largestTilt, 0.1f);
+    EXPECT_FLOAT_EQ(E().time().timeScale(), 1);
+    EXPECT_EQ(shake.end, home);
+}
+
+} // namespace
