@@ -202,6 +202,8 @@ int RunWindow(const Options& o) {
     if (recorder && !recorder->ok()) return 2;
     if (o.demo == "fight") {
         BuildDemoFight(engine, *game->battle);
+    } else if (o.demo == "fight60") {
+        BuildDemoFight(engine, *game->battle, {12, 12, 6, true, true});
     } else {
         RegisterGameScenes(engine, game, DevHooks(o));
         engine.LoadSceneNow(kLoaderSceneIndex);
@@ -256,9 +258,10 @@ CommandLineParse ParseCommandLine(int argc, const char* const* argv, std::ostrea
     app.add_option("--frames", o.frames, "Frames to run, then exit")
         ->check(WholeNumber(0, kMaxCount, kCountWords));
     app.add_option("--log-level", o.logLevel, "Most detailed log level shown")
-        ->check(CLI::IsMember({"error", "warning", "info"}));
-    app.add_option("--demo", o.demo, "Development scene instead of the game (fight)")
-        ->check(CLI::IsMember({"fight"}));
+        ->check(CLI::IsMember({"error", "warning", "info", "debug"}));
+    app.add_option("--demo", o.demo,
+                   "Development scene instead of the game (fight; fight60: 30 a side and a god meteor)")
+        ->check(CLI::IsMember({"fight", "fight60"}));
     app.add_option("--speed", o.speed, "Battle speed in a level: 1, 2 or 4 (saved; the game is the same)")
         ->check(CLI::IsMember({1, 2, 4}));
     app.add_option("--record", o.record, "Write the session (taps, keys, level ends) here as JSON lines");
@@ -282,7 +285,8 @@ CommandLineParse ParseCommandLine(int argc, const char* const* argv, std::ostrea
                 static const std::map<std::string, engine::LogLevel> levels{
                     {"error", engine::LogLevel::Error},
                     {"warning", engine::LogLevel::Warning},
-                    {"info", engine::LogLevel::Info}};
+                    {"info", engine::LogLevel::Info},
+                    {"debug", engine::LogLevel::Debug}};
                 engine::Log::SetMaxLevel(levels.at(o.logLevel));
                 return subcommand ? subcommand() : RunGame(o);
             },

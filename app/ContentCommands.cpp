@@ -22,7 +22,7 @@ int RunCheck(const std::string& dir) {
         engine::LogCapture log;
         content = GameContent::Load(dir);
         for (const auto& entry : log.entries())
-            if (entry.level != engine::LogLevel::Info) lines.push_back(entry.message);
+            if (entry.level <= engine::LogLevel::Warning) lines.push_back(entry.message);
     }
     for (const auto& line : lines)
         std::printf("%s\n", line.c_str());

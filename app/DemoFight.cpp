@@ -144,5 +144,11 @@ void BuildDemoFight(engine::Engine& e, const BattleContent& content, DemoArmy ar
     }
     for (God* g : gods)
         g->set_enabled(true);
+    if (God* g = um.GetPlayerGod(); g && army.meteor) {
+        auto card = std::make_shared<GodCardData>();
+        card->myAbbility = Enums::GodAbbilites::AOE;
+        g->myCardData = card;
+        gm.HeroSkillUnlocked = true;
+    }
     island.ComabatStart();
 }

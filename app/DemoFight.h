@@ -9,6 +9,8 @@ struct BattleContent;
 struct DemoArmy {
     int tanks = 5, archers = 5, healers = 3;
     bool god = true;
+    // The player's god opens the fight with its meteor.
+    bool meteor = false;
 };
 
 // A development scene: one island, two armies with their gods, a camera over them and a small

@@ -12,6 +12,8 @@
 #include "game/battle/UnitTemplates.h"
 #include "game/data/SaveStore.h"
 #include "game/devtools/AutoPlayer.h"
+#include "game/feedback/EffectManager.h"
+#include "game/feedback/FeedbackManager.h"
 #include "game/scenes/GameContent.h"
 #include "game/scenes/GameScenes.h"
 
@@ -31,9 +33,11 @@ std::unique_ptr<engine::SdlPlatform> OffscreenWindow() {
     return engine::SdlPlatform::Create(o);
 }
 
-// One frame of the real game scene in a fight of 32 against 32 with the in-game HUD, drawn by
-// SDL's software renderer into a 720 x 1280 picture in memory: the drawing alone.
-void BM_DrawFight64(benchmark::State& state) {
+// The real game scene in a fight of 32 against 32 with the in-game HUD, drawn by SDL's software
+// renderer into a 720 x 1280 picture in memory. With `effects`, every effect runs as the frames
+// are drawn: a long 3D camera shake, a hit stop, and one pooled hit, blood, heal or level-up
+// effect on every combatant.
+void DrawFight64(benchmark::State& state, bool effects, bool wholeFrames) {
     const engine::LogLevel shown = engine::Log::MaxLevel();
     engine::Log::SetMaxLevel(engine::LogLevel::Error);
     auto platform = OffscreenWindow();
@@ -76,14 +80,54 @@ void BM_DrawFight64(benchmark::State& state) {
         for (int i = onIsland(team); i < 32; ++i)
             um.SpawnUnits(1, kinds[i % 3], nullptr, island, team, {}, 2, Enums::GodType::Default, false);
     e.RunFrames(30); // into the crowd's fight, every picture rasterised once
-    for (auto _ : state)
-        draw->EndFrame(e);
+    if (effects) {
+        FeedbackManager::CameraShake3D(1000, 0.3f, 5);
+        FeedbackManager::HitStop(1000, 0);
+        // Each kind of effect on a quarter of the combatants: a busy moment of a big fight.
+        const char* names[] = {"Hit", "Blood", "Heal", "LevelUp"};
+        size_t i = 0;
+        for (auto team : {UnitBase::Team::Player, UnitBase::Team::Enemy})
+            for (UnitBase* u : um.GetTeamUnits(team))
+                EffectManager::PlayEffect(names[i++ % 4], u->position());
+        e.RunFrames(3);
+    }
+    // Whole frames: the fight and its effects advance, then it is drawn; else the drawing alone.
+    for (auto _ : state) {
+        if (wholeFrames)
+            e.Step();
+        else
+            draw->EndFrame(e);
+    }
     state.counters["combatants"] = onIsland(UnitBase::Team::Player) + onIsland(UnitBase::Team::Enemy);
     state.counters["sprites"] = draw->stats().spritesDrawn;
     state.counters["uiItems"] = draw->stats().uiItemsDrawn;
     engine::Log::SetMaxLevel(shown);
 }
+
+void BM_DrawFight64(benchmark::State& state) {
+    DrawFight64(state, false, false);
+}
 BENCHMARK(BM_DrawFight64)->Unit(benchmark::kMillisecond);
+
+// The same fight's whole frames (the fight runs, then it is drawn), no effect started: what
+// BM_DrawFightEffects64 adds its effects to.
+void BM_StepFight64(benchmark::State& state) {
+    DrawFight64(state, false, true);
+}
+BENCHMARK(BM_StepFight64)->Unit(benchmark::kMillisecond);
+
+// The drawing of one frame of that fight in the middle of every effect (drawing alone, as
+// BM_DrawFight64).
+void BM_DrawFightEffects64(benchmark::State& state) {
+    DrawFight64(state, true, false);
+}
+BENCHMARK(BM_DrawFightEffects64)->Unit(benchmark::kMillisecond);
+
+// Whole frames of the fight while every effect runs.
+void BM_StepFightEffects64(benchmark::State& state) {
+    DrawFight64(state, true, true);
+}
+BENCHMARK(BM_StepFightEffects64)->Unit(benchmark::kMillisecond);
 
 // The fight lab's 32 against 32 with its label strip: the drawing without the game's HUD.
 void BM_DrawFightLab64(benchmark::State& state) {

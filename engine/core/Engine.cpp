@@ -398,6 +398,9 @@ void Engine::Step() {
 
     while (time_.FixedStepDue()) {
         time_.BeginFixedStep();
+        // What the step before made (an arrow, a meteorite) starts on this one, whatever the
+        // frame rate, and its waits count fixed steps.
+        RunPendingStarts();
         for (EngineSystem* system : RunningSystems())
             system->OnFixedStep(*this);
         Dispatch(Component::kFixedUpdateHook, [](Component& c) { c.FixedUpdate(); });

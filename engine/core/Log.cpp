@@ -92,6 +92,8 @@ const char* Log::LevelName(LogLevel level) {
         return "warning";
     case LogLevel::Info:
         return "info";
+    case LogLevel::Debug:
+        return "debug";
     }
     return "?";
 }
@@ -100,7 +102,7 @@ LogCapture::LogCapture() : previousLevel_(Log::MaxLevel()) {
     previous_ = Log::SetSink([this](LogLevel level, std::string_view m) {
         entries_.push_back({level, std::string(m)});
     });
-    Log::SetMaxLevel(LogLevel::Info);
+    Log::SetMaxLevel(LogLevel::Debug);
 }
 
 LogCapture::~LogCapture() {

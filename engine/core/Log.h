@@ -6,8 +6,9 @@
 
 namespace engine {
 
-// Three levels, most severe first.
-enum class LogLevel { Error = 0, Warning = 1, Info = 2 };
+// Levels, most severe first; debug lines are for developers chasing one thing (for example every
+// haptic a desktop cannot play).
+enum class LogLevel { Error = 0, Warning = 1, Info = 2, Debug = 3 };
 
 // True in builds configured for development (extra information lines from the framework).
 constexpr bool IsDevelopmentBuild() {
@@ -28,6 +29,7 @@ class Log {
     static void Error(std::string_view message) { Write(LogLevel::Error, message); }
     static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
     static void Info(std::string_view message) { Write(LogLevel::Info, message); }
+    static void Debug(std::string_view message) { Write(LogLevel::Debug, message); }
     static void Write(LogLevel level, std::string_view message);
     // Prints "MESSAGE (repeated N times)" for every line held back since the last call; the
     // program calls it once, at exit.

@@ -125,11 +125,15 @@ void RoutineScheduler::Park(RoutineState* state, RoutineWait wait, double amount
                             std::function<bool()> condition) {
     auto s = state->self.lock();
     if (!s) return;
+    // A wait begun on the fixed step stays on it, so it ends on the same step whatever the
+    // frame rate or time scale.
+    if (wait == RoutineWait::Seconds && time_.inFixedStep()) wait = RoutineWait::FixedSeconds;
     s->wait = wait;
     s->yieldFrame = time_.frameCount();
     s->condition = std::move(condition);
     switch (wait) {
     case RoutineWait::Seconds:
+    case RoutineWait::FixedSeconds:
         s->wakeAt = time_.preciseTime() + amount;
         break;
     case RoutineWait::RealSeconds:
@@ -140,7 +144,7 @@ void RoutineScheduler::Park(RoutineState* state, RoutineWait wait, double amount
     }
     if (wait == RoutineWait::Signal)
         onSignal_.push_back(std::move(s));
-    else if (wait == RoutineWait::Fixed)
+    else if (wait == RoutineWait::Fixed || wait == RoutineWait::FixedSeconds)
         fixed_.push_back(std::move(s));
     else if (wait == RoutineWait::EndOfFrame)
         endOfFrame_.push_back(std::move(s));
@@ -155,6 +159,8 @@ bool RoutineScheduler::Ready(const RoutineState& s) const {
     // The tolerance absorbs rounding, so a wait of whole frames ends on the frame it should.
     case RoutineWait::Seconds:
         return time_.frameCount() > s.yieldFrame && time_.preciseTime() >= s.wakeAt - kTimeTolerance;
+    case RoutineWait::FixedSeconds:
+        return time_.preciseTime() >= s.wakeAt - kTimeTolerance;
     case RoutineWait::RealSeconds:
         return time_.frameCount() > s.yieldFrame && time_.preciseUnscaledTime() >= s.wakeAt - kTimeTolerance;
     case RoutineWait::Until:

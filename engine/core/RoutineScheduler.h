@@ -9,7 +9,20 @@ namespace engine {
 class Time;
 
 // What a routine is waiting for.
-enum class RoutineWait { None, Frame, Seconds, RealSeconds, EndOfFrame, Fixed, Until, Child, Handle, Signal };
+// FixedSeconds: a wait of scaled seconds begun inside a fixed step, which ends inside a fixed step.
+enum class RoutineWait {
+    None,
+    Frame,
+    Seconds,
+    FixedSeconds,
+    RealSeconds,
+    EndOfFrame,
+    Fixed,
+    Until,
+    Child,
+    Handle,
+    Signal
+};
 
 // One running routine: its coroutine frame, its owner, and what it waits for.
 struct RoutineState {

@@ -52,6 +52,7 @@ void Tween::Register(const std::shared_ptr<TweenNode>& node, Engine* engine) {
         node->alive = false;
         return;
     }
+    node->createdTime = engine->time().preciseTime();
     engine->GetSystem<TweenSystem>().Add(node, engine->time().frameCount());
 }
 
@@ -215,6 +216,11 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
 
 Tween& Tween::SetUnscaled(bool unscaled) {
     if (node_) node_->unscaled = unscaled;
+    return *this;
+}
+
+Tween& Tween::SetFixedStep(bool fixedStep) {
+    if (node_) node_->fixedStep = fixedStep;
     return *this;
 }
 

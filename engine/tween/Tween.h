@@ -74,6 +74,9 @@ class Tween {
     Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
     // Runs on real time, so it keeps going while the game is paused.
     Tween& SetUnscaled(bool unscaled = true);
+    // Advances on the fixed step (scaled time) instead of per frame: for tweens whose state
+    // the fight reads, such as a body's size.
+    Tween& SetFixedStep(bool fixedStep = true);
     // Takes the end as an offset from the start value.
     Tween& SetRelative(bool relative = true);
     // Ties the tween to an object: it ends silently once the object is destroyed, and

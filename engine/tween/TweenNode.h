@@ -43,6 +43,7 @@ class TweenNode {
     Ease ease = Ease::OutQuad;
     std::optional<AnimationCurve> curve;
     bool unscaled = false;
+    bool fixedStep = false; // advances on the fixed step instead of per frame
     bool relative = false;
     bool paused = false;
     std::function<void()> onStart, onUpdate, onComplete;
@@ -50,11 +51,12 @@ class TweenNode {
     bool hasTarget = false;
 
     // Life.
-    bool alive = true;    // false once finished or killed
-    bool nested = false;  // driven by a sequence, not by the system
-    bool started = false; // its delay ran out and it took its start values
-    int createdFrame = 0; // a tween does not advance in the frame it was made
-    double elapsed = 0;   // for top-level nodes: seconds since creation
+    bool alive = true;      // false once finished or killed
+    bool nested = false;    // driven by a sequence, not by the system
+    bool started = false;   // its delay ran out and it took its start values
+    int createdFrame = 0;   // a tween does not advance in the frame it was made
+    double createdTime = 0; // nor a fixed-step one in the step it was made
+    double elapsed = 0;     // for top-level nodes: seconds since creation
     TweenNode* parent = nullptr;
 
     float Eased(float t) const;

@@ -19,20 +19,30 @@ void TweenSystem::Add(std::shared_ptr<TweenNode> node, int currentFrame) {
 }
 
 void TweenSystem::OnUpdate(Engine& engine) {
+    Advance(engine, false);
+}
+
+void TweenSystem::OnFixedStep(Engine& engine) {
+    Advance(engine, true);
+}
+
+void TweenSystem::Advance(Engine& engine, bool fixedPass) {
     const Time& time = engine.time();
     int frame = time.frameCount();
     double dt = time.preciseDeltaTime(), udt = time.preciseUnscaledDeltaTime();
+    const double now = time.preciseTime();
     // Tweens made during this pass (by callbacks) wait for the next frame.
     size_t n = tweens_.size();
     for (size_t i = 0; i < n; ++i) {
         std::shared_ptr<TweenNode> node = tweens_[i]; // a callback may grow the list
-        if (!node->alive || node->nested) continue;
+        if (!node->alive || node->nested || node->fixedStep != fixedPass) continue;
         if (node->TargetGone()) {
             Finish(*node); // silently: its object is gone (paused or not)
             continue;
         }
-        if (node->createdFrame == frame || node->paused) continue;
-        node->elapsed += node->unscaled ? udt : dt;
+        if (node->paused) continue;
+        if (fixedPass ? now <= node->createdTime + 1e-9 : node->createdFrame == frame) continue;
+        node->elapsed += fixedPass ? dt : node->unscaled ? udt : dt;
         node->Goto(node->elapsed);
         if (node->alive && node->elapsed >= node->Length() - 1e-6) Finish(*node);
     }

@@ -13,6 +13,8 @@ class Object;
 class TweenSystem final : public EngineSystem {
   public:
     void OnUpdate(Engine& engine) override;
+    // Fixed-step tweens advance here.
+    void OnFixedStep(Engine& engine) override;
 
     // Starts driving a tween from the next frame on.
     void Add(std::shared_ptr<TweenNode> node, int currentFrame);
@@ -29,6 +31,7 @@ class TweenSystem final : public EngineSystem {
     static void Finish(TweenNode& node);
 
   private:
+    void Advance(Engine& engine, bool fixedPass);
     std::vector<std::shared_ptr<TweenNode>> tweens_;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
+#include "game/feedback/EffectManager.h"
 
 #include <cmath>
 #include <vector>
@@ -22,7 +23,7 @@ void Arrow::Init(Vector3 targetPos, UnitBase* owner, float damage, bool critical
     transform().set_rotation(engine::Quaternion::Euler(0, 0, angle));
 }
 
-void Arrow::Update() {
+void Arrow::FixedUpdate() {
     if (done_) return;
     Vector3 p = Vector3::MoveTowards(transform().position(), _targetPos, Speed * engine().time().deltaTime());
     transform().set_position(p);
@@ -49,12 +50,14 @@ void Arrow::TryHitTarget() {
         UnitBase::Team team = owner ? owner->team : ownerTeam_;
         for (int i = 0; i < n; ++i) {
             UnitBase* hit = found[static_cast<size_t>(i)]->GetComponent<UnitBase>();
-            if (!hit || (hasOwner_ && hit == owner) || hit->team == team) continue;
+            // A falling body is no shield: its fall is drawn frame by frame, and an arrow
+            // spent on it would let the frame rate pick who is hurt.
+            if (!hit || hit->IsDead() || (hasOwner_ && hit == owner) || hit->team == team) continue;
             hit->TakeDamage(owner, Damage, Critical);
             break;
         }
     }
     if (onHitEffect)
-        engine().Instantiate(*onHitEffect, transform().position(), transform().rotation(), nullptr);
+        EffectManager::PlayTemplate(*onHitEffect, transform().position(), transform().rotation());
     engine().Destroy(gameObject());
 }

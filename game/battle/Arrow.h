@@ -23,7 +23,7 @@ class Arrow : public engine::Component {
     void Init(engine::Vector3 targetPos, UnitBase* owner, float damage, bool critical = false);
     // The hit test on arrival; the arrow is destroyed afterwards.
     void TryHitTarget();
-    void Update() override;
+    void FixedUpdate() override;
 
   private:
     bool hasOwner_ = false;

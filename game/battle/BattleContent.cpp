@@ -91,6 +91,7 @@ EffectRecord ReadEffect(const ContentNode& o, size_t i) {
     o.Read("burstCount", e.burstCount, 0, 1000);
     o.Read("startLifetime", e.startLifetime, 0, 60);
     o.Read("sprite", e.sprite);
+    o.Read("poolCount", e.poolCount, 0, 1000);
     o.ReportUnknown();
     return e;
 }

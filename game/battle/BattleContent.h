@@ -65,6 +65,7 @@ struct EffectRecord {
     int burstCount = 8;
     float startLifetime = 0.5f;
     std::string sprite; // the picture each particle shows
+    int poolCount = 0;  // ready copies made when the battle starts (0: made on each play)
 };
 
 struct UpgradeLookRecord {

@@ -1,5 +1,6 @@
 #include "game/battle/BattleWorld.h"
 
+#include "engine/render/Camera.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/God.h"
 #include "game/battle/Island.h"
@@ -8,6 +9,7 @@
 #include "game/battle/UnitManager.h"
 #include "game/battle/WinChanceCalculator.h"
 #include "game/data/GameData.h"
+#include "game/feedback/EffectManager.h"
 
 #include <sstream>
 
@@ -52,6 +54,8 @@ engine::SpriteRenderer& BuildSea(engine::Engine& engine, Vector3 centre, engine:
 
 BattleWorld BuildBattleWorld(engine::Engine& engine, const BattleContent& content) {
     UnitTemplates::Register(engine, content);
+    // Made with the scene, so its copies are ready before the first blow.
+    EffectManager::CheckSingltonExists();
     BattleWorld w;
     auto& container = engine.CreateGameObject("Container");
     auto& units = engine.CreateGameObject("UnitManager");
@@ -127,10 +131,14 @@ std::optional<ArmySpec> ArmySpec::Parse(const std::string& text) {
 // ---- the lab fight --------------------------------------------------------------------------
 
 FightLab::FightLab(const BattleContent& content, ArmySpec player, ArmySpec enemy, uint64_t seed,
-                   TalentBonuses playerTalents)
-    : engine_(std::make_unique<engine::Engine>(nullptr, seed)), player_(player), enemy_(enemy) {
+                   TalentBonuses playerTalents, std::unique_ptr<engine::Platform> platform)
+    : engine_(std::make_unique<engine::Engine>(std::move(platform), seed)), player_(player), enemy_(enemy) {
     engine_->MakeCurrent();
     world_ = BuildBattleWorld(*engine_, content);
+    // The camera the fight's shakes move, as in the game scene.
+    auto& camera = engine_->CreateGameObject("Main Camera");
+    camera.set_tag("MainCamera");
+    camera.AddComponent<engine::Camera>();
     world_.gameManager->playerTalents = [playerTalents] { return playerTalents; };
 }
 

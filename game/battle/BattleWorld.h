@@ -54,8 +54,9 @@ struct FightResult {
 // fights with `playerTalents`, as a level would with those talent cards.
 class FightLab {
   public:
+    // Without a platform it runs headless (1/30 s frames).
     FightLab(const BattleContent& content, ArmySpec player, ArmySpec enemy, uint64_t seed,
-             TalentBonuses playerTalents = {});
+             TalentBonuses playerTalents = {}, std::unique_ptr<engine::Platform> platform = nullptr);
     ~FightLab();
     FightLab(const FightLab&) = delete;
     FightLab& operator=(const FightLab&) = delete;

@@ -4,6 +4,7 @@
 #include "engine/math/Mathf.h"
 #include "game/battle/Island.h"
 #include "game/battle/UnitBase.h"
+#include "game/feedback/CameraShaker.h"
 
 using engine::Vector3;
 using engine::Mathf::Clamp01;
@@ -49,11 +50,16 @@ void CameraManager::LateUpdate() {
     if (!cam) return;
     const float dt = engine().time().deltaTime();
     engine::Transform& t = transform();
-    const Vector3 current = t.position();
+    // The camera follows its aim as if nothing shook it; a shake of the parent rides on top.
+    const engine::Transform* above = t.parent();
+    const CameraShaker* shaker = above ? above->GetComponent<CameraShaker>() : nullptr;
+    const Vector3 shake = shaker ? shaker->WorldShift(t.localPosition()) : Vector3{};
+    const Vector3 current = t.position() - shake;
     auto moveTowards = [&](engine::Vector2 offset, float f, float depth) {
         Vector3 goal{_targetPos.x + offset.x, _targetPos.y + offset.y, depth};
-        t.set_position({current.x + (goal.x - current.x) * f, current.y + (goal.y - current.y) * f,
-                        current.z + (goal.z - current.z) * f});
+        t.set_position(Vector3{current.x + (goal.x - current.x) * f, current.y + (goal.y - current.y) * f,
+                               current.z + (goal.z - current.z) * f} +
+                       shake);
     };
     auto zoomTowards = [&](float size) {
         cam->orthographicSize += (size - cam->orthographicSize) * Clamp01(dt);

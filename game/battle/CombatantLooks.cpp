@@ -47,11 +47,11 @@ void MarkSide(engine::Transform& root, const engine::SpritePtr& mark) {
         if (auto* r = shadow->gameObject().GetComponent<engine::SpriteRenderer>()) r->sprite = mark;
 }
 
-Vector3 ArrowReleasePoint(const Sprites& sprites, Vector3 fallback) {
+Vector3 ArrowReleaseOffset(const Sprites& sprites, const engine::Transform& root) {
     if (sprites.size() >= 2) {
-        if (auto* r = sprites[sprites.size() - 2].get()) return r->transform().position();
+        if (auto* r = sprites[sprites.size() - 2].get()) return r->transform().position() - root.position();
     }
-    return fallback;
+    return {};
 }
 
 void FadeBar(engine::CanvasGroup& group, float now, float lastHitTime, float showFor, float health,
@@ -72,7 +72,8 @@ void HitSquash(engine::Random& rnd, engine::Transform& t, Vector3 restScale, flo
     engine::Sequence seq = engine::Tween::NewSequence();
     seq.Append(engine::Tween::Scale(t, squashed, h).SetEase(engine::Ease::OutQuad));
     seq.Append(engine::Tween::Scale(t, rest, h).SetEase(engine::Ease::InQuad));
-    seq.SetUnscaled().SetTarget(t);
+    // The squash changes the body's size, which arrows test against: it runs on the fight's step.
+    seq.SetFixedStep().SetTarget(t);
     slot = seq;
 }
 

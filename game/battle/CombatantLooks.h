@@ -30,8 +30,9 @@ void FlashAll(SimpleFlash* flash, const Sprites& sprites);
 // more. Without a mark the shadow stays as it is.
 void MarkSide(engine::Transform& root, const engine::SpritePtr& mark);
 
-// Where an arrow leaves: the second-to-last sprite, or `fallback` with fewer than two.
-engine::Vector3 ArrowReleasePoint(const Sprites& sprites, engine::Vector3 fallback);
+// Where an arrow leaves, from `root`: the second-to-last sprite as it stands (call it at rest,
+// before any animation), or nothing with fewer than two.
+engine::Vector3 ArrowReleaseOffset(const Sprites& sprites, const engine::Transform& root);
 
 // Shows a share of health (clamped to 0..1) on a health bar's fill: through the bar's
 // HealthbarCanvas when it has one (so the red of lost health lags behind), else on the fill.

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/Island.h"
+#include "game/feedback/EffectManager.h"
 #include "game/feedback/FeedbackManager.h"
 #include "game/feedback/SoundManager.h"
 
@@ -13,7 +14,7 @@ void FallingMeteorite::Start() {
     timer = lifetime;
 }
 
-void FallingMeteorite::Update() {
+void FallingMeteorite::FixedUpdate() {
     float dt = engine().time().deltaTime();
     engine::Vector3 down = transform().TransformDirection({0, -1, 0});
     transform().set_position(transform().position() + down * (fallSpeed * dt));
@@ -24,7 +25,7 @@ void FallingMeteorite::Update() {
 void FallingMeteorite::Explode() {
     if (hasExploded) return;
     hasExploded = true;
-    if (explosionPS) engine().Instantiate(*explosionPS, transform().position(), {}, nullptr);
+    if (explosionPS) EffectManager::PlayTemplate(*explosionPS, transform().position(), {});
     auto* gm = GameManager::Instance();
     if (Island* island = gm ? gm->currentIsland() : nullptr) {
         std::vector<engine::Ref<UnitBase>> copy = island->UnitsOnIsland;
@@ -33,6 +34,8 @@ void FallingMeteorite::Explode() {
                 u->TakeDamage(nullptr, static_cast<float>(damage));
     }
     FeedbackManager::CameraShake2D(0.25f, 0.15f, 2);
+    // The landing stops the battle for a blink, so the blow reads.
+    FeedbackManager::HitStop(0.08f, 0);
     SoundManager::PlaySound("MeteoriteExplosion");
     engine().Destroy(gameObject());
 }

@@ -15,6 +15,6 @@ class FallingMeteorite : public engine::Component {
     bool hasExploded = false;
 
     void Start() override;
-    void Update() override;
+    void FixedUpdate() override;
     void Explode();
 };

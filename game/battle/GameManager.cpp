@@ -161,7 +161,7 @@ void GameManager::ShowConnectedInfoBars(bool show) {
 
 // ---- the end of a fight ---------------------------------------------------------------------
 
-void GameManager::Update() {
+void GameManager::FixedUpdate() {
     if (CurrentStatus != Enums::GameStatus::Combat) return;
     // The enemy side first: both sides gone in the same frame is a win.
     if (!AnyAliveOnCurrentIsland(UnitBase::Team::Enemy))

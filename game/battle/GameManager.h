@@ -78,8 +78,8 @@ class GameManager : public Singleton<GameManager> {
     // The very first run: the level panel instead of the menu, the selected god landing on the
     // start island, and the level started; the first-run flag is cleared.
     void StartFirstRun();
-    // The end-of-fight check while the army fights on an island.
-    void Update() override;
+    // The end-of-fight check while the army fights on an island, on the fight's own step.
+    void FixedUpdate() override;
     // The current island is won: rewards and a card pick, or the victory on the last island.
     void WinIsland();
     // The army is wiped out: the game-over popup.

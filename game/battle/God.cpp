@@ -18,6 +18,7 @@
 #include "game/battle/Unit.h"
 #include "game/battle/UnitManager.h"
 #include "game/data/GameData.h"
+#include "game/feedback/EffectManager.h"
 #include "game/feedback/FeedbackManager.h"
 #include "game/feedback/SimpleFlash.h"
 #include "game/feedback/SoundManager.h"
@@ -42,6 +43,7 @@ God::God() {
 void God::Awake() {
     UnitBase::Awake();
     _z = transform().position().z;
+    _arrowRelease = combatant_looks::ArrowReleaseOffset(spriteRenderers, transform());
     // Unlike a soldier's even +-0.5, a god's speed only ever drops, by 0.01 to 1: kept as tuned.
     MoveSpeed += static_cast<float>(engine().random().Range(0, 100)) / 100.0f - 1.0f;
     if (Gfx) _orginalScale = Gfx->transform().localScale();
@@ -378,7 +380,7 @@ engine::Routine God::HealUnitsRoutine() {
                     UnitBase* s = soldier.get();
                     if (!s) return;
                     if (fx && s->gameObject().activeInHierarchy())
-                        s->engine().Instantiate(*fx, s->position(), {}, &s->transform());
+                        EffectManager::PlayTemplate(*fx, s->position(), {}, &s->transform());
                     TextOverlayManager::ShowOverlayText(&s->gameObject(), "BUFF <sprite=17>",
                                                         combat_text::kCritColor, 1.2f, 5, true, false);
                     s->ReceiveHealing(10);
@@ -399,8 +401,9 @@ void God::Attack(UnitBase* target, float) {
 }
 
 void God::ShootArrow(UnitBase* target) {
-    if (!ArrowBlueprint || !target) return;
-    Vector3 from = combatant_looks::ArrowReleasePoint(spriteRenderers, position());
+    // A shooter or target that fell meanwhile is only a body in flight: no shot.
+    if (!ArrowBlueprint || !target || target->IsDead() || IsDead()) return;
+    Vector3 from = position() + _arrowRelease;
     float boost = myCardData ? myCardData->BoostGodDamage : 1.0f;
     float damage = Damage * damageMultiplier * boost;
     if (talents.damageMultiplier != 1) damage *= talents.damageMultiplier;
@@ -445,6 +448,7 @@ void God::TakeDamage(UnitBase* theAttacker, float amount, bool critical) {
     if (team == Team::Player && wasHealthy && _currentHealth > 0 &&
         _currentHealth <= kLowHealthShare * MaxHealth)
         VignetteFX::PlayVignette(kLowHealthPulse);
+    if (ownCritical || critical) CriticalHitFeedback(theAttacker);
     PlayHitSquash();
     TouchHpBar();
     bool holdsStance = _state == State::Buffing && _currentHealth >= 0.5f * MaxHealth;

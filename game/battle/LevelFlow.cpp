@@ -11,6 +11,7 @@
 #include "game/data/Analytics.h"
 #include "game/data/GameData.h"
 #include "game/data/PlayerData.h"
+#include "game/feedback/FeedbackManager.h"
 #include "game/foundation/EngineHelper.h"
 #include "game/foundation/RoutineHelper.h"
 
@@ -161,6 +162,8 @@ void GameManager::WinIsland() {
     if (defeatedIslands >= islandSpawnCount) {
         hasWonGame = true;
         isPause = true;
+        // The last kill of the level plays out slowly.
+        FeedbackManager::SlowMotion(0.15f, 0.5f, 0.35f, 0.3f);
         if (auto* cam = camera()) cam->StopFollowing();
         StartRoutine(LastIslandRewards());
         return;

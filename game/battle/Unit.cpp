@@ -17,6 +17,7 @@
 #include "game/battle/Steering.h"
 #include "game/battle/Targeting.h"
 #include "game/battle/UnitManager.h"
+#include "game/feedback/EffectManager.h"
 #include "game/feedback/Haptics.h"
 #include "game/feedback/SimpleFlash.h"
 #include "game/feedback/SoundManager.h"
@@ -39,6 +40,7 @@ using steering::UnitOrZero;
 void Unit::Awake() {
     UnitBase::Awake();
     _z = transform().position().z;
+    _arrowRelease = combatant_looks::ArrowReleaseOffset(spriteRenderers, transform());
     MoveSpeed += engine().random().Range(-0.5f, 0.5f);
     _originalScale2 = transform().localScale();
     if (auto* root = HpBarRoot.get()) {
@@ -562,8 +564,9 @@ void Unit::Attack(UnitBase* target, float damageAmount) {
 }
 
 void Unit::ShootArrow(UnitBase* target, float aDamage, bool critical) {
-    if (!ArrowBlueprint || !target) return;
-    Vector3 from = combatant_looks::ArrowReleasePoint(spriteRenderers, position());
+    // A shooter or target that fell meanwhile is only a body in flight: no shot.
+    if (!ArrowBlueprint || !target || target->IsDead() || IsDead()) return;
+    Vector3 from = position() + _arrowRelease;
     auto& go = engine().Instantiate(*ArrowBlueprint, from, {}, nullptr);
     if (auto* arrow = go.GetComponent<Arrow>())
         arrow->Init(target->position() + Vector3{0, 0.5f, 0}, this, aDamage, critical);
@@ -596,7 +599,8 @@ UnitBase* Unit::FindAllyToHeal() const {
 }
 
 void Unit::HealAllyOrGod() {
-    if (!_island) return;
+    // A healer that fell during its cast heals nobody from where its body flies.
+    if (!_island || IsDead()) return;
     if (UnitBase* ally = FindAllyToHeal()) ApplyHealing(ally);
 }
 
@@ -614,7 +618,7 @@ void Unit::ApplyHealing(UnitBase* target) {
     target->ReceiveHealing(amount);
     auto* gm = GameManager::Instance();
     if (gm && gm->vfxPS.size() > 1 && gm->vfxPS[1])
-        engine().Instantiate(*gm->vfxPS[1], target->position(), {}, nullptr);
+        EffectManager::PlayTemplate(*gm->vfxPS[1], target->position(), {});
     TextOverlayManager::ShowOverlayText(&target->gameObject(), "+" + combat_text::FormatAmount(amount),
                                         combat_text::kHealColor, 1, 5, true, false);
     if (Unit* s = target->AsUnit()) s->TouchHpBar();
@@ -652,6 +656,7 @@ void Unit::TakeDamage(UnitBase* theAttacker, float amount, bool critical) {
                                             combat_text::kHitColor, 0.7f, 3.5f, true, false);
     }
     _currentHealth -= amount;
+    if (ownCritical || critical) CriticalHitFeedback(theAttacker);
     PlayHitSquash();
     UnitBase* current = _attackTarget.get();
     if (!current || Vector2::Distance(position2(), current->position2()) > AttackDistance) {
@@ -712,8 +717,7 @@ void Unit::SetBody(const std::vector<engine::SpritePtr>& aBody) {
 void Unit::Upgrade(Enums::GodType godType) {
     ++myLevel;
     auto* gm = GameManager::Instance();
-    if (gm && !gm->vfxPS.empty() && gm->vfxPS[0])
-        engine().Instantiate(*gm->vfxPS[0], position(), {}, nullptr);
+    if (gm && !gm->vfxPS.empty() && gm->vfxPS[0]) EffectManager::PlayTemplate(*gm->vfxPS[0], position(), {});
     SetSprite(myLevel, godType);
     SoundManager::PlaySound("LevelUp");
 }

@@ -23,6 +23,9 @@ class Unit : public UnitBase {
   public:
     float _waitTime = 0;
     float _z = 0;
+    // Where its arrows leave, from its position: taken at rest, so the pose of the moment (drawn
+    // frame by frame) never changes a shot's flight.
+    engine::Vector3 _arrowRelease{};
     float MoveSpeed = combatant_defaults::kMoveSpeed;
     float StopDistance = 0.2f;
     float WaitDurationMin = 0.5f, WaitDurationMax = 1.5f;

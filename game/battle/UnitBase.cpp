@@ -11,6 +11,8 @@
 #include "game/battle/Island.h"
 #include "game/battle/Targeting.h"
 #include "game/battle/UnitManager.h"
+#include "game/feedback/EffectManager.h"
+#include "game/feedback/FeedbackManager.h"
 #include "game/feedback/SoundManager.h"
 #include "game/feedback/TextOverlayManager.h"
 #include "game/foundation/EngineHelper.h"
@@ -59,13 +61,13 @@ engine::Quaternion ForwardTo(Vector2 dir) {
 
 void UnitBase::MaybeSplashHit(engine::Transform* parent) {
     if (hitSplash && engine().random().value() < 0.5f)
-        engine().Instantiate(*hitSplash, position(), {}, parent);
+        EffectManager::PlayTemplate(*hitSplash, position(), {}, parent);
 }
 
 void UnitBase::DieBleeding(UnitBase* attacker, engine::Transform* parent) {
     Vector2 dir = HitDirectionFrom(attacker);
     Die(dir);
-    if (bloodSpalsh) engine().Instantiate(*bloodSpalsh, position(), ForwardTo(dir), parent);
+    if (bloodSpalsh) EffectManager::PlayTemplate(*bloodSpalsh, position(), ForwardTo(dir), parent);
 }
 
 Vector2 UnitBase::HitDirectionFrom(const UnitBase* attacker) const {
@@ -90,7 +92,17 @@ void UnitBase::TakeDamage(UnitBase* attacker, float amount, bool critical) {
                                             combat_text::kHitColor, 1, 5, true, false);
     }
     _currentHealth -= amount;
+    if (ownCritical || critical) CriticalHitFeedback(attacker);
     if (_currentHealth <= 0) Die(HitDirectionFrom(attacker));
+}
+
+void UnitBase::CriticalHitFeedback(UnitBase* attacker) {
+    // A critical pops the one it hit; a god's critical is the heavy hit the whole screen feels.
+    FeedbackManager::Scale(&gameObject(), ScaleAnimations::BounceHard, 0.3f);
+    if (attacker && attacker->AsGod()) {
+        FeedbackManager::HitStop();
+        FeedbackManager::CameraShake3D(0.2f, 0.12f, 5);
+    }
 }
 
 void UnitBase::Attack(UnitBase* target, float damageAmount) {

@@ -53,6 +53,8 @@ class UnitBase : public engine::Component {
     // Takes a hit; `attacker` may be none (a meteorite). `critical` marks a talent critical
     // strike, already multiplied, so the hit shows as one.
     virtual void TakeDamage(UnitBase* attacker, float amount, bool critical = false);
+    // The pop, and for a god's blow the hit stop and shake, of a critical hit taken.
+    void CriticalHitFeedback(UnitBase* attacker);
     // Strikes `target` at once.
     virtual void Attack(UnitBase* target, float damageAmount);
     // The strike of Attack, marked critical or not.

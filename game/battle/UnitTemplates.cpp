@@ -15,6 +15,7 @@
 #include "game/battle/MeteoriteBlueprints.h"
 #include "game/battle/Unit.h"
 #include "game/battle/UnitAnimations.h"
+#include "game/feedback/EffectManager.h"
 #include "game/feedback/HealthbarCanvas.h"
 #include "game/feedback/SimpleFlash.h"
 
@@ -346,6 +347,17 @@ void Register(Engine& engine, const BattleContent& content) {
         res.AddTemplate("Effects/" + rec.name, [rec](Engine& e, Transform* parent) -> GameObject& {
             return BuildEffect(e, parent, rec);
         });
+    // The effect manager's catalogue: every effect, pooled when the content gives it copies.
+    res.AddTemplate(EffectManager::kTemplatePath,
+                    [effects = content.effects](Engine& e, Transform* parent) -> GameObject& {
+                        auto& go = e.CreateGameObject("EffectManager", parent);
+                        auto& manager = go.AddComponent<EffectManager>();
+                        for (const EffectRecord& rec : effects)
+                            manager.effects.push_back(
+                                {rec.name, e.resources().FindTemplate("Effects/" + rec.name),
+                                 rec.duration + rec.startLifetime, rec.poolCount > 0, rec.poolCount});
+                        return go;
+                    });
     for (const ArrowRecord& rec : content.arrows)
         res.AddTemplate("Arrows/" + rec.name, [rec](Engine& e, Transform* parent) -> GameObject& {
             return BuildArrow(e, parent, rec);

@@ -23,7 +23,7 @@ const char* HapticPresetName(HapticPreset preset) {
 }
 
 void LoggingHapticsService::Play(HapticPreset preset) {
-    engine::Log::Info(std::string("Haptic: ") + HapticPresetName(preset));
+    engine::Log::Debug(std::string("Haptic: ") + HapticPresetName(preset));
 }
 
 Haptics* Haptics::Instance() {

@@ -17,7 +17,7 @@ class HapticsService {
     virtual void Play(HapticPreset preset) = 0;
 };
 
-// Desktop haptics: an information line per preset.
+// Desktop haptics: a desktop does not vibrate, so a debug line per preset.
 class LoggingHapticsService : public HapticsService {
   public:
     void Play(HapticPreset preset) override;

@@ -38,7 +38,14 @@ engine::Routine LerpRoutine(const engine::Time* clock, float duration,
 }
 
 engine::Routine DelayedRoutine(float delay, Callback delayedCall, bool unscaledTime) {
-    if (unscaledTime)
+    // Asked for inside a fixed step (the fight's own steps): waits in fixed steps, so the call
+    // lands on the same step whatever the frame rate or time scale.
+    engine::Engine* e = engine::Engine::Current();
+    if (!unscaledTime && e && e->time().inFixedStep()) {
+        const double due = e->time().preciseTime() + delay - 1e-6;
+        while (e->time().preciseTime() < due)
+            co_await engine::NextFixedStep{};
+    } else if (unscaledTime)
         co_await engine::WaitRealSeconds{delay};
     else
         co_await engine::WaitSeconds{delay};

@@ -1,8 +1,8 @@
 #include "BattleFixture.h"
+#include "feedback/CameraWatch.h"
 #include "game/battle/Arrow.h"
 #include "game/battle/CombatText.h"
 #include "game/data/GameData.h"
-#include "game/feedback/FeedbackManager.h"
 #include "game/feedback/SimpleFlash.h"
 #include "game/feedback/SoundManager.h"
 #include "game/feedback/TextOverlayManager.h"
@@ -286,13 +286,17 @@ TEST_F(Damage, AGodKilledDuringItsWindUpDoesNotShoot) {
 
 TEST_F(Damage, TheAttackedGodOfThePlayerPulsesTheScreenAndShakesTheCamera) {
     God& god = MakeGod(Enums::GodType::GodOfWar, Team::Player, {0, 0});
+    engine::Camera& cam = AddMainCamera(E());
+    const engine::Vector3 home = cam.view().position;
     god.TakeDamage(nullptr, 1);
-    ASSERT_FALSE(FeedbackManager::Instance()->shakes().items().empty());
-    auto shake = FeedbackManager::Instance()->shakes().items().back();
-    EXPECT_FLOAT_EQ(shake.duration, 0.15f);
-    EXPECT_FLOAT_EQ(shake.amplitude, 0.05f);
-    EXPECT_FLOAT_EQ(shake.frequency, 18);
-    EXPECT_TRUE(shake.useUnscaledTime);
+    // A short soft shake: it strays a little, never as far as its 0.05 amplitude, and it runs
+    // on real time, so it ends while the battle is frozen too.
+    E().time().set_timeScale(0.5f);
+    const CameraPath shake = FollowCamera(E(), cam, 15);
+    EXPECT_GT(shake.farthest, 0.001f);
+    EXPECT_LT(shake.farthest, 0.05f);
+    EXPECT_EQ(shake.end, home);
+    E().time().set_timeScale(1);
     EXPECT_FLOAT_EQ(VignetteFX::Instance()->pulses().items().back(), 0.55f);
     EXPECT_GT(SoundManager::Instance()->CountOf("GodHit"), 0);
 }
@@ -319,3 +323,32 @@ TEST_F(Damage, AFractionalHitTakesItsWholeAmountAndShowsAWholeNumber) {
         EXPECT_TRUE(sawPlain);
     }
 }
+
+namespace {
+
+// A god's critical is the heavy blow of a fight: the battle stops for a blink and the drawn
+// camera shakes and tilts, then all is as before. A soldier's critical does neither.
+TEST_F(Damage, AGodsCriticalStopsTheBattleForABlinkAndShakesTheCamera) {
+    God& god = MakeGod(Enums::GodType::GodOfWar, Team::Player, {0, -2});
+    Unit& soldier = Soldier(Class::Tank, Team::Player, {1, -2});
+    Unit& target = Soldier(Class::Tank, Team::Enemy, {0, 0});
+    target._currentHealth = target.MaxHealth = 1e6f;
+    NeverDodges(target);
+    engine::Camera& cam = AddMainCamera(E());
+    const engine::Vector3 home = cam.view().position;
+
+    target.TakeDamage(&soldier, 1, true);
+    E().RunFrames(3);
+    EXPECT_FLOAT_EQ(E().time().timeScale(), 1);
+    EXPECT_EQ(cam.view().position, home);
+
+    target.TakeDamage(&god, 1, true);
+    E().RunFrames(3);
+    EXPECT_FLOAT_EQ(E().time().timeScale(), 0.05f);
+    const CameraPath shake = FollowCamera(E(), cam, 40);
+    EXPECT_GT(shake.largestTilt, 0.1f);
+    EXPECT_FLOAT_EQ(E().time().timeScale(), 1);
+    EXPECT_EQ(shake.end, home);
+}
+
+} // namespace

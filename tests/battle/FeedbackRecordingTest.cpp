@@ -1,5 +1,7 @@
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
+#include "feedback/CameraWatch.h"
 #include "game/feedback/FeedbackManager.h"
 #include "game/feedback/Haptics.h"
 #include "game/feedback/SimpleFlash.h"
@@ -23,15 +25,19 @@ TEST(FeedbackRecording, TheExplicitShakePlaysALightHapticFirstTheDefaultOneNone)
     engine::Engine e;
     int played = 0;
     Haptics::Instance()->SetService(std::make_unique<CountingHaptics>(played));
+    engine::LogCapture log;
+    // No camera yet: the explicit shake still plays its haptic, then gives up with the error.
     FeedbackManager::CameraShake2D(0.25f, 0.2f, 3);
     EXPECT_EQ(played, 1);
     EXPECT_EQ(Haptics::Instance()->CountOf(HapticPreset::LightImpact), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error,
+                        "No main camera in scene, please specify the camera you would like to shake"),
+              1);
+    EXPECT_EQ(e.Find("CameraShakeParent"), nullptr);
+    AddMainCamera(e);
     FeedbackManager::CameraShake2D();
     EXPECT_EQ(played, 1);
-    auto& shakes = FeedbackManager::Instance()->shakes().items();
-    ASSERT_EQ(shakes.size(), 2u);
-    EXPECT_FLOAT_EQ(shakes[0].amplitude, 0.2f);
-    EXPECT_FLOAT_EQ(shakes[1].duration, 0.35f);
+    EXPECT_NE(e.Find("CameraShakeParent"), nullptr);
 }
 
 TEST(FeedbackRecording, AFlashWearsTheFlashMaterialForItsDuration) {

@@ -75,6 +75,12 @@ class LevelFlow : public BattleTest {
         gm().CurrentStatus = Status::Combat;
     }
     void Kill(UnitBase& u) { u.Die({0, 1}); }
+    // The last kill plays in slow motion; the flow after it counts game time.
+    void RunGameSeconds(float seconds) {
+        const double until = E().time().preciseTime() + seconds;
+        while (E().time().preciseTime() < until - 1e-6)
+            E().Step();
+    }
 };
 
 TEST_F(LevelFlow, OpeningPausesThroughBothIntroPicksThenOffersTheIslands) {
@@ -136,7 +142,7 @@ TEST_F(LevelFlow, FiveIslandsGiveACardPickAndTheSixthTheVictory) {
     EXPECT_TRUE(gm().hasWonGame);
     EXPECT_TRUE(gm().isPause);
     EXPECT_EQ(gm().CurrentStatus, Status::Combat);
-    E().RunSeconds(1.1f);
+    RunGameSeconds(1.1f);
     EXPECT_TRUE(IsOpen(Popups::Victory));
     EXPECT_FALSE(IsOpen(Popups::UnitSpawnPopup)) << "no card pick after the last island";
     EXPECT_EQ(gm().defeatedIslands, 6);
@@ -266,7 +272,7 @@ TEST_F(LevelFlow, RepeatedWinsAfterTheLastIslandAreIgnored) {
     gm().LoseIsland();
     EXPECT_EQ(gm().defeatedIslands, 1);
     EXPECT_FALSE(gm().hasLostGame);
-    E().RunSeconds(1.1f);
+    RunGameSeconds(1.1f);
     EXPECT_TRUE(IsOpen(Popups::Victory));
 }
 
@@ -486,13 +492,13 @@ TEST_F(LevelFlow, TheLastIslandPaysItsRowAndThenTheVictoryOpens) {
     E().RunFrames(1);
     ASSERT_TRUE(gm().hasWonGame);
     // Shown a second after the win, granted two seconds and a tenth later, the victory a second on.
-    E().RunSeconds(3.0f);
+    RunGameSeconds(3.0f);
     EXPECT_EQ(paid(), 0);
     EXPECT_FALSE(IsOpen(Popups::Victory));
-    E().RunSeconds(0.2f);
+    RunGameSeconds(0.2f);
     EXPECT_EQ(paid(), 160);
     EXPECT_FALSE(IsOpen(Popups::Victory));
-    E().RunSeconds(1.0f);
+    RunGameSeconds(1.0f);
     EXPECT_TRUE(IsOpen(Popups::Victory));
     EXPECT_EQ(paid(), 160);
 }

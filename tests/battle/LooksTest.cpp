@@ -3,8 +3,8 @@
 #include "engine/input/Input.h"
 #include "engine/render/DrawOrder.h"
 #include "engine/ui/CanvasGroup.h"
+#include "feedback/CameraWatch.h"
 #include "game/data/GameData.h"
-#include "game/feedback/FeedbackManager.h"
 #include "game/feedback/SoundManager.h"
 
 namespace {
@@ -60,14 +60,20 @@ TEST_F(Looks, AHitDuringASquashRestartsFromTheRestScale) {
     EXPECT_NEAR(u.transform().localScale().y, rest.y, 1e-5f);
 }
 
-TEST_F(Looks, TheSquashRunsWhileTheGameIsFrozen) {
+// The squash changes the body's size, which arrows test against, so it runs on the fight's own
+// step: a frozen battle holds it, and it plays out once the battle runs again.
+TEST_F(Looks, TheSquashHoldsWhileTheGameIsFrozenAndPlaysOutAfter) {
     Unit& u = Soldier(Class::Tank, Team::Player, {0, 0});
     engine::Vector3 rest = u.transform().localScale();
     E().time().set_timeScale(0);
     u.PlayHitSquash();
     E().RunFrames(3);
-    EXPECT_NE(u.transform().localScale(), rest);
+    EXPECT_EQ(u.transform().localScale(), rest);
     E().time().set_timeScale(1);
+    E().RunFrames(2);
+    EXPECT_NE(u.transform().localScale(), rest);
+    E().RunSeconds(1);
+    EXPECT_NEAR(u.transform().localScale().x, rest.x, 1e-5f);
 }
 
 TEST_F(Looks, UpgradesPickSpritesByLevelAndKeepTheLastOne) {
@@ -270,14 +276,17 @@ TEST_F(Looks, AnAppearingIslandRisesOutOfTheSeaAndShakesTheCameraOnce) {
     ASSERT_NE(ground, nullptr);
     const engine::Vector3 rest = ground->localPosition();
     const float restScale = ground->localScale().x;
-    const size_t shakesBefore = FeedbackManager::Instance()->shakes().items().size();
+    engine::Camera& cam = AddMainCamera(E(), {0, 0, -10});
+    const engine::Vector3 camHome = cam.view().position;
 
     isl.Appear();
     E().RunSeconds(0.1f);
     EXPECT_LT(ground->localPosition().y, rest.y) << "the ground starts below its place";
     EXPECT_LT(ground->localScale().x, restScale);
-    E().RunSeconds(1.0f);
+    const CameraPath shake = FollowCamera(E(), cam, 30);
     EXPECT_NEAR(ground->localPosition().y, rest.y, 1e-4f);
     EXPECT_NEAR(ground->localScale().x, restScale, 1e-4f);
-    EXPECT_EQ(FeedbackManager::Instance()->shakes().items().size(), shakesBefore + 1);
+    EXPECT_GT(engine::Vector3::Distance(shake.start, camHome) + shake.farthest, 0.02f)
+        << "the landing shakes the drawn camera";
+    EXPECT_EQ(shake.end, camHome) << "and it settles exactly where it stood";
 }

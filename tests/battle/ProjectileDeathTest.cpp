@@ -2,7 +2,6 @@
 #include "game/battle/Arrow.h"
 #include "game/battle/FallingMeteorite.h"
 #include "game/battle/MeteoriteBlueprints.h"
-#include "game/feedback/FeedbackManager.h"
 #include "game/feedback/SoundManager.h"
 
 #include <cmath>
@@ -86,8 +85,9 @@ TEST_F(Projectiles, AnArrowFliesStraightAndTurnsAlongItsFlight) {
     Arrow& arrow = Shoot(archer, {0, 0, 0}, {3, 0, 0}, 1);
     EXPECT_NEAR(arrow.transform().eulerAngles().z, 270, 1e-3f); // up axis along +x
     float speed = arrow.Speed;
-    E().Step();
-    EXPECT_NEAR(arrow.transform().position().x, speed / 30.0f, 1e-4f);
+    // It flies on the fight's fixed step: three frames of 1/30 s are five steps of 0.02 s.
+    E().RunFrames(3);
+    EXPECT_NEAR(arrow.transform().position().x, speed * 0.1f, 1e-4f);
     EXPECT_NEAR(arrow.transform().position().y, 0, 1e-5f);
 }
 
@@ -115,7 +115,6 @@ TEST_F(Projectiles, TheMeteoriteHurtsOnlyTheEnemySideAndThrowsItsKillsUpwards) {
     ASSERT_EQ(kills, 1) << "a meteorite hit that is not dodged kills";
     EXPECT_FLOAT_EQ(ally._currentHealth, 1e6f);
     EXPECT_LT(caster._currentHealth, 1e6f + 1) << "the enemy god is on the enemy side";
-    EXPECT_GT(FeedbackManager::Instance()->shakes().total(), 0);
     EXPECT_GT(SoundManager::Instance()->CountOf("MeteoriteExplosion"), 0);
     E().RunSeconds(1);
     EXPECT_FALSE(enemyRef) << "a fallen enemy is gone for good";

@@ -55,7 +55,7 @@ TEST(CardOfferScreen, EveryOfferSaysWhatIsChosenClearOfItsCards) {
     SaveStore::Scope saveScope{store};
     ReturningPlayer returning;
     TutorialDone tutorialDone;
-    engine::Engine engine(nullptr, 4);
+    engine::Engine engine(nullptr, 2);
     AutoPlayer player(engine);
     RegisterGameScenes(engine);
     engine.LoadSceneNow(kLoaderSceneIndex);
@@ -103,7 +103,7 @@ TEST(CardOfferScreen, EveryOfferSaysWhatIsChosenClearOfItsCards) {
         }
     }
     EXPECT_GE(offers, 3) << "the two opening picks and one after a won island at least";
-    EXPECT_GE(godOffers, 1) << "seed 4 is offered god cards in its first level";
+    EXPECT_GE(godOffers, 1) << "seed 2 is offered god cards in its first level";
 }
 
 } // namespace

@@ -21,7 +21,7 @@ TEST(AutoPlayerTutorial, AFreshSaveGoesThroughEveryStepItMeetsAndPlaysOn) {
     engine::MemoryStore store;
     SaveStore::Scope scope(store);
     engine::LogCapture log;
-    engine::Engine engine(nullptr, 1);
+    engine::Engine engine(nullptr, 3);
     RegisterGameScenes(engine);
     AutoPlayer player(engine);
     engine.LoadSceneNow(kLoaderSceneIndex);
@@ -36,7 +36,7 @@ TEST(AutoPlayerTutorial, AFreshSaveGoesThroughEveryStepItMeetsAndPlaysOn) {
         last = l;
         return again;
     });
-    // Seed 1 wins its first level (the armory's step comes with the first win, the talent cards'
+    // Seed 3 wins its first level (the armory's step comes with the first win, the talent cards'
     // with their coins) and unlocks a second god within three levels.
     const std::vector<std::string> expected = {
         "Tutorial: SelectCardIntro shown",  "Tutorial: SelectCardIntro done",

@@ -14,14 +14,19 @@ namespace {
 // The first level of seed 3 as the built-in player plays it on a fresh save, exactly what
 // `pantheon --headless --autoplay --levels 1 --seed 3 --report R` writes. A fresh save starts in
 // the level with the tutorial's steps; seed 3 wins that level, so the pin covers all six islands. These
-// numbers change only when the game's rules, content or random draws change. When one of them fails, make
-// sure the change was meant, then copy the new values here and say in the commit why they changed.
+// numbers change only when the game's rules, content or random draws change. (They changed when
+// arrows, meteorites, delayed blows, waits, the hit squash and the end-of-fight test moved onto
+// the fixed step, so that the time scale and the frame rate no longer decide a fight; and again
+// when hit stops and slow motion came: a fight alone ends the same with them, but the built-in
+// player taps by frames, as a player does in real time, so its taps land at other game times.) When one of
+// them fails, make sure the change was meant, then copy the new values here and say in the commit why they
+// changed.
 constexpr uint64_t kSeed = 3;
-constexpr uint64_t kStateHash = 16858992982722107143ull;
+constexpr uint64_t kStateHash = 15048004267439184418ull;
 constexpr const char* kResult = "victory";
 constexpr int kIslandsWon = 6;
-constexpr int kCoins = 1250;
-constexpr float kGameSeconds = 117.867f;
+constexpr int kCoins = 750;
+constexpr float kGameSeconds = 123.300f;
 
 // Floats a tilted critical text over every combatant every few frames, far more than a fight
 // shows: how much text there is must not change the fight.

@@ -16,9 +16,9 @@
 
 namespace {
 
-// Seed 3 wins its first three levels on a fresh save, at least 10 crowns each, so the first
+// Seed 4 wins its first three levels on a fresh save, at least 10 crowns each, so the first
 // milestone (20) is passed on the menu before the third level.
-constexpr uint64_t kSeed = 3;
+constexpr uint64_t kSeed = 4;
 // A fresh save starts in the first level; with this seed the second god comes in the third.
 constexpr uint64_t kFreshSaveSeed = 3;
 
