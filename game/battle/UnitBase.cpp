@@ -98,7 +98,10 @@ void UnitBase::TakeDamage(UnitBase* attacker, float amount, bool critical) {
 
 void UnitBase::CriticalHitFeedback(UnitBase* attacker) {
     // A critical pops the one it hit; a god's critical is the heavy hit the whole screen feels.
-    FeedbackManager::Scale(&gameObject(), ScaleAnimations::BounceHard, 0.3f);
+    // The pop goes on the picture, never on the body the arrows test against.
+    engine::Transform* look = transform().Find("Pivot/Gfx");
+    if (!look) look = transform().Find("Gfx");
+    if (look) FeedbackManager::Scale(&look->gameObject(), ScaleAnimations::BounceHard, 0.3f);
     if (attacker && attacker->AsGod()) {
         FeedbackManager::HitStop();
         FeedbackManager::CameraShake3D(0.2f, 0.12f, 5);

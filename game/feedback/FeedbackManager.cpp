@@ -7,7 +7,9 @@
 #include "engine/render/Camera.h"
 #include "game/feedback/CameraShaker.h"
 #include "game/feedback/FeedbackSettings.h"
+#include "game/feedback/FlashEffect.h"
 #include "game/feedback/Haptics.h"
+#include "game/feedback/ScaleEffect.h"
 
 using engine::AnimationCurve;
 using engine::Keyframe;
@@ -26,9 +28,10 @@ FeedbackManager* Registered() {
     return m && e && &m->engine() == e ? m : nullptr;
 }
 
-// A pop that overshoots and settles: 0 at both ends, its peak early.
+// A pop that overshoots and settles: full size at both ends, its peak early. The curve is the
+// factor the object's own scale is multiplied by.
 AnimationCurve Pop(float peak, float dip) {
-    return AnimationCurve({{0, 0, 0, 8}, {0.3f, peak, 0, 0}, {0.65f, dip, 0, 0}, {1, 0, 0, 0}});
+    return AnimationCurve({{0, 1, 0, 8}, {0.3f, 1 + peak, 0, 0}, {0.65f, 1 + dip, 0, 0}, {1, 1, 0, 0}});
 }
 
 } // namespace
@@ -48,7 +51,7 @@ void FeedbackManager::Register(engine::Resources& resources) {
             m.bounceHard = Pop(0.45f, -0.12f);
             m.bounceSoft = Pop(0.12f, -0.02f);
             m.bounceWobbly = AnimationCurve(
-                {{0, 0, 0, 8}, {0.2f, 0.3f, 0, 0}, {0.45f, -0.15f, 0, 0}, {0.7f, 0.08f, 0, 0}, {1, 0, 0, 0}});
+                {{0, 1, 0, 8}, {0.2f, 1.3f, 0, 0}, {0.45f, 0.85f, 0, 0}, {0.7f, 1.08f, 0, 0}, {1, 1, 0, 0}});
             m.scaleOut = AnimationCurve::EaseInOut(0, 1, 1, 0);
             m.slowmotionEaseIn = AnimationCurve::EaseInOut(0, 0, 1, 1);
             m.slowmotionEaseOut = AnimationCurve::EaseInOut(0, 0, 1, 1);
@@ -87,6 +90,14 @@ void FeedbackManager::OnDestroy() {
 void FeedbackManager::StartFlash(engine::GameObject& target, FlashRequest request) {
     if (!FeedbackSettings::Current().flashOn && !request.stop) return;
     request.target = engine::Ref<engine::GameObject>(&target);
+    FlashEffect* fx = target.GetComponent<FlashEffect>();
+    if (request.stop) {
+        if (fx) fx->StopFlash();
+    } else {
+        if (!fx) fx = &target.AddComponent<FlashEffect>();
+        fx->StartFlashEffect(request.curve, request.material, request.color, request.duration,
+                             request.applyToChildren, request.unscaledTime);
+    }
     flashes_.Add(std::move(request));
 }
 
@@ -205,6 +216,11 @@ const AnimationCurve& FeedbackManager::CurveOf(ScaleAnimations anim) const {
 
 void FeedbackManager::StartScale(engine::GameObject& target, ScaleRequest request) {
     request.target = engine::Ref<engine::GameObject>(&target);
+    ScaleEffect* fx = target.GetComponent<ScaleEffect>();
+    if (!fx) fx = &target.AddComponent<ScaleEffect>();
+    fx->StartScaleEffect(request.curve, request.duration, request.multiplier, request.flipOffset,
+                         request.offsetScale, request.yScaleMultiplier, request.unscaledTime,
+                         request.offsetAxis);
     scales_.Add(std::move(request));
 }
 

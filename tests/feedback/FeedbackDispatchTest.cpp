@@ -1,8 +1,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/feedback/FeedbackManager.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -95,6 +98,34 @@ TEST_F(FeedbackDispatch, ScalePopsFollowTheirCurveAndOffsetAxis) {
         log.Count(LogLevel::Error, "No Scale animation found, check that feedback Manager is setup properly"),
         1);
     EXPECT_FLOAT_EQ(m.scales().items().back().curve.Evaluate(0.5f), m.scaleIn.Evaluate(0.5f));
+}
+
+} // namespace
+
+namespace {
+
+// What the dispatcher asks for is seen: the sprite wears a flash material and lets it go, the
+// object swells and settles back on its own scale.
+TEST_F(FeedbackDispatch, AFlashAndAPopReallyHappenOnTheTarget) {
+    auto& body = target.AddComponent<engine::SpriteRenderer>();
+    const engine::MaterialPtr own = std::make_shared<const engine::Material>();
+    body.material = own;
+    FeedbackManager::Flash(&target, 0.3f);
+    e.RunFrames(2);
+    EXPECT_NE(body.material, own) << "the flash is worn";
+    e.RunSeconds(0.5f);
+    EXPECT_EQ(body.material, own) << "and given back";
+
+    target.transform().set_localScale({2, 2, 2});
+    FeedbackManager::Scale(&target, ScaleAnimations::BounceHard, 0.3f);
+    float widest = 0;
+    for (int i = 0; i < 12; ++i) {
+        e.RunFrames(1);
+        widest = std::max(widest, target.transform().localScale().x);
+    }
+    EXPECT_GT(widest, 2.05f) << "the pop swells the object";
+    e.RunSeconds(0.5f);
+    EXPECT_FLOAT_EQ(target.transform().localScale().x, 2);
 }
 
 } // namespace
