@@ -1,12 +1,16 @@
 #include "app/CommandLine.h"
 
 #include "app/DemoFight.h"
+#include "app/HistoryCommands.h"
 #include "app/Subcommands.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "game/battle/SimulatedOdds.h"
 #include "game/battle/UnitTemplates.h"
+#include "game/data/RunHistory.h"
 #include "game/data/SaveSession.h"
+#include "game/data/SaveStore.h"
 #include "game/devtools/AutoPlayer.h"
 #include "game/scenes/GameContent.h"
 #include "game/scenes/GameScenes.h"
@@ -38,7 +42,20 @@ struct Options {
     int frames = 0;
     std::string logLevel = "warning";
     std::string demo;
+    std::string odds = "simulated";
 };
+
+// The info bars' odds for this run.
+void InstallOdds(engine::Engine& engine, const Options& o, const std::shared_ptr<const GameContent>& game) {
+    OddsOptions odds;
+    OddsOptions::ParseMode(o.odds, odds.simulated);
+    // The simulated fights build whole engines: on the one shared heap main sets up, their
+    // threads would mostly wait for each other. Each gets a heap of its own.
+    if (odds.simulated) mallopt(M_ARENA_MAX, 1 + odds.threads);
+    odds.seed = o.seed;
+    odds.content = game ? game->battle : nullptr;
+    OddsOptions::Install(engine.resources(), std::move(odds));
+}
 
 // Writes the run's report; false (logged) when the file cannot be written.
 bool WriteReport(const std::string& path, uint64_t seed, const std::vector<AutoPlayLevel>& levels) {
@@ -88,10 +105,23 @@ int RunAutoplay(engine::Engine& engine, const Options& o) {
     return player.softlocked() ? 3 : written ? 0 : 4;
 }
 
+// The run history in the save's database, written to while the scope lives.
+struct HistorySession {
+    std::unique_ptr<RunHistory> history;
+    RunHistory::Scope scope;
+    explicit HistorySession(uint64_t seed)
+        : history(RunHistory::OpenBeside(SaveStore::Get())), scope(history.get()) {
+        if (history) history->seed = seed;
+    }
+};
+
 int RunHeadless(const Options& o) {
     SaveSession save(o.save, o.analytics);
+    HistorySession history(o.seed);
     engine::Engine engine(nullptr, o.seed);
-    RegisterGameScenes(engine, GameContent::Load(o.content));
+    const auto game = GameContent::Load(o.content);
+    InstallOdds(engine, o, game);
+    RegisterGameScenes(engine, game);
     engine.LoadSceneNow(kLoaderSceneIndex);
     if (o.autoplay && o.levels > 0) return RunAutoplay(engine, o);
     if (o.frames > 0) {
@@ -126,10 +156,12 @@ int RunWindow(const Options& o) {
     }
     engine::SdlPlatform* window = platform.get();
     SaveSession save(o.save, o.analytics);
+    HistorySession history(o.seed);
     engine::Engine engine(std::move(platform), o.seed);
     if (o.demo == "fight") {
         BuildDemoFight(engine, *game->battle);
     } else {
+        InstallOdds(engine, o, game);
         RegisterGameScenes(engine, game);
         engine.LoadSceneNow(kLoaderSceneIndex);
     }
@@ -175,10 +207,14 @@ int RunCommandLine(int argc, char** argv) {
         ->check(CLI::IsMember({"error", "warning", "info"}));
     app.add_option("--demo", o.demo, "Development scene instead of the game (fight)")
         ->check(CLI::IsMember({"fight"}));
+    app.add_option("--odds", o.odds,
+                   "Win chances of the info bars: fought out in the background, or the quick estimate")
+        ->check(CLI::IsMember({"simulated", "estimate"}));
     SubcommandRun subcommand;
     AddSaveCommands(app, subcommand);
     AddLabCommands(app, subcommand);
     AddContentCommands(app, subcommand);
+    AddStatsCommand(app, subcommand);
     CLI11_PARSE(app, argc, argv);
 
     static const std::map<std::string, engine::LogLevel> levels{{"error", engine::LogLevel::Error},

@@ -122,4 +122,5 @@ void AddLabCommands(CLI::App& app, SubcommandRun& run) {
                      "Player talent: share of maximum health healed per second (0.02 = 2 %)")
         ->check(CLI::Range(0.0f, 1.0f));
     fight->callback([&run, options] { run = [options] { return RunFights(*options); }; });
+    AddCalibrateCommand(*lab, run);
 }

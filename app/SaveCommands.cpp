@@ -1,3 +1,4 @@
+#include "app/HistoryCommands.h"
 #include "app/Subcommands.h"
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
@@ -54,6 +55,7 @@ int Dump(const std::string& option) {
     if (!store) return missing ? 0 : 1;
     for (const auto& e : store->Entries())
         std::printf("%s\t%s\t%s\n", Printable(e.key).c_str(), e.type.c_str(), Printable(e.value).c_str());
+    DumpHistory(*store);
     return 0;
 }
 
@@ -68,6 +70,7 @@ int Check(const std::string& option) {
     else
         std::printf("%zu saved value%s could not be read; the texts are kept under their .corrupt keys\n",
                     unreadable.size(), unreadable.size() == 1 ? "" : "s");
+    CheckHistory(*store);
     return 0;
 }
 
@@ -80,7 +83,8 @@ int Reset(const std::string& option) {
     if (option.empty()) dataFolder = DefaultDataFolder();
     SaveStore::Scope scope(*store, dataFolder);
     SavedValuesHelper::DeleteSavedValues();
-    return store->Entries().empty() ? 0 : 1;
+    const bool historyGone = ResetHistory(*store);
+    return store->Entries().empty() && historyGone ? 0 : 1;
 }
 
 } // namespace

@@ -9,5 +9,7 @@ using SubcommandRun = std::function<int()>;
 void AddSaveCommands(CLI::App& app, SubcommandRun& run);
 // `pantheon lab fight ...`.
 void AddLabCommands(CLI::App& app, SubcommandRun& run);
+// `pantheon lab calibrate ...`, under the lab command.
+void AddCalibrateCommand(CLI::App& lab, SubcommandRun& run);
 // `pantheon content check [--content DIR]`.
 void AddContentCommands(CLI::App& app, SubcommandRun& run);

@@ -72,6 +72,7 @@ void GameManager::StartFirstRun() {
 }
 
 void GameManager::Init() {
+    levelStartTime = engine().time().time();
     AssignPlayerGod();
     StartTalents();
     CurrentStatus = Enums::GameStatus::Idle;
@@ -157,6 +158,7 @@ void GameManager::ShowCardHand() {
 void GameManager::WinIsland() {
     // A lost level stays lost: a shot still in flight may take the last enemy afterwards.
     if (hasWonGame || hasLostGame) return;
+    NoteFightEnded();
     ++defeatedIslands;
     if (defeatedIslands >= islandSpawnCount) {
         hasWonGame = true;
@@ -223,8 +225,15 @@ engine::Routine GameManager::CardPickAfterWin() {
     isPause = false;
 }
 
+void GameManager::NoteFightEnded() {
+    if (fightStartTime < 0) return;
+    longestFight = std::max(longestFight, engine().time().time() - fightStartTime);
+    fightStartTime = -1;
+}
+
 void GameManager::LoseIsland() {
     if (hasLostGame || hasWonGame) return;
+    NoteFightEnded();
     hasLostGame = true;
     isPause = true;
     if (auto* cam = camera()) cam->StopFollowing();
@@ -313,6 +322,7 @@ void GameManager::Arrive(engine::Ref<Island> target) {
     if (!to) return;
     _currentIsland = to;
     CurrentStatus = Enums::GameStatus::Combat;
+    fightStartTime = engine().time().time();
     to->SetStartPositionPlayerUnits();
     if (UnitManager* um = unitManager.get())
         um->StartRoutine(um->WaitForFormation(target, UnitBase::Team::Player, [target] {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 Event<>& PlayerData::OnValueChanged() {
-    static Event<> event;
+    static thread_local Event<> event;
     return event;
 }
 
@@ -16,7 +16,7 @@ struct SettingsValues {
 };
 
 SettingsValues& Settings() {
-    static SettingsValues values;
+    static thread_local SettingsValues values;
     return values;
 }
 
@@ -28,7 +28,7 @@ struct CurrencyValues {
 };
 
 CurrencyValues& Currency() {
-    static CurrencyValues values;
+    static thread_local CurrencyValues values;
     return values;
 }
 
@@ -45,7 +45,7 @@ struct LevelsValues {
 };
 
 LevelsValues& Levels() {
-    static LevelsValues values;
+    static thread_local LevelsValues values;
     return values;
 }
 
@@ -59,7 +59,7 @@ struct TutorialsValues {
 };
 
 TutorialsValues& Tutorials() {
-    static TutorialsValues values;
+    static thread_local TutorialsValues values;
     return values;
 }
 
@@ -69,7 +69,7 @@ struct TalentCardsValues {
 };
 
 TalentCardsValues& TalentCards() {
-    static TalentCardsValues values;
+    static thread_local TalentCardsValues values;
     return values;
 }
 

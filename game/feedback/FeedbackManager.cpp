@@ -3,7 +3,7 @@
 #include "game/feedback/Haptics.h"
 
 namespace {
-engine::Ref<FeedbackManager> gCache;
+thread_local engine::Ref<FeedbackManager> gCache;
 }
 
 FeedbackManager* FeedbackManager::Instance() {

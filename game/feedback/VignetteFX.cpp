@@ -1,7 +1,7 @@
 #include "game/feedback/VignetteFX.h"
 
 namespace {
-engine::Ref<VignetteFX> gCache;
+thread_local engine::Ref<VignetteFX> gCache;
 }
 
 VignetteFX* VignetteFX::Instance() {

@@ -32,7 +32,7 @@ bool ByRarityThenId(const TalentCard& a, const TalentCard& b) {
 } // namespace
 
 IntData& TalentCards::cardsPulled() {
-    static IntData value{"talentCardsPulledCount", 0};
+    static thread_local IntData value{"talentCardsPulledCount", 0};
     return value;
 }
 
