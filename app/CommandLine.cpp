@@ -42,16 +42,16 @@ struct Options {
     int frames = 0;
     std::string logLevel = "warning";
     std::string demo;
-    std::string odds = "simulated";
+    std::string odds; // empty: the saved setting (simulated unless switched off)
 };
 
 // The info bars' odds for this run.
 void InstallOdds(engine::Engine& engine, const Options& o, const std::shared_ptr<const GameContent>& game) {
     OddsOptions odds;
-    OddsOptions::ParseMode(o.odds, odds.simulated);
+    odds.fromSetting = !OddsOptions::ParseMode(o.odds, odds.simulated);
     // The simulated fights build whole engines: on the one shared heap main sets up, their
     // threads would mostly wait for each other. Each gets a heap of its own.
-    if (odds.simulated) mallopt(M_ARENA_MAX, 1 + odds.threads);
+    if (odds.simulated || odds.fromSetting) mallopt(M_ARENA_MAX, 1 + odds.threads);
     odds.seed = o.seed;
     odds.content = game ? game->battle : nullptr;
     OddsOptions::Install(engine.resources(), std::move(odds));
@@ -208,7 +208,8 @@ int RunCommandLine(int argc, char** argv) {
     app.add_option("--demo", o.demo, "Development scene instead of the game (fight)")
         ->check(CLI::IsMember({"fight"}));
     app.add_option("--odds", o.odds,
-                   "Win chances of the info bars: fought out in the background, or the quick estimate")
+                   "Win chances of the info bars: fought out in the background, or the quick estimate "
+                   "(default: the saved setting, simulated)")
         ->check(CLI::IsMember({"simulated", "estimate"}));
     SubcommandRun subcommand;
     AddSaveCommands(app, subcommand);

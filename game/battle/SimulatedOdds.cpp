@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "game/battle/GameManager.h"
+#include "game/data/OddsSetting.h"
 
 #include <chrono>
 
@@ -31,6 +32,10 @@ void OddsOptions::Install(engine::Resources& resources, OddsOptions options) {
 
 std::shared_ptr<const OddsOptions> OddsOptions::Find(const engine::Resources& resources) {
     return resources.LoadAsset<OddsOptions>(kOptionsAsset);
+}
+
+bool OddsOptions::SimulatedNow() const {
+    return fromSetting ? SimulatedOddsSetting().value() : simulated;
 }
 
 bool OddsOptions::ParseMode(const std::string& text, bool& simulated) {

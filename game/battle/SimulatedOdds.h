@@ -17,6 +17,8 @@ struct BattleContent;
 // the coming fight fought many times over in the background.
 struct OddsOptions {
     bool simulated = true;
+    // Follow the saved setting instead of `simulated` (no --odds on the command line).
+    bool fromSetting = false;
     // Fights per island: enough that the figure is within a few points of the true chance.
     int fights = 100;
     // Worker threads per island.
@@ -29,6 +31,8 @@ struct OddsOptions {
     static void Install(engine::Resources& resources, OddsOptions options);
     // The options filed, or none (the bars then show the estimate).
     static std::shared_ptr<const OddsOptions> Find(const engine::Resources& resources);
+    // Whether the bars fight it out now.
+    bool SimulatedNow() const;
     // Reads "simulated" or "estimate"; false for anything else.
     static bool ParseMode(const std::string& text, bool& simulated);
 };

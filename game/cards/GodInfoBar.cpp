@@ -286,7 +286,7 @@ void GodInfoBar::CountTo(int target) {
 bool GodInfoBar::StartSimulationIfOn(int formula) {
     odds_.reset();
     auto options = OddsOptions::Find(engine().resources());
-    if (!options || !options->simulated || !options->content) return false;
+    if (!options || !options->SimulatedNow() || !options->content) return false;
     Island* island = myIsland.get();
     auto* gm = GameManager::HasInstance() ? GameManager::Instance() : nullptr;
     Island* from = gm ? gm->currentIsland() : nullptr;

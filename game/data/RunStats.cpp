@@ -73,10 +73,16 @@ nlohmann::ordered_json StatsJson(const std::vector<LevelRecord>& levels) {
     return out;
 }
 
-std::vector<std::string> LevelLines(const std::vector<LevelRecord>& levels) {
+std::vector<std::string> LevelLines(const std::vector<LevelRecord>& levels, bool shortLines) {
     std::vector<std::string> out;
     for (size_t i = levels.size(); i-- > FirstLatest(levels);) {
         const LevelRecord& r = levels[i];
+        if (shortLines) {
+            out.push_back("#" + std::to_string(i + 1) + "  Level " + std::to_string(r.level) + "  " +
+                          GodTitle(r.god) + "  " + r.result + "  " + std::to_string(r.islandsWon) +
+                          " islands  " + Seconds(r.gameSeconds));
+            continue;
+        }
         out.push_back("#" + std::to_string(i + 1) + " level " + std::to_string(r.level) + " " +
                       GodTitle(r.god) + " " + r.result + ", " + std::to_string(r.islandsWon) + " islands, +" +
                       std::to_string(r.coins) + " coins, +" + std::to_string(r.crowns) + " crowns, " +

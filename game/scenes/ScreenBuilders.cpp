@@ -13,10 +13,12 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/data/OddsSetting.h"
 #include "game/data/PlayerData.h"
 #include "game/progression/TalentCardsUI.h"
 #include "game/scenes/BuilderHelpers.h"
 #include "game/scenes/ResultSummaryBuilder.h"
+#include "game/scenes/StatsBuilder.h"
 #include "game/scenes/TalentCardsBuilder.h"
 #include "game/ui/BackKey.h"
 #include "game/ui/BottomBarUI.h"
@@ -501,11 +503,11 @@ void BuildSettings(Engine& e, ScreenCanvas& s) {
     auto& popup = go.AddComponent<SettingsPopup>();
     popup.animCloseName = "PopupSlideClosed";
     s.settings = &popup;
-    auto& body = PopupFrame(e, go, "popup_frame_settings", "popup_ribbon", "SETTINGS", {860, 720});
+    auto& body = PopupFrame(e, go, "popup_frame_settings", "popup_ribbon", "SETTINGS", {860, 1080});
     Bind(MakeButton(e, "CloseButton", &body.transform(), "btn_round_red", {1, 1}, {-40, -40}, {120, 120}, "",
                     "icon_close"),
          popup, &SettingsPopup::CloseSettings);
-    // The two switches a desktop player has: sound effects and music.
+    // The switches a desktop player has: sound effects, music and how win chances are found.
     struct Switch {
         const char* name;
         const char* caption;
@@ -515,9 +517,11 @@ void BuildSettings(Engine& e, ScreenCanvas& s) {
         float y;
     };
     for (const Switch& sw : {Switch{"SoundToggle", "SOUND", &PlayerData::Settings::SoundEnabled,
-                                    "icon_sound_on", "icon_sound_off", 0.58f},
+                                    "icon_sound_on", "icon_sound_off", 0.7f},
                              Switch{"MusicToggle", "MUSIC", &PlayerData::Settings::MusicEnabled,
-                                    "icon_music_on", "icon_music_off", 0.3f}}) {
+                                    "icon_music_on", "icon_music_off", 0.52f},
+                             Switch{"OddsToggle", "SIMULATED ODDS", &SimulatedOddsSetting, "icon_energy",
+                                    "icon_energy", 0.34f}}) {
         auto& button =
             MakeButton(e, sw.name, &body.transform(), "btn_green", {0.5f, sw.y}, {0, 0}, {620, 170});
         auto& toggle = button.gameObject().AddComponent<SettingToggle>();
@@ -533,6 +537,9 @@ void BuildSettings(Engine& e, ScreenCanvas& s) {
         toggle.label = &Label(e, "Text", &button.transform(), "", 56, {0.5f, 0.5f}, {50, 0}, {420, 100});
         Bind(button, toggle, &SettingToggle::Toggle);
     }
+    Bind(MakeButton(e, "StatsButton", &body.transform(), "btn_blue", {0.5f, 0.14f}, {0, 0}, {620, 150},
+                    "STATISTICS"),
+         popup, &SettingsPopup::OpenStats);
 }
 
 void BuildLevelStart(Engine& e, ScreenCanvas& s) {
@@ -596,6 +603,7 @@ ScreenCanvas BuildScreenCanvas(Engine& e) {
     BuildGameOver(e, s);
     BuildPause(e, s);
     BuildSettings(e, s);
+    BuildStats(e, s);
     BuildLevelStart(e, s);
 
     // On top of everything: the touch blocker while screens animate, and the fade.

@@ -8,6 +8,7 @@
 #include "game/battle/SimulatedOdds.h"
 #include "game/battle/WinChanceCalculator.h"
 #include "game/cards/CardWorld.h"
+#include "game/data/OddsSetting.h"
 #include "game/data/PlayerData.h"
 #include "game/scenes/SceneLevelScreens.h"
 
@@ -426,4 +427,21 @@ TEST_F(GodInfoBarTest, SimulatedFigureArrivesByItselfAndAChangedArmyIsFoughtAgai
     EXPECT_TRUE(bar_->SimulationPending());
     EXPECT_EQ(bar_->winChanceText->text(), "0%");
     EXPECT_EQ(bar_->FinalWinChance(), 100);
+}
+
+TEST_F(GodInfoBarTest, TheSavedSwitchChoosesBetweenSimulatedOddsAndTheEstimate) {
+    OddsOptions odds;
+    odds.fromSetting = true;
+    odds.fights = 4;
+    odds.content = std::make_shared<const BattleContent>(content_);
+    OddsOptions::Install(engine_.resources(), odds);
+    GiveEnemyGod(GodType::GodOfWar);
+    Spawn(UnitClassType::Tank, 2);
+    SimulatedOddsSetting().set_value(false);
+    Show();
+    EXPECT_FALSE(bar_->SimulationPending());
+    EXPECT_EQ(bar_->FinalWinChance(), Expected());
+    SimulatedOddsSetting().set_value(true);
+    Show();
+    EXPECT_TRUE(bar_->SimulationPending());
 }
