@@ -6,6 +6,8 @@
 #include "game/data/OddsSetting.h"
 
 #include <chrono>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -69,8 +71,13 @@ SimulatedOdds::SimulatedOdds(std::shared_ptr<const BattleContent> content, Fight
         return;
     }
     const int n = std::clamp(threads, 1, std::max(fights_, 1));
-    for (int i = 0; i < n && fights_ > 0; ++i)
-        threads_.emplace_back([this] { Work(); });
+    for (int i = 0; i < n && fights_ > 0; ++i) {
+        ++running_;
+        threads_.emplace_back([this] {
+            Work();
+            --running_;
+        });
+    }
 }
 
 SimulatedOdds::~SimulatedOdds() {
@@ -81,6 +88,8 @@ SimulatedOdds::~SimulatedOdds() {
 void SimulatedOdds::Work() {
     // The fights' own information lines (haptics, taps) are not the game's.
     engine::Log::SetThreadMaxLevel(engine::LogLevel::Warning);
+    // Below the game's own thread: where they share a core, the game's frames come first.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
     for (;;) {
         if (cancel_) return;
         const int i = next_.fetch_add(1);

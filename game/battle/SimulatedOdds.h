@@ -19,8 +19,9 @@ struct OddsOptions {
     bool simulated = true;
     // Follow the saved setting instead of `simulated` (no --odds on the command line).
     bool fromSetting = false;
-    // Fights per island: enough that the figure is within a few points of the true chance.
-    int fights = 100;
+    // Fights per island: 50 put the figure within 0.02 of the true chance on average (pantheon
+    // lab calibrate), and keep it ready in about a second with all workers on one core.
+    int fights = 50;
     // Worker threads per island.
     int threads = 4;
     // Mixed into every simulated fight's seed; the game's own random stream is never drawn from.
@@ -54,6 +55,10 @@ class SimulatedOdds {
 
     // Whether every fight has been fought.
     bool ready() const { return done_.load() == fights_; }
+    // Asks the workers to stop after the fight each is in.
+    void Cancel() { cancel_ = true; }
+    // Whether every worker has stopped (dropping the job then waits for nothing).
+    bool stopped() const { return running_.load() == 0; }
     // Blocks until ready, then gives the share of fights the player won.
     float Wait();
     // The share won; only meaningful once ready.
@@ -73,7 +78,7 @@ class SimulatedOdds {
     FightSnapshot fight_;
     uint64_t seed_;
     int fights_;
-    std::atomic<int> next_{0}, done_{0}, wins_{0};
+    std::atomic<int> next_{0}, done_{0}, wins_{0}, running_{0};
     std::atomic<bool> cancel_{false};
     std::atomic<double> wallSeconds_{0};
     double startWall_ = 0;

@@ -15,6 +15,7 @@
 #include "game/battle/WinChanceCalculator.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -283,8 +284,15 @@ void GodInfoBar::CountTo(int target) {
     currentWinChance = target;
 }
 
-bool GodInfoBar::StartSimulationIfOn(int formula) {
+void GodInfoBar::RetireOdds() {
+    if (!odds_) return;
+    odds_->Cancel();
+    retired_.push_back(std::move(odds_));
     odds_.reset();
+}
+
+bool GodInfoBar::StartSimulationIfOn(int formula) {
+    RetireOdds();
     auto options = OddsOptions::Find(engine().resources());
     if (!options || !options->SimulatedNow() || !options->content) return false;
     Island* island = myIsland.get();
@@ -299,9 +307,13 @@ bool GodInfoBar::StartSimulationIfOn(int formula) {
     const uint64_t seed = SimulatedFightSeed(options->seed, index * 4096 + ++oddsRequests_);
     oddsFormula_ = formula;
     oddsStartFrame_ = engine().time().frameCount();
+    const auto started = std::chrono::steady_clock::now();
     odds_ = std::make_shared<SimulatedOdds>(options->content,
                                             FightSnapshot::Capture(*from, *island, gm->HeroSkillUnlocked),
                                             seed, options->fights, options->threads);
+    oddsStartMicros_ = static_cast<int>(
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started)
+            .count());
     return true;
 }
 
@@ -311,6 +323,7 @@ void GodInfoBar::StartSimulation() {
 
 void GodInfoBar::Update() {
     if (odds_ && odds_->ready()) TakeSimulated();
+    std::erase_if(retired_, [](const auto& job) { return job->stopped(); });
 }
 
 int GodInfoBar::FinalWinChance() {
@@ -330,8 +343,10 @@ void GodInfoBar::TakeSimulated() {
                       std::to_string(target) + "% from " + std::to_string(odds->fights()) +
                       " fights (estimate " + std::to_string(oddsFormula_) + "%), " +
                       std::to_string(static_cast<int>(odds->wallSeconds() * 1000)) + " ms, shown after " +
-                      std::to_string(engine().time().frameCount() - oddsStartFrame_) + " frames");
+                      std::to_string(engine().time().frameCount() - oddsStartFrame_) +
+                      " frames (started in " + std::to_string(oddsStartMicros_) + " us)");
     CountTo(target);
+    retired_.push_back(std::move(odds));
 }
 
 engine::Routine GodInfoBar::AnimateWinChance(int from, int to, float totalDuration) {

@@ -127,9 +127,15 @@ class GodInfoBar : public engine::Component {
     // Takes the simulated figure of the finished fights.
     void TakeSimulated();
     std::shared_ptr<SimulatedOdds> odds_;
+    // Jobs given up for a newer one: kept until their workers have stopped, so dropping them
+    // never holds a frame.
+    std::vector<std::shared_ptr<SimulatedOdds>> retired_;
+    // Gives up the job under way, if any.
+    void RetireOdds();
     int oddsRequests_ = 0;
     int oddsFormula_ = 0;
     int oddsStartFrame_ = 0;
+    int oddsStartMicros_ = 0; // what starting the job took on this thread
     // The value on screen, which lags currentWinChance while counting.
     int shownWinChance_ = 0;
 };

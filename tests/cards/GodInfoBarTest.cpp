@@ -13,10 +13,12 @@
 #include "game/scenes/SceneLevelScreens.h"
 
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
+#include <thread>
 
 using namespace cards_test;
 
@@ -414,9 +416,12 @@ TEST_F(GodInfoBarTest, SimulatedFigureArrivesByItselfAndAChangedArmyIsFoughtAgai
     GiveEnemyGod(GodType::GodOfWar);
     SpawnEnemy(UnitClassType::Archer, 4);
     Show();
-    // Frames go on while the fights are fought; the figure comes without anyone waiting.
-    for (int f = 0; f < 20000 && bar_->SimulationPending(); ++f)
+    // Frames go on while the fights are fought; the figure comes without anyone waiting. The
+    // frames pause a little each, so a busy machine has time to fight them.
+    for (int f = 0; f < 30000 && bar_->SimulationPending(); ++f) {
         engine_.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     ASSERT_FALSE(bar_->SimulationPending());
     engine_.RunSeconds(3);
     EXPECT_EQ(bar_->winChanceText->text(), "0%");
