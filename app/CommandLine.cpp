@@ -51,7 +51,10 @@ void InstallOdds(engine::Engine& engine, const Options& o, const std::shared_ptr
     odds.fromSetting = !OddsOptions::ParseMode(o.odds, odds.simulated);
     // The simulated fights build whole engines: on the one shared heap main sets up, their
     // threads would mostly wait for each other. Each gets a heap of its own.
-    if (odds.simulated || odds.fromSetting) mallopt(M_ARENA_MAX, 1 + odds.threads);
+    if (odds.simulated || odds.fromSetting) {
+        mallopt(M_ARENA_MAX, 1 + odds.threads);
+        odds.workers = std::make_shared<OddsWorkers>(odds.threads);
+    }
     odds.seed = o.seed;
     odds.content = game ? game->battle : nullptr;
     OddsOptions::Install(engine.resources(), std::move(odds));

@@ -6,6 +6,8 @@
 #include "game/data/OddsSetting.h"
 
 #include <chrono>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -61,50 +63,116 @@ bool SimulatedOdds::FightOnce(const BattleContent& content, const FightSnapshot&
     return lab.Run(kFightLimit).winner == FightResult::Winner::Player;
 }
 
-SimulatedOdds::SimulatedOdds(std::shared_ptr<const BattleContent> content, FightSnapshot fight, uint64_t seed,
-                             int fights, int threads)
-    : content_(std::move(content)), fight_(std::move(fight)), seed_(seed), fights_(std::max(fights, 0)),
-      startWall_(WallNow()) {
-    if (!content_) {
-        // Nothing to fight with: ready at once, a share of nothing.
-        done_ = fights_;
-        return;
-    }
-    const int n = std::clamp(threads, 1, std::max(fights_, 1));
-    for (int i = 0; i < n && fights_ > 0; ++i) {
-        ++running_;
-        threads_.emplace_back([this] {
-            Work();
-            --running_;
-        });
-    }
+namespace {
+
+// The fights' own information lines (haptics, taps) are not the game's, and the game's own
+// thread goes first where they share a core.
+void BecomeWorker() {
+    engine::Log::SetThreadMaxLevel(engine::LogLevel::Warning);
+    // Idle priority: they take a core only while nothing else wants it.
+    sched_param idle{};
+    if (pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle) != 0)
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
 }
 
-SimulatedOdds::~SimulatedOdds() {
-    cancel_ = true;
+} // namespace
+
+OddsWorkers::OddsWorkers(int threads) {
+    for (int i = 0; i < std::max(threads, 1); ++i)
+        threads_.emplace_back([this] { Run(); });
+}
+
+OddsWorkers::~OddsWorkers() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
     threads_.clear(); // joins
 }
 
-void SimulatedOdds::Work() {
-    // The fights' own information lines (haptics, taps) are not the game's.
-    engine::Log::SetThreadMaxLevel(engine::LogLevel::Warning);
-    // Below the game's own thread: where they share a core, the game's frames come first.
-    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+void OddsWorkers::Add(std::function<bool()> step) {
+    {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back(std::make_shared<std::function<bool()>>(std::move(step)));
+    }
+    wake_.notify_all();
+}
+
+void OddsWorkers::Run() {
+    BecomeWorker();
     for (;;) {
-        if (cancel_) return;
-        const int i = next_.fetch_add(1);
-        if (i >= fights_) return;
-        if (FightOnce(*content_, fight_, SimulatedFightSeed(seed_, i))) wins_.fetch_add(1);
-        if (done_.fetch_add(1) + 1 == fights_) wallSeconds_ = WallNow() - startWall_;
+        std::shared_ptr<std::function<bool()>> job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+            if (stop_) return;
+            job = jobs_.front();
+        }
+        if (!(*job)()) {
+            std::lock_guard lock(mutex_);
+            std::erase(jobs_, job);
+        }
     }
 }
 
+bool SimulatedOdds::State::Step() {
+    if (cancel) return false;
+    ++inFlight;
+    const int i = next.fetch_add(1);
+    if (i >= fights) {
+        --inFlight;
+        return false;
+    }
+    const bool won = FightOnce(*content, fight, SimulatedFightSeed(seed, i));
+    if (won) wins.fetch_add(1);
+    if (done.fetch_add(1) + 1 == fights) {
+        wallSeconds = WallNow() - startWall;
+        std::lock_guard lock(mutex);
+        finished.notify_all();
+    }
+    --inFlight;
+    return true;
+}
+
+SimulatedOdds::SimulatedOdds(std::shared_ptr<const BattleContent> content, FightSnapshot fight, uint64_t seed,
+                             int fights, int threads, std::shared_ptr<OddsWorkers> workers)
+    : state_(std::make_shared<State>()) {
+    state_->content = std::move(content);
+    state_->fight = std::move(fight);
+    state_->seed = seed;
+    state_->fights = std::max(fights, 0);
+    state_->startWall = WallNow();
+    if (!state_->content || state_->fights == 0) {
+        // Nothing to fight with, or nothing to fight: ready at once, a share of nothing.
+        state_->done = state_->fights;
+        return;
+    }
+    if (workers) {
+        workers->Add([state = state_] { return state->Step(); });
+        return;
+    }
+    const int n = std::clamp(threads, 1, state_->fights);
+    for (int i = 0; i < n; ++i)
+        threads_.emplace_back([state = state_] {
+            BecomeWorker();
+            while (state->Step()) {
+            }
+        });
+}
+
+SimulatedOdds::~SimulatedOdds() {
+    state_->cancel = true;
+    threads_.clear(); // joins the job's own threads
+}
+
 float SimulatedOdds::Wait() {
-    for (auto& t : threads_)
-        if (t.joinable()) t.join();
+    std::unique_lock lock(state_->mutex);
+    state_->finished.wait(lock, [this] { return ready(); });
     return chance();
 }
 
 float SimulatedOdds::chance() const {
-    return fights_ > 0 ? static_cast<float>(wins_.load()) / static_cast<float>(fights_) : 0.0f;
+    const int n = state_->fights;
+    return n > 0 ? static_cast<float>(state_->wins.load()) / static_cast<float>(n) : 0.0f;
 }

@@ -310,7 +310,7 @@ bool GodInfoBar::StartSimulationIfOn(int formula) {
     const auto started = std::chrono::steady_clock::now();
     odds_ = std::make_shared<SimulatedOdds>(options->content,
                                             FightSnapshot::Capture(*from, *island, gm->HeroSkillUnlocked),
-                                            seed, options->fights, options->threads);
+                                            seed, options->fights, options->threads, options->workers);
     oddsStartMicros_ = static_cast<int>(
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started)
             .count());

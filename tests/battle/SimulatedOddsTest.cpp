@@ -140,3 +140,24 @@ TEST(SimulatedOdds, ModesAreReadByName) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(SimulatedOdds, KeptWorkersGiveTheSameFiguresAndMoveOnFromAJobGivenUp) {
+    const auto fight =
+        FightSnapshot::OfArmies({3, 2, 1, Enums::GodType::GodOfWar}, {3, 3, 1, Enums::GodType::GodOfNature});
+    const float own = Odds(fight, 9, 24, 2);
+    auto workers = std::make_shared<OddsWorkers>(3);
+    {
+        // Given up at once: the workers drop it and take the next.
+        SimulatedOdds dropped(Content(), fight, 5, 400, 0, workers);
+        dropped.Cancel();
+    }
+    SimulatedOdds kept(Content(), fight, 9, 24, 0, workers);
+    SimulatedOdds second(Content(), FightSnapshot::OfArmies({6, 6, 0, Enums::GodType::GodOfWar}, {1, 0, 0}),
+                         1, 12, 0, workers);
+    EXPECT_EQ(kept.Wait(), own);
+    EXPECT_EQ(second.Wait(), 1.0f);
+}
+
+} // namespace
