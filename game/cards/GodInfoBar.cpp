@@ -293,6 +293,7 @@ void GodInfoBar::RetireOdds() {
 
 bool GodInfoBar::StartSimulationIfOn(int formula) {
     RetireOdds();
+    oddsArmy_ = -1;
     auto options = OddsOptions::Find(engine().resources());
     if (!options || !options->SimulatedNow() || !options->content) return false;
     Island* island = myIsland.get();
@@ -308,9 +309,10 @@ bool GodInfoBar::StartSimulationIfOn(int formula) {
     oddsFormula_ = formula;
     oddsStartFrame_ = engine().time().frameCount();
     const auto started = std::chrono::steady_clock::now();
-    odds_ = std::make_shared<SimulatedOdds>(options->content,
-                                            FightSnapshot::Capture(*from, *island, gm->HeroSkillUnlocked),
-                                            seed, options->fights, options->threads, options->workers);
+    FightSnapshot fight = FightSnapshot::Capture(*from, *island, gm->HeroSkillUnlocked);
+    oddsArmy_ = static_cast<int>(fight.player.size());
+    odds_ = std::make_shared<SimulatedOdds>(options->content, std::move(fight), seed, options->fights,
+                                            options->threads, options->workers);
     oddsStartMicros_ = static_cast<int>(
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started)
             .count());
@@ -322,8 +324,24 @@ void GodInfoBar::StartSimulation() {
 }
 
 void GodInfoBar::Update() {
+    // Soldiers a card brings come one after another, some after the bar was last worked out:
+    // while the player chooses, a grown (or shrunk) army is fought again.
+    if (oddsArmy_ >= 0 && PlayerArmyNow() != oddsArmy_) {
+        auto* gm = GameManager::HasInstance() ? GameManager::Instance() : nullptr;
+        if (gm && gm->IsChoosingIsland()) StartSimulationIfOn(currentWinChance);
+    }
     if (odds_ && odds_->ready()) TakeSimulated();
     std::erase_if(retired_, [](const auto& job) { return job->stopped(); });
+}
+
+int GodInfoBar::PlayerArmyNow() const {
+    auto* gm = GameManager::HasInstance() ? GameManager::Instance() : nullptr;
+    const Island* from = gm ? gm->currentIsland() : nullptr;
+    if (!from) return -1;
+    int n = 0;
+    for (auto& ref : from->UnitsOnIsland)
+        if (const UnitBase* u = ref.get(); u && u->team == UnitBase::Team::Player && !u->IsDead()) ++n;
+    return n;
 }
 
 int GodInfoBar::FinalWinChance() {

@@ -136,6 +136,10 @@ class GodInfoBar : public engine::Component {
     int oddsFormula_ = 0;
     int oddsStartFrame_ = 0;
     int oddsStartMicros_ = 0; // what starting the job took on this thread
+    // The player's combatants in the fight last handed to the workers; -1 with the estimate on.
+    int oddsArmy_ = -1;
+    // The player's living combatants on the island the army stands on now.
+    int PlayerArmyNow() const;
     // The value on screen, which lags currentWinChance while counting.
     int shownWinChance_ = 0;
 };

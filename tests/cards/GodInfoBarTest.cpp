@@ -450,3 +450,29 @@ TEST_F(GodInfoBarTest, TheSavedSwitchChoosesBetweenSimulatedOddsAndTheEstimate) 
     Show();
     EXPECT_TRUE(bar_->SimulationPending());
 }
+
+TEST_F(GodInfoBarTest, SoldiersArrivingWhileThePlayerChoosesAreFoughtWith) {
+    OddsOptions odds;
+    odds.fights = 8;
+    odds.threads = 2;
+    odds.content = std::make_shared<const BattleContent>(content_);
+    OddsOptions::Install(engine_.resources(), odds);
+    // The go buttons are up: the player is choosing.
+    auto& buttons = engine_.CreateGameObject("GoButtons");
+    world_.island->UI.emplace_back(&buttons);
+    world_.gameManager->CurrentStatus = Enums::GameStatus::Idle;
+    world_.gameManager->isPause = false;
+    ASSERT_TRUE(world_.gameManager->IsChoosingIsland());
+    Spawn(UnitClassType::Tank, 1);
+    GiveEnemyGod(GodType::GodOfWar);
+    SpawnEnemy(UnitClassType::Archer, 4);
+    Show();
+    EXPECT_EQ(bar_->FinalWinChance(), 0);
+    engine_.Step();
+    EXPECT_FALSE(bar_->SimulationPending()) << "nothing changed, nothing fought again";
+    // A card's soldiers come in after the figure was worked out.
+    Spawn(UnitClassType::Tank, 8);
+    Spawn(UnitClassType::Archer, 8);
+    engine_.RunFrames(2);
+    EXPECT_EQ(bar_->FinalWinChance(), 100);
+}
