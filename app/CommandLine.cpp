@@ -2,14 +2,17 @@
 
 #include "app/ContentRefusal.h"
 #include "app/DemoFight.h"
+#include "app/HistoryCommands.h"
 #include "app/OptionChecks.h"
 #include "app/SessionReplay.h"
 #include "app/Subcommands.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "game/battle/SimulatedOdds.h"
 #include "game/battle/UnitTemplates.h"
 #include "game/data/PlayerData.h"
+#include "game/data/RunHistory.h"
 #include "game/data/SaveSession.h"
 #include "game/data/SaveStore.h"
 #include "game/devtools/AutoPlayer.h"
@@ -54,6 +57,7 @@ struct Options {
     std::string record;
     std::string replay;
     bool dev = false;
+    std::string odds; // empty: the saved setting (simulated unless switched off)
 };
 
 // --speed: the battle speed a player would choose with the HUD button, saved as that is.
@@ -71,6 +75,21 @@ GameSceneHooks DevHooks(const Options& o) {
         dev.dataFolder = *folder;
     }
     return dev_tools::Hooks(dev);
+}
+
+// The info bars' odds for this run.
+void InstallOdds(engine::Engine& engine, const Options& o, const std::shared_ptr<const GameContent>& game) {
+    OddsOptions odds;
+    odds.fromSetting = !OddsOptions::ParseMode(o.odds, odds.simulated);
+    // The simulated fights build whole engines: on the one shared heap main sets up, their
+    // threads would mostly wait for each other. Each gets a heap of its own.
+    if (odds.simulated || odds.fromSetting) {
+        mallopt(M_ARENA_MAX, 1 + odds.threads);
+        odds.workers = std::make_shared<OddsWorkers>(odds.threads);
+    }
+    odds.seed = o.seed;
+    odds.content = game ? game->battle : nullptr;
+    OddsOptions::Install(engine.resources(), std::move(odds));
 }
 
 // Writes the run's report; false (logged) when the file cannot be written.
@@ -146,6 +165,16 @@ int RunAutoplay(engine::Engine& engine, const Options& o, SessionRecorder* recor
     return player.softlocked() ? 3 : written ? 0 : 4;
 }
 
+// The run history in the save's database, written to while the scope lives.
+struct HistorySession {
+    std::unique_ptr<RunHistory> history;
+    RunHistory::Scope scope;
+    explicit HistorySession(uint64_t seed)
+        : history(RunHistory::OpenBeside(SaveStore::Get())), scope(history.get()) {
+        if (history) history->seed = seed;
+    }
+};
+
 int RunHeadless(const Options& o) {
     if (!(o.autoplay && o.levels > 0) && o.frames <= 0) {
         engine::Log::Error("A headless run needs --frames N (or --autoplay --levels N)");
@@ -154,8 +183,10 @@ int RunHeadless(const Options& o) {
     const auto game = LoadPlayableContent(o.content);
     if (!game->buildable) return kContentRefused;
     SaveSession save(o.save, o.analytics);
+    HistorySession history(o.seed);
     ApplySpeedOption(o);
     engine::Engine engine(nullptr, o.seed);
+    InstallOdds(engine, o, game);
     RegisterGameScenes(engine, game, DevHooks(o));
     auto recorder = StartRecording(engine, o);
     if (recorder && !recorder->ok()) return 2;
@@ -196,6 +227,7 @@ int RunWindow(const Options& o) {
     }
     engine::SdlPlatform* window = platform.get();
     SaveSession save(o.save, o.analytics);
+    HistorySession history(o.seed);
     ApplySpeedOption(o);
     engine::Engine engine(std::move(platform), o.seed);
     auto recorder = StartRecording(engine, o);
@@ -205,6 +237,7 @@ int RunWindow(const Options& o) {
     } else if (o.demo == "fight60") {
         BuildDemoFight(engine, *game->battle, {12, 12, 6, true, true});
     } else {
+        InstallOdds(engine, o, game);
         RegisterGameScenes(engine, game, DevHooks(o));
         engine.LoadSceneNow(kLoaderSceneIndex);
     }
@@ -272,10 +305,15 @@ CommandLineParse ParseCommandLine(int argc, const char* const* argv, std::ostrea
                  "cards, G god cards, W win the island, M upgrade soldiers, K meteorite, J +5 crowns), "
                  "the debug menu (coins), H banners, D kill a random combatant, F12 numbered "
                  "screenshot under _Game/ beside the save, and the menu's +100 coins button");
+    app.add_option("--odds", o.odds,
+                   "Win chances of the info bars: fought out in the background, or the quick estimate "
+                   "(default: the saved setting, simulated)")
+        ->check(CLI::IsMember({"simulated", "estimate"}));
     SubcommandRun subcommand;
     AddSaveCommands(app, subcommand);
     AddLabCommands(app, subcommand);
     AddContentCommands(app, subcommand);
+    AddStatsCommand(app, subcommand);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -147,4 +147,5 @@ void AddLabCommands(CLI::App& app, SubcommandRun& run) {
                      "Player talent: share of maximum health healed per second (0.02 = 2 %)")
         ->check(NumberZeroToOne());
     fight->callback([&run, options] { run = [options] { return RunFights(*options); }; });
+    AddCalibrateCommand(*lab, run);
 }

@@ -1,3 +1,4 @@
+#include "app/HistoryCommands.h"
 #include "app/Subcommands.h"
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
@@ -53,6 +54,7 @@ int Dump(const std::string& option) {
     for (const auto& e : store->Entries())
         std::printf("%s\t%s\t%s\n", Printable(e.key).c_str(), Printable(e.type).c_str(),
                     Printable(e.value).c_str());
+    DumpHistory(*store);
     return 0;
 }
 
@@ -61,9 +63,10 @@ int Check(const std::string& option) {
     if (!store) return 1;
     SaveStore::Scope scope(*store);
     auto unusable = ReadEverySavedValue([] { BottomBarUI::unlockedButtons().value(); });
+    const bool historyReadable = CheckHistory(*store);
     if (unusable.empty()) {
         std::printf("Every saved value is readable and in range\n");
-        return 0;
+        return historyReadable ? 0 : 1;
     }
     std::printf("%zu saved value%s unreadable or out of range:", unusable.size(),
                 unusable.size() == 1 ? " is" : "s are");
@@ -81,7 +84,8 @@ int Reset(const std::string& option) {
     if (option.empty()) dataFolder = DefaultDataFolder();
     SaveStore::Scope scope(*store, dataFolder);
     SavedValuesHelper::DeleteSavedValues();
-    return store->Entries().empty() ? 0 : 1;
+    const bool historyGone = ResetHistory(*store);
+    return store->Entries().empty() && historyGone ? 0 : 1;
 }
 
 } // namespace

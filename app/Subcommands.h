@@ -11,5 +11,7 @@ CLI::Validator NonEmptySavePath();
 void AddSaveCommands(CLI::App& app, SubcommandRun& run);
 // `pantheon lab fight ...`.
 void AddLabCommands(CLI::App& app, SubcommandRun& run);
+// `pantheon lab calibrate ...`, under the lab command.
+void AddCalibrateCommand(CLI::App& lab, SubcommandRun& run);
 // `pantheon content check [--content DIR]`.
 void AddContentCommands(CLI::App& app, SubcommandRun& run);

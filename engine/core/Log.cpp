@@ -31,9 +31,12 @@ LogState& state() {
     static LogState s;
     return s;
 }
+// A thread that works in the background may keep its information lines to itself.
+thread_local LogLevel gThreadMaxLevel = LogLevel::Info;
 } // namespace
 
 void Log::Write(LogLevel level, std::string_view message) {
+    if (static_cast<int>(level) > static_cast<int>(gThreadMaxLevel)) return;
     auto& s = state();
     std::lock_guard lock(s.mutex);
     if (static_cast<int>(level) > static_cast<int>(s.maxLevel)) return;
@@ -71,6 +74,9 @@ void Log::ReportRepeats() {
 void Log::SetMaxLevel(LogLevel level) {
     std::lock_guard lock(state().mutex);
     state().maxLevel = level;
+}
+void Log::SetThreadMaxLevel(LogLevel level) {
+    gThreadMaxLevel = level;
 }
 LogLevel Log::MaxLevel() {
     std::lock_guard lock(state().mutex);

@@ -38,6 +38,8 @@ class Log {
     // Lines above this level are dropped before they reach the sink.
     static void SetMaxLevel(LogLevel level);
     static LogLevel MaxLevel();
+    // The most detailed level the calling thread writes, on top of the level above.
+    static void SetThreadMaxLevel(LogLevel level);
     // Replaces the sink; returns the previous one. An empty sink restores standard error.
     static Sink SetSink(Sink sink);
     static const char* LevelName(LogLevel level);

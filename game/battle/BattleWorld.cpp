@@ -188,6 +188,7 @@ bool FightLab::Prepare() {
     island.SetStartPosition();
     spawn(player_, Team::Player);
     e.RunSeconds(0.6f);
+    if (onSpawned) onSpawned(island);
     island.SetStartPositionPlayerUnits();
     gm.isPause = false;
     gm.CurrentStatus = Enums::GameStatus::Combat;

@@ -6,6 +6,7 @@
 #include "game/data/Enums.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -68,6 +69,10 @@ class FightLab {
 
     engine::Engine& engine() { return *engine_; }
     const BattleWorld& world() const { return world_; }
+
+    // Runs once both sides have spawned, before they form up: a fight copied from a level
+    // gives its combatants their numbers here.
+    std::function<void(Island&)> onSpawned;
 
   private:
     std::unique_ptr<engine::Engine> engine_;

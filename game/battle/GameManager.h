@@ -53,6 +53,11 @@ class GameManager : public Singleton<GameManager> {
     std::function<TalentBonuses()> playerTalents;
     // What a talent critical strike multiplies its damage by (from the content).
     float talentCritMultiplier = 2;
+    // Game time the level started at, the island fight under way started at (below 0 for none)
+    // and the longest fight of the level in game seconds, for the run history.
+    float levelStartTime = 0;
+    float fightStartTime = -1;
+    float longestFight = 0;
 
     Island* currentIsland() const { return _currentIsland.get(); }
     // Whether the current island's roster holds a combatant of this team; drops gone entries.
@@ -84,6 +89,8 @@ class GameManager : public Singleton<GameManager> {
     void WinIsland();
     // The army is wiped out: the game-over popup.
     void LoseIsland();
+    // The island fight under way is over: its length counts towards longestFight.
+    void NoteFightEnded();
     // The player chose `to`, reachable from `from` in direction `dir` (0 left, 1 right): the
     // other island slides away, a god card may be picked, then the army travels, lines up and
     // the fight starts.

@@ -73,6 +73,7 @@ void GameManager::StartFirstRun() {
 }
 
 void GameManager::Init() {
+    levelStartTime = engine().time().time();
     AssignPlayerGod();
     StartTalents();
     CurrentStatus = Enums::GameStatus::Idle;
@@ -158,6 +159,7 @@ void GameManager::ShowCardHand() {
 void GameManager::WinIsland() {
     // A lost level stays lost: a shot still in flight may take the last enemy afterwards.
     if (hasWonGame || hasLostGame) return;
+    NoteFightEnded();
     ++defeatedIslands;
     if (defeatedIslands >= islandSpawnCount) {
         hasWonGame = true;
@@ -226,8 +228,15 @@ engine::Routine GameManager::CardPickAfterWin() {
     isPause = false;
 }
 
+void GameManager::NoteFightEnded() {
+    if (fightStartTime < 0) return;
+    longestFight = std::max(longestFight, engine().time().time() - fightStartTime);
+    fightStartTime = -1;
+}
+
 void GameManager::LoseIsland() {
     if (hasLostGame || hasWonGame) return;
+    NoteFightEnded();
     hasLostGame = true;
     isPause = true;
     if (auto* cam = camera()) cam->StopFollowing();
@@ -316,6 +325,7 @@ void GameManager::Arrive(engine::Ref<Island> target) {
     if (!to) return;
     _currentIsland = to;
     CurrentStatus = Enums::GameStatus::Combat;
+    fightStartTime = engine().time().time();
     to->SetStartPositionPlayerUnits();
     if (UnitManager* um = unitManager.get())
         um->StartRoutine(um->WaitForFormation(target, UnitBase::Team::Player, [target] {

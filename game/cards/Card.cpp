@@ -63,7 +63,7 @@ void Card::OnClick() {
         if (auto* offer = popup.get())
             std::erase_if(offer->cards, [this](const auto& c) { return c.get() == this; });
         InstantUse = true;
-        if (popup) CardWorld::CountCardPicked();
+        if (popup) CardWorld::CountCardPicked(cardData.CardName);
         if (auto* hand = CardHandOverlay::Find()) hand->AddCard(*this);
         if (effects) effects->SetActive(false);
         // The recommendation belonged to the offer, not to the hand.
@@ -84,7 +84,7 @@ void Card::OnClick() {
 void Card::ApplyAndDispose() {
     cardData.Apply(CardWorld::CurrentIslandCenter());
     auto* offer = popup.get();
-    if (offer) CardWorld::CountCardPicked();
+    if (offer) CardWorld::CountCardPicked(cardData.CardName);
     if (offer) std::erase_if(offer->cards, [this](const auto& c) { return c.get() == this; });
     auto* hand = CardHandOverlay::Find();
     if (hand) hand->RemoveCard(*this);

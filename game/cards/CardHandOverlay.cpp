@@ -20,7 +20,7 @@ void MoveToSlot(engine::Transform& card, const engine::Transform& slot) {
 } // namespace
 
 CardHandOverlay* CardHandOverlay::Find() {
-    if (_instance) return _instance.get();
+    if (_instance()) return _instance().get();
     auto* e = engine::Engine::Current();
     return e ? e->FindObjectOfType<CardHandOverlay>(false) : nullptr;
 }

@@ -78,8 +78,11 @@ void QueueCrowns(int amount) {
     if (auto* earned = Earnings()) earned->crowns += amount;
 }
 
-void CountCardPicked() {
-    if (auto* earned = Earnings()) ++earned->cardsPicked;
+void CountCardPicked(const std::string& name) {
+    if (auto* earned = Earnings()) {
+        ++earned->cardsPicked;
+        earned->cards.push_back(name);
+    }
 }
 
 void SpawnRewardUnits(Enums::UnitClassType unitClass, int count) {

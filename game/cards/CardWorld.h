@@ -3,6 +3,7 @@
 #include "game/cards/CardTypes.h"
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -34,8 +35,8 @@ void RunOnController(float delay, std::function<void()> action);
 // Island rewards (counted among what the level earned).
 void AddCoins(int amount);
 void QueueCrowns(int amount);
-// A card was picked from an offer (counted among what the level earned).
-void CountCardPicked();
+// A card was picked from an offer (counted among what the level earned, with its name).
+void CountCardPicked(const std::string& name);
 void SpawnRewardUnits(Enums::UnitClassType unitClass, int count);
 // The current island's parent for presented rewards, or none.
 engine::Transform* CurrentRewardParent();

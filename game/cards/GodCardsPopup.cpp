@@ -71,7 +71,7 @@ void GodCardsPopup::SpawnCardObjects(int num) {
 }
 
 void GodCardsPopup::Clicked(std::shared_ptr<GodCardRecord> aGodCardData) {
-    CardWorld::CountCardPicked();
+    CardWorld::CountCardPicked(aGodCardData ? aGodCardData->CardName : std::string());
     Close();
     if (auto* gm = GameManager::Instance()) gm->isPause = false;
     auto* um = UnitManager::Instance();

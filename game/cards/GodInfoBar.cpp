@@ -11,9 +11,11 @@
 #include "game/battle/GameManager.h"
 #include "game/battle/God.h"
 #include "game/battle/Island.h"
+#include "game/battle/SimulatedOdds.h"
 #include "game/battle/WinChanceCalculator.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -205,6 +207,7 @@ void GodInfoBar::SetupInfoBar() {
     if (!chance) return;
     currentWinChance = *chance;
     UpdateWinChanceText(currentWinChance);
+    StartSimulation();
     const Enums::GodType type = myIsland->islandGod->myType;
     if (infoTitle) infoTitle->set_text(TitleOf(type));
     const int top = static_cast<int>(type) - 1;
@@ -265,6 +268,12 @@ void GodInfoBar::ChangeWinChance(int /*amount*/) {
     const int target = std::clamp(*chance, 0, 100);
     // A count cut short leaves an in-between value on screen; the new count starts from there,
     // or a change back to the stored chance would never correct it.
+    // With simulated odds the estimate is not shown again: the bar keeps its figure until the
+    // changed army's fights are fought.
+    if (!StartSimulationIfOn(target)) CountTo(target);
+}
+
+void GodInfoBar::CountTo(int target) {
     if (winChanceRoutine) StopRoutine(winChanceRoutine);
     winChanceRoutine = {};
     // A hidden bar cannot run the count; it shows the new value when it is next shown.
@@ -273,6 +282,89 @@ void GodInfoBar::ChangeWinChance(int /*amount*/) {
     else
         UpdateWinChanceText(target);
     currentWinChance = target;
+}
+
+void GodInfoBar::RetireOdds() {
+    if (!odds_) return;
+    odds_->Cancel();
+    retired_.push_back(std::move(odds_));
+    odds_.reset();
+}
+
+bool GodInfoBar::StartSimulationIfOn(int formula) {
+    RetireOdds();
+    oddsArmy_ = -1;
+    auto options = OddsOptions::Find(engine().resources());
+    if (!options || !options->SimulatedNow() || !options->content) return false;
+    Island* island = myIsland.get();
+    auto* gm = GameManager::HasInstance() ? GameManager::Instance() : nullptr;
+    Island* from = gm ? gm->currentIsland() : nullptr;
+    if (!island || !from) return false;
+    // A seed of its own for every showing of every island: the game's random stream is not
+    // drawn from, and the same taps give the same figure.
+    int index = 0;
+    for (size_t i = 0; i < gm->AllIslands.size(); ++i)
+        if (gm->AllIslands[i].get() == island) index = static_cast<int>(i);
+    const uint64_t seed = SimulatedFightSeed(options->seed, index * 4096 + ++oddsRequests_);
+    oddsFormula_ = formula;
+    oddsStartFrame_ = engine().time().frameCount();
+    const auto started = std::chrono::steady_clock::now();
+    FightSnapshot fight = FightSnapshot::Capture(*from, *island, gm->HeroSkillUnlocked);
+    oddsArmy_ = static_cast<int>(fight.player.size());
+    odds_ = std::make_shared<SimulatedOdds>(options->content, std::move(fight), seed, options->fights,
+                                            options->threads, options->workers);
+    oddsStartMicros_ = static_cast<int>(
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started)
+            .count());
+    return true;
+}
+
+void GodInfoBar::StartSimulation() {
+    StartSimulationIfOn(currentWinChance);
+}
+
+void GodInfoBar::Update() {
+    // Soldiers a card brings come one after another, some after the bar was last worked out:
+    // while the player chooses, a grown (or shrunk) army is fought again.
+    if (oddsArmy_ >= 0 && PlayerArmyNow() != oddsArmy_) {
+        auto* gm = GameManager::HasInstance() ? GameManager::Instance() : nullptr;
+        if (gm && gm->IsChoosingIsland()) StartSimulationIfOn(currentWinChance);
+    }
+    if (odds_ && odds_->ready()) TakeSimulated();
+    std::erase_if(retired_, [](const auto& job) { return job->stopped(); });
+}
+
+int GodInfoBar::PlayerArmyNow() const {
+    auto* gm = GameManager::HasInstance() ? GameManager::Instance() : nullptr;
+    const Island* from = gm ? gm->currentIsland() : nullptr;
+    if (!from) return -1;
+    int n = 0;
+    for (auto& ref : from->UnitsOnIsland)
+        if (const UnitBase* u = ref.get(); u && u->team == UnitBase::Team::Player && !u->IsDead()) ++n;
+    return n;
+}
+
+int GodInfoBar::FinalWinChance() {
+    if (odds_) {
+        odds_->Wait();
+        TakeSimulated();
+    }
+    return currentWinChance;
+}
+
+void GodInfoBar::TakeSimulated() {
+    auto odds = std::move(odds_);
+    odds_.reset();
+    if (!odds) return;
+    const int target = std::clamp(ToPercent(odds->chance()), 0, 100);
+    engine::Log::Info("Odds: " + (myIsland ? myIsland->gameObject().name() : std::string("island")) + " " +
+                      std::to_string(target) + "% from " + std::to_string(odds->fights()) +
+                      " fights (estimate " + std::to_string(oddsFormula_) + "%), " +
+                      std::to_string(static_cast<int>(odds->wallSeconds() * 1000)) + " ms, shown after " +
+                      std::to_string(engine().time().frameCount() - oddsStartFrame_) +
+                      " frames (started in " + std::to_string(oddsStartMicros_) + " us)");
+    CountTo(target);
+    retired_.push_back(std::move(odds));
 }
 
 engine::Routine GodInfoBar::AnimateWinChance(int from, int to, float totalDuration) {

@@ -28,6 +28,7 @@ class Transform;
 } // namespace engine
 
 class Island;
+class SimulatedOdds;
 
 // The syllables and flag pictures of made-up opponent names, read from content/infobar.json.
 struct InfoBarNames {
@@ -76,6 +77,8 @@ class GodInfoBar : public engine::Component {
 
     void Awake() override;
     void OnEnable() override;
+    // Counts to the simulated figure once its fights are fought.
+    void Update() override;
 
     // Recomputes and shows the chance, the god's title and top picture.
     void SetupInfoBar();
@@ -89,6 +92,11 @@ class GodInfoBar : public engine::Component {
     void ChangeWinChance(int amount);
     // Counts the shown chance from `from` to `to` over `totalDuration` while the text swells.
     engine::Routine AnimateWinChance(int from, int to, float totalDuration);
+    // The chance the bar settles on: with simulated odds on, waits for the fights still being
+    // fought (the figure then no longer depends on how fast the machine is).
+    int FinalWinChance();
+    // Whether the simulated figure is still being worked out.
+    bool SimulationPending() const { return static_cast<bool>(odds_); }
     // Grants the first three rewards one after another, then runs aComplete.
     void GiveIslandRewards(std::function<void()> aComplete);
 
@@ -110,6 +118,28 @@ class GodInfoBar : public engine::Component {
     // The chance recomputed now, or nothing without an island, a current island or a god.
     std::optional<int> ComputeChance(bool warn);
     void GrantFrom(size_t index, std::function<void()> aComplete);
+    // Starts fighting the coming fight over in the background, when the odds are simulated.
+    void StartSimulation();
+    // The same for a changed army; false (nothing started) with the estimate on.
+    bool StartSimulationIfOn(int formula);
+    // Counts the shown value to `target` (at once while hidden) and keeps it as the chance.
+    void CountTo(int target);
+    // Takes the simulated figure of the finished fights.
+    void TakeSimulated();
+    std::shared_ptr<SimulatedOdds> odds_;
+    // Jobs given up for a newer one: kept until their workers have stopped, so dropping them
+    // never holds a frame.
+    std::vector<std::shared_ptr<SimulatedOdds>> retired_;
+    // Gives up the job under way, if any.
+    void RetireOdds();
+    int oddsRequests_ = 0;
+    int oddsFormula_ = 0;
+    int oddsStartFrame_ = 0;
+    int oddsStartMicros_ = 0; // what starting the job took on this thread
+    // The player's combatants in the fight last handed to the workers; -1 with the estimate on.
+    int oddsArmy_ = -1;
+    // The player's living combatants on the island the army stands on now.
+    int PlayerArmyNow() const;
     // The value on screen, which lags currentWinChance while counting.
     int shownWinChance_ = 0;
 };

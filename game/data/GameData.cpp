@@ -161,6 +161,6 @@ int GameData::ConsumeQueuedCrowns() {
 }
 
 Event<Enums::GodType>& GameData::OnGodUnlockedChanged() {
-    static Event<Enums::GodType> event;
+    static thread_local Event<Enums::GodType> event;
     return event;
 }

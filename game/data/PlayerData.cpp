@@ -5,7 +5,7 @@
 #include <limits>
 
 Event<>& PlayerData::OnValueChanged() {
-    static Event<> event;
+    static thread_local Event<> event;
     return event;
 }
 
@@ -26,7 +26,7 @@ struct SettingsValues {
 };
 
 SettingsValues& Settings() {
-    static SettingsValues values;
+    static thread_local SettingsValues values;
     return values;
 }
 
@@ -38,7 +38,7 @@ struct CurrencyValues {
 };
 
 CurrencyValues& Currency() {
-    static CurrencyValues values;
+    static thread_local CurrencyValues values;
     return values;
 }
 
@@ -58,7 +58,7 @@ struct LevelsValues {
 };
 
 LevelsValues& Levels() {
-    static LevelsValues values;
+    static thread_local LevelsValues values;
     return values;
 }
 
@@ -72,7 +72,7 @@ struct TutorialsValues {
 };
 
 TutorialsValues& Tutorials() {
-    static TutorialsValues values;
+    static thread_local TutorialsValues values;
     return values;
 }
 
@@ -82,7 +82,7 @@ struct TalentCardsValues {
 };
 
 TalentCardsValues& TalentCards() {
-    static TalentCardsValues values;
+    static thread_local TalentCardsValues values;
     return values;
 }
 

@@ -14,7 +14,8 @@ struct Installed {
 };
 
 Installed& State() {
-    static Installed installed;
+    // Per thread: a fight simulated on a worker thread never reads or writes the player's save.
+    static thread_local Installed installed;
     return installed;
 }
 
@@ -23,7 +24,7 @@ Installed& State() {
 engine::KeyValueStore& SaveStore::Get() {
     auto& state = State();
     if (state.store) return *state.store;
-    static engine::MemoryStore fallback;
+    static thread_local engine::MemoryStore fallback;
     return fallback;
 }
 

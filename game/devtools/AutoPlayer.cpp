@@ -341,7 +341,7 @@ bool AutoPlayer::TapGoButton() {
         auto& next = gm->currentIsland()->ConnectedIslands;
         auto chance = [&](size_t i) {
             GodInfoBar* bar = i < next.size() && next[i] ? GodInfoBar::Of(*next[i]) : nullptr;
-            return bar ? bar->currentWinChance : -1;
+            return bar ? bar->FinalWinChance() : -1;
         };
         if (chance(1) > chance(0)) std::swap(order[0], order[1]);
     }

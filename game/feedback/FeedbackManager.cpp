@@ -17,7 +17,8 @@ using engine::Mathf::Clamp01;
 
 namespace {
 
-engine::Ref<FeedbackManager> gInstance;
+// One manager per engine, and so per thread: the odds' workers run engines of their own.
+thread_local engine::Ref<FeedbackManager> gInstance;
 
 // The hit stop's crawl.
 constexpr float kHitStopScale = 0.05f;

@@ -5,7 +5,7 @@
 #include <string>
 
 namespace {
-engine::Ref<Haptics> gCache;
+thread_local engine::Ref<Haptics> gCache;
 }
 
 const char* HapticPresetName(HapticPreset preset) {

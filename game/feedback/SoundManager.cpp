@@ -16,7 +16,7 @@
 
 namespace {
 
-engine::Ref<SoundManager> gCache;
+thread_local engine::Ref<SoundManager> gCache;
 
 constexpr int kStartVoices = 10;
 

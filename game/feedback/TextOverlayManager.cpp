@@ -7,7 +7,7 @@
 #include <algorithm>
 
 namespace {
-engine::Ref<TextOverlayManager> gCache;
+thread_local engine::Ref<TextOverlayManager> gCache;
 }
 
 TextOverlayManager* TextOverlayManager::Instance() {

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 namespace {
-engine::Ref<VignetteFX> gCache;
+thread_local engine::Ref<VignetteFX> gCache;
 }
 
 VignetteFX* VignetteFX::Instance() {

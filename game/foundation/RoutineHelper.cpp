@@ -105,11 +105,11 @@ RoutineHelper::Handle RoutineHelper::Run(Callback onUpdate, std::function<bool()
 void RoutineHelper::StopRoutine(const Handle& routine) {
     if (!routine) return;
     // Nothing was ever started here if the driver does not exist (or is gone).
-    if (RoutineHelper* self = instance.get()) self->::engine::Component::StopRoutine(routine);
+    if (RoutineHelper* self = instance().get()) self->::engine::Component::StopRoutine(routine);
 }
 
 void RoutineHelper::StopAllRoutines() {
-    if (RoutineHelper* self = instance.get()) self->::engine::Component::StopAllRoutines();
+    if (RoutineHelper* self = instance().get()) self->::engine::Component::StopAllRoutines();
 }
 
 RoutineHelper::Handle RoutineHelper::LerpFloat(float startVal, float endVal, float duration,

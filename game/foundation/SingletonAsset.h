@@ -9,29 +9,33 @@ template <class T> class SingletonAsset {
     virtual ~SingletonAsset() = default;
 
     static T* Instance() {
-        if (instance) return instance.get();
+        if (instance()) return instance().get();
         const std::string name = classnameWithoutNamespace();
         engine::Engine* e = singleton_support::RunningEngine(name);
         if (!e) return nullptr;
         if (e->isPlaying() && Verbose()) engine::Log::Info("SingletonAsset: loading asset " + name);
-        instance = e->resources().LoadAsset<T>(name);
-        if (!instance) {
+        instance() = e->resources().LoadAsset<T>(name);
+        if (!instance()) {
             engine::Log::Error("Could not find singleton asset " + name);
             return nullptr;
         }
-        instance->Init();
-        return instance.get();
+        instance()->Init();
+        return instance().get();
     }
     static bool Verbose() { return singleton_support::Verbose(); }
     static std::string classnameWithoutNamespace() { return singleton_support::ShortName<T>(); }
     // Forgets the record, so the next lookup loads it again (a content reload, a fresh test).
-    static void ClearInstance() { instance.reset(); }
+    static void ClearInstance() { instance().reset(); }
 
     // First-use hook, empty here.
     virtual void Init() {}
 
   protected:
-    static inline std::shared_ptr<T> instance;
+    // One per thread: a fight simulated on a worker thread has its own engine and managers.
+    static std::shared_ptr<T>& instance() {
+        thread_local std::shared_ptr<T> slot;
+        return slot;
+    }
 };
 
 // An asset-record singleton with an editor change hook.

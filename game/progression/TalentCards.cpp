@@ -32,7 +32,8 @@ bool ByRarityThenId(const TalentCard& a, const TalentCard& b) {
 } // namespace
 
 IntData& TalentCards::cardsPulled() {
-    static IntData value{"talentCardsPulledCount", 0, {}, PlayerData::TalentCards::kPulledCountRange};
+    static thread_local IntData value{
+        "talentCardsPulledCount", 0, {}, PlayerData::TalentCards::kPulledCountRange};
     return value;
 }
 

@@ -13,12 +13,14 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/data/OddsSetting.h"
 #include "game/data/PlayerData.h"
 #include "game/feedback/LerpParticles.h"
 #include "game/feedback/VignetteFX.h"
 #include "game/progression/TalentCardsUI.h"
 #include "game/scenes/BuilderHelpers.h"
 #include "game/scenes/ResultSummaryBuilder.h"
+#include "game/scenes/StatsBuilder.h"
 #include "game/scenes/TalentCardsBuilder.h"
 #include "game/ui/BackKey.h"
 #include "game/ui/BottomBarUI.h"
@@ -522,11 +524,12 @@ void BuildSettings(Engine& e, ScreenCanvas& s) {
     auto& popup = go.AddComponent<SettingsPopup>();
     popup.animCloseName = "PopupSlideClosed";
     s.settings = &popup;
-    auto& body = PopupFrame(e, go, "popup_frame_settings", "popup_ribbon", "SETTINGS", {860, 1380});
+    auto& body = PopupFrame(e, go, "popup_frame_settings", "popup_ribbon", "SETTINGS", {860, 1640});
     Bind(MakeButton(e, "CloseButton", &body.transform(), "btn_round_red", {1, 1}, {-40, -40}, {120, 120}, "",
                     "icon_close"),
          popup, &SettingsPopup::CloseSettings);
-    // Sound and music, the strong effects a player may want off, and the text size.
+    // Sound and music, the strong effects a player may want off, how win chances are found, the
+    // text size and the statistics.
     struct Switch {
         const char* name;
         const char* caption;
@@ -537,15 +540,17 @@ void BuildSettings(Engine& e, ScreenCanvas& s) {
     };
     for (const Switch& sw :
          {Switch{"SoundToggle", "SOUND", &PlayerData::Settings::SoundEnabled, "icon_sound_on",
-                 "icon_sound_off", 0.75f},
+                 "icon_sound_off", 0.805f},
           Switch{"MusicToggle", "MUSIC", &PlayerData::Settings::MusicEnabled, "icon_music_on",
-                 "icon_music_off", 0.625f},
-          Switch{"ShakeToggle", "SCREEN SHAKE", &PlayerData::Settings::ShakeEnabled, nullptr, nullptr, 0.5f},
-          Switch{"FlashToggle", "FLASHES", &PlayerData::Settings::FlashEnabled, nullptr, nullptr, 0.375f},
+                 "icon_music_off", 0.705f},
+          Switch{"ShakeToggle", "SCREEN SHAKE", &PlayerData::Settings::ShakeEnabled, nullptr, nullptr,
+                 0.605f},
+          Switch{"FlashToggle", "FLASHES", &PlayerData::Settings::FlashEnabled, nullptr, nullptr, 0.505f},
           Switch{"MotionToggle", "REDUCE MOTION", &PlayerData::Settings::ReduceMotion, nullptr, nullptr,
-                 0.25f}}) {
+                 0.405f},
+          Switch{"OddsToggle", "SIMULATED ODDS", &SimulatedOddsSetting, nullptr, nullptr, 0.305f}}) {
         auto& button =
-            MakeButton(e, sw.name, &body.transform(), "btn_green", {0.5f, sw.y}, {0, 0}, {660, 150});
+            MakeButton(e, sw.name, &body.transform(), "btn_green", {0.5f, sw.y}, {0, 0}, {660, 136});
         auto& toggle = button.gameObject().AddComponent<SettingToggle>();
         toggle.setting = sw.setting;
         toggle.caption = sw.caption;
@@ -565,13 +570,16 @@ void BuildSettings(Engine& e, ScreenCanvas& s) {
         Bind(button, toggle, &SettingToggle::Toggle);
     }
     auto& sizeButton =
-        MakeButton(e, "TextSizeButton", &body.transform(), "btn_blue", {0.5f, 0.125f}, {0, 0}, {660, 150});
+        MakeButton(e, "TextSizeButton", &body.transform(), "btn_blue", {0.5f, 0.205f}, {0, 0}, {660, 136});
     auto& sizeChoice = sizeButton.gameObject().AddComponent<TextSizeChoice>();
     auto& sizeLabel = Label(e, "Text", &sizeButton.transform(), "", 50, {0.5f, 0.5f}, {0, 0}, {580, 100});
     sizeLabel.shrinkToFit = 0.6f;
     sizeChoice.label = &sizeLabel;
     Bind(sizeButton, sizeChoice, &TextSizeChoice::Next);
     TextSizeChoice::Apply(e);
+    Bind(MakeButton(e, "StatsButton", &body.transform(), "btn_blue", {0.5f, 0.105f}, {0, 0}, {660, 136},
+                    "STATISTICS"),
+         popup, &SettingsPopup::OpenStats);
 }
 
 void BuildLevelStart(Engine& e, ScreenCanvas& s) {
@@ -648,6 +656,7 @@ ScreenCanvas BuildScreenCanvas(Engine& e) {
     BuildGameOver(e, s);
     BuildPause(e, s);
     BuildSettings(e, s);
+    BuildStats(e, s);
     BuildLevelStart(e, s);
 
     // On top of everything: the touch blocker while screens animate, and the fade.

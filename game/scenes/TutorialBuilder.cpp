@@ -73,7 +73,7 @@ RectTransform* RecommendedGoButton(RectTransform* row) {
             auto& next = island->ConnectedIslands;
             auto chance = [&](size_t i) {
                 GodInfoBar* bar = i < next.size() && next[i] ? GodInfoBar::Of(*next[i]) : nullptr;
-                return bar ? bar->currentWinChance : -1;
+                return bar ? bar->FinalWinChance() : -1;
             };
             if (chance(1) > chance(0)) dir = 1;
         }

@@ -32,6 +32,8 @@ std::string CanvasController::NameOf(Popups popup) {
         return "UnitSpawnPopup";
     case Popups::GodCardsPopup:
         return "GodCardsPopup";
+    case Popups::Stats:
+        return "Stats";
     }
     return std::to_string(static_cast<int>(popup));
 }

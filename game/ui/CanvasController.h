@@ -16,7 +16,8 @@ enum class CanvasControllerPopups {
     LevelStart = 3,
     Victory = 4,
     UnitSpawnPopup = 5,
-    GodCardsPopup = 6
+    GodCardsPopup = 6,
+    Stats = 7
 };
 // Bars over the panels; several may be open.
 enum class CanvasControllerOverlays { BottomBar = 0, LootPack = 1 };

@@ -151,7 +151,7 @@ template <class T, class Y, class U, class W> class CanvasControllerBase : publi
     // draws its surface through the camera.
     void Awake() override {
         SingletonCreate<T>::Awake();
-        if (SingletonCreate<T>::instance.get() != static_cast<T*>(this)) return;
+        if (SingletonCreate<T>::instance().get() != static_cast<T*>(this)) return;
         DeactivateAll(popups);
         ++_countEpoch;
         set_AnimationCount(0);
@@ -163,7 +163,7 @@ template <class T, class Y, class U, class W> class CanvasControllerBase : publi
     }
 
   private:
-    static T* Live() { return SingletonCreate<T>::instance.get(); }
+    static T* Live() { return SingletonCreate<T>::instance().get(); }
 
     static bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
         return std::ranges::equal(a, b, [](char x, char y) {

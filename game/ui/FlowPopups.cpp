@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/data/PlayerData.h"
+#include "game/ui/CanvasController.h"
 #include "game/ui/ReturnHome.h"
 #include "game/ui/ScreenLinks.h"
 
@@ -59,6 +60,11 @@ void PausePopup::MuteSound() {
 void SettingsPopup::CloseSettings() {
     screen_links::PlaySound("ButtonClick_pop");
     Close();
+}
+
+void SettingsPopup::OpenStats() {
+    screen_links::PlaySound("ButtonClick_pop");
+    CanvasController::Open(CanvasController::Popups::Stats);
 }
 
 void LevelStartPopup::OnEnable() {

@@ -40,6 +40,8 @@ class SettingsPopup : public UI_Popup {
   public:
     // Bound to the close button.
     void CloseSettings();
+    // Bound to the statistics button: the statistics popup in place of this one.
+    void OpenStats();
 };
 
 // A short banner that closes itself after `timer` seconds of real time.

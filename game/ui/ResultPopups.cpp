@@ -7,6 +7,7 @@
 #include "game/data/PlayerData.h"
 #include "game/ui/CanvasController.h"
 #include "game/ui/IngameUI.h"
+#include "game/ui/LevelHistory.h"
 #include "game/ui/MainUI.h"
 #include "game/ui/ReturnHome.h"
 #include "game/ui/ScreenLinks.h"
@@ -89,6 +90,7 @@ void VictoryPopUp::OnEnable() {
     GameData::set_EnemyHealthBoostPerWin(GameData::EnemyHealthBoostPerWin() + kBoostPerWin);
     auto& level = PlayerData::Levels::SelectedLevelIdx();
     Analytics::ReportGameFinished(true, 0, level.value());
+    RecordLevelPlayed(true, crownsPerWin);
     level.set_value(level.value() + 1);
 }
 
@@ -99,6 +101,7 @@ void GameOverPopup::OnEnable() {
     ShowSummary(0);
     StartPopIn(false);
     Analytics::ReportGameFinished(false, 0, PlayerData::Levels::SelectedLevelIdx().value());
+    RecordLevelPlayed(false, 0);
     GameData::set_EnemyHealthBoostPerWin(1);
 }
 

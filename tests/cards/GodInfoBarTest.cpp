@@ -5,16 +5,20 @@
 #include "engine/ui/RectTransform.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/God.h"
+#include "game/battle/SimulatedOdds.h"
 #include "game/battle/WinChanceCalculator.h"
 #include "game/cards/CardWorld.h"
+#include "game/data/OddsSetting.h"
 #include "game/data/PlayerData.h"
 #include "game/scenes/SceneLevelScreens.h"
 
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
+#include <thread>
 
 using namespace cards_test;
 
@@ -369,4 +373,106 @@ TEST_F(GodInfoBarTest, ThePercentageIsCaptionedAsTheChanceToWin) {
         EXPECT_GE(box[0], card[0]);
         EXPECT_LE(box[2], card[2]);
     }
+}
+
+TEST_F(GodInfoBarTest, SimulatedOddsShowTheEstimateThenCountToTheFoughtOutFigure) {
+    OddsOptions odds;
+    odds.fights = 16;
+    odds.threads = 2;
+    odds.content = std::make_shared<const BattleContent>(content_);
+    OddsOptions::Install(engine_.resources(), odds);
+    // Six tanks beat a lone god every time; the head count says about nine in ten.
+    Spawn(UnitClassType::Tank, 6);
+    GiveEnemyGod(GodType::GodOfWar);
+    Show();
+    const int estimate = Expected();
+    ASSERT_LT(estimate, 95);
+    EXPECT_EQ(bar_->winChanceText->text(), std::to_string(estimate) + "%");
+    EXPECT_TRUE(bar_->SimulationPending());
+    const engine::Random before = engine_.random();
+    EXPECT_EQ(bar_->FinalWinChance(), 100);
+    EXPECT_FALSE(bar_->SimulationPending());
+    // The game's own stream gave nothing to the fights.
+    engine::Random after = engine_.random(), expected = before;
+    EXPECT_EQ(after.value(), expected.value());
+    // The bar counts up to it, one value at a time.
+    std::set<std::string> shown;
+    for (int f = 0; f < 60; ++f) {
+        engine_.Step();
+        shown.insert(bar_->winChanceText->text());
+    }
+    EXPECT_EQ(bar_->winChanceText->text(), "100%");
+    EXPECT_GT(shown.size(), 3u);
+    EXPECT_EQ(bar_->currentWinChance, 100);
+}
+
+TEST_F(GodInfoBarTest, SimulatedFigureArrivesByItselfAndAChangedArmyIsFoughtAgain) {
+    OddsOptions odds;
+    odds.fights = 8;
+    odds.threads = 2;
+    odds.content = std::make_shared<const BattleContent>(content_);
+    OddsOptions::Install(engine_.resources(), odds);
+    Spawn(UnitClassType::Tank, 1);
+    GiveEnemyGod(GodType::GodOfWar);
+    SpawnEnemy(UnitClassType::Archer, 4);
+    Show();
+    // Frames go on while the fights are fought; the figure comes without anyone waiting. The
+    // frames pause a little each, so a busy machine has time to fight them.
+    for (int f = 0; f < 30000 && bar_->SimulationPending(); ++f) {
+        engine_.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_FALSE(bar_->SimulationPending());
+    engine_.RunSeconds(3);
+    EXPECT_EQ(bar_->winChanceText->text(), "0%");
+    // More soldiers: the bar keeps its figure until the new army's fights are fought.
+    Spawn(UnitClassType::Tank, 8);
+    Spawn(UnitClassType::Archer, 8);
+    bar_->ChangeWinChance(0);
+    EXPECT_TRUE(bar_->SimulationPending());
+    EXPECT_EQ(bar_->winChanceText->text(), "0%");
+    EXPECT_EQ(bar_->FinalWinChance(), 100);
+}
+
+TEST_F(GodInfoBarTest, TheSavedSwitchChoosesBetweenSimulatedOddsAndTheEstimate) {
+    OddsOptions odds;
+    odds.fromSetting = true;
+    odds.fights = 4;
+    odds.content = std::make_shared<const BattleContent>(content_);
+    OddsOptions::Install(engine_.resources(), odds);
+    GiveEnemyGod(GodType::GodOfWar);
+    Spawn(UnitClassType::Tank, 2);
+    SimulatedOddsSetting().set_value(false);
+    Show();
+    EXPECT_FALSE(bar_->SimulationPending());
+    EXPECT_EQ(bar_->FinalWinChance(), Expected());
+    SimulatedOddsSetting().set_value(true);
+    Show();
+    EXPECT_TRUE(bar_->SimulationPending());
+}
+
+TEST_F(GodInfoBarTest, SoldiersArrivingWhileThePlayerChoosesAreFoughtWith) {
+    OddsOptions odds;
+    odds.fights = 8;
+    odds.threads = 2;
+    odds.content = std::make_shared<const BattleContent>(content_);
+    OddsOptions::Install(engine_.resources(), odds);
+    // The go buttons are up: the player is choosing.
+    auto& buttons = engine_.CreateGameObject("GoButtons");
+    world_.island->UI.emplace_back(&buttons);
+    world_.gameManager->CurrentStatus = Enums::GameStatus::Idle;
+    world_.gameManager->isPause = false;
+    ASSERT_TRUE(world_.gameManager->IsChoosingIsland());
+    Spawn(UnitClassType::Tank, 1);
+    GiveEnemyGod(GodType::GodOfWar);
+    SpawnEnemy(UnitClassType::Archer, 4);
+    Show();
+    EXPECT_EQ(bar_->FinalWinChance(), 0);
+    engine_.Step();
+    EXPECT_FALSE(bar_->SimulationPending()) << "nothing changed, nothing fought again";
+    // A card's soldiers come in after the figure was worked out.
+    Spawn(UnitClassType::Tank, 8);
+    Spawn(UnitClassType::Archer, 8);
+    engine_.RunFrames(2);
+    EXPECT_EQ(bar_->FinalWinChance(), 100);
 }

@@ -68,9 +68,9 @@ TEST(AutoPlayProgress, TheReportFileCarriesUnlockedGods) {
         std::filesystem::temp_directory_path() / ("pantheon_progress_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto report = (dir / "r.json").string();
-    const auto run = RunCommand(std::string(PANTHEON_BINARY) + " --headless --autoplay --levels 3 --seed " +
-                                std::to_string(kFreshSaveSeed) + " --save " + (dir / "s.db").string() +
-                                " --report " + report);
+    const auto run = RunCommand(
+        std::string(PANTHEON_BINARY) + " --headless --odds estimate --autoplay --levels 3 --seed " +
+        std::to_string(kFreshSaveSeed) + " --save " + (dir / "s.db").string() + " --report " + report);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::ifstream in(report);
     const auto doc = nlohmann::json::parse(in, nullptr, false);
