@@ -4,6 +4,7 @@
 #include "app/DemoFight.h"
 #include "app/HistoryCommands.h"
 #include "app/OptionChecks.h"
+#include "app/RunOdds.h"
 #include "app/SessionReplay.h"
 #include "app/Subcommands.h"
 #include "engine/core/Engine.h"
@@ -79,17 +80,7 @@ GameSceneHooks DevHooks(const Options& o) {
 
 // The info bars' odds for this run.
 void InstallOdds(engine::Engine& engine, const Options& o, const std::shared_ptr<const GameContent>& game) {
-    OddsOptions odds;
-    odds.fromSetting = !OddsOptions::ParseMode(o.odds, odds.simulated);
-    // The simulated fights build whole engines: on the one shared heap main sets up, their
-    // threads would mostly wait for each other. Each gets a heap of its own.
-    if (odds.simulated || odds.fromSetting) {
-        mallopt(M_ARENA_MAX, 1 + odds.threads);
-        odds.workers = std::make_shared<OddsWorkers>(odds.threads);
-    }
-    odds.seed = o.seed;
-    odds.content = game ? game->battle : nullptr;
-    OddsOptions::Install(engine.resources(), std::move(odds));
+    InstallRunOdds(engine, o.odds, o.seed, game);
 }
 
 // Writes the run's report; false (logged) when the file cannot be written.
@@ -127,6 +118,7 @@ std::unique_ptr<SessionRecorder> StartRecording(engine::Engine& engine, const Op
     ReplayFile header;
     header.seed = o.seed;
     header.content = o.content;
+    header.odds = o.odds;
     header.save = SaveStore::Get().Entries();
     return std::make_unique<SessionRecorder>(engine, o.record, header);
 }

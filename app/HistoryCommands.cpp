@@ -16,7 +16,10 @@ std::unique_ptr<RunHistory> HistoryOf(const engine::KeyValueStore& store, bool r
     const auto* saved = dynamic_cast<const engine::SqliteStore*>(&store);
     if (!saved) return nullptr;
     std::string error;
-    auto history = RunHistory::Open(saved->path(), error, readOnly);
+    // A save read as a copy in memory is read there: opening the file again could leave files
+    // beside it.
+    auto history = saved->persistent() ? RunHistory::Open(saved->path(), error, readOnly)
+                                       : RunHistory::Within(saved->connection(), readOnly, error);
     if (!history) engine::Log::Error(error);
     return history;
 }

@@ -1,5 +1,6 @@
 #include "app/SessionReplay.h"
 
+#include "app/RunOdds.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/sdl/SdlPlatform.h"
@@ -68,6 +69,8 @@ int ReplaySession(const std::string& path, bool headless, int speed) {
         }
     }
     engine::Engine engine(std::move(platform), file->seed);
+    // The odds as the recording had them: the built-in player and the tutorial wait for them.
+    InstallRunOdds(engine, file->odds, file->seed, content);
     RegisterGameScenes(engine, content);
     SessionReplayer replayer(engine, *file);
     engine.LoadSceneNow(kLoaderSceneIndex);

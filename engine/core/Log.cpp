@@ -32,7 +32,7 @@ LogState& state() {
     return s;
 }
 // A thread that works in the background may keep its information lines to itself.
-thread_local LogLevel gThreadMaxLevel = LogLevel::Info;
+thread_local LogLevel gThreadMaxLevel = LogLevel::Debug;
 } // namespace
 
 void Log::Write(LogLevel level, std::string_view message) {

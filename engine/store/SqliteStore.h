@@ -44,6 +44,8 @@ class SqliteStore final : public KeyValueStore {
     bool persistent() const override { return !inMemory_ && !writeFailed_; }
 
     const std::filesystem::path& path() const { return path_; }
+    // The store's own database, for tables of its neighbours (a copy in memory has them too).
+    sqlite3* connection() const { return db_; }
 
   private:
     SqliteStore() = default;

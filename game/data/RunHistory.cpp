@@ -62,11 +62,22 @@ std::unique_ptr<RunHistory> RunHistory::Open(const std::filesystem::path& path, 
     return h;
 }
 
+std::unique_ptr<RunHistory> RunHistory::Within(sqlite3* db, bool readOnly, std::string& error) {
+    if (!db) return nullptr;
+    std::unique_ptr<RunHistory> h(new RunHistory());
+    h->db_ = db;
+    h->ownsDb_ = false;
+    if (!readOnly && !h->Prepare(error)) return nullptr;
+    return h;
+}
+
 std::unique_ptr<RunHistory> RunHistory::OpenBeside(const engine::KeyValueStore& store) {
     const auto* saved = dynamic_cast<const engine::SqliteStore*>(&store);
     if (!saved) return nullptr;
     std::string error;
-    auto history = Open(saved->path(), error);
+    // A save that cannot be written plays from a copy: its history stays in the copy too.
+    auto history =
+        saved->persistent() ? Open(saved->path(), error) : Within(saved->connection(), false, error);
     if (!history) engine::Log::Error(error);
     return history;
 }
@@ -83,7 +94,7 @@ std::unique_ptr<RunHistory> RunHistory::InMemory() {
 
 RunHistory::~RunHistory() {
     if (gInstalled == this) gInstalled = nullptr;
-    sqlite3_close(db_);
+    if (ownsDb_) sqlite3_close(db_);
 }
 
 bool RunHistory::Prepare(std::string& error) {

@@ -50,6 +50,9 @@ class RunHistory {
     // The history in the same database as a saved store; none (quietly) for a store in memory,
     // none with an error line when the database cannot take the table.
     static std::unique_ptr<RunHistory> OpenBeside(const engine::KeyValueStore& store);
+    // The history inside a store's own database, borrowed (left open when the history goes): a
+    // save read as a copy in memory keeps its history there, and nothing is written beside it.
+    static std::unique_ptr<RunHistory> Within(sqlite3* db, bool readOnly, std::string& error);
     // A history that lasts as long as the object (tests, a run that keeps no files).
     static std::unique_ptr<RunHistory> InMemory();
     ~RunHistory();
@@ -85,6 +88,7 @@ class RunHistory {
     bool Prepare(std::string& error);
     bool HasTable() const;
     sqlite3* db_ = nullptr;
+    bool ownsDb_ = true;
 };
 
 // The current time as the history writes it.

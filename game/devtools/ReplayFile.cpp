@@ -48,6 +48,7 @@ bool ReadHeader(const json& j, ReplayFile& f, std::string& error) {
     json options = json::object();
     if (j.contains("options") && !Field(j, "options", options, error)) return false;
     if (options.contains("content") && !Field(options, "content", f.content, error)) return false;
+    if (options.contains("odds") && !Field(options, "odds", f.odds, error)) return false;
     json save = json::array();
     if (!Field(j, "save", save, error) || !save.is_array()) {
         if (error.empty()) error = "\"save\" is not a list";
@@ -125,7 +126,10 @@ std::string ReplayFile::HeaderLine() const {
     json values = json::array();
     for (const auto& e : save)
         values.push_back({{"key", e.key}, {"type", e.type}, {"value", e.value}});
-    return json{{"type", "header"}, {"seed", seed}, {"options", {{"content", content}}}, {"save", values}}
+    return json{{"type", "header"},
+                {"seed", seed},
+                {"options", {{"content", content}, {"odds", odds}}},
+                {"save", values}}
         .dump();
 }
 

@@ -31,6 +31,9 @@ struct ReplayFile {
     uint64_t seed = 1;
     // The content folder the session played with ("" for the default).
     std::string content;
+    // How the info bars' odds were found ("simulated", "estimate", or "" for the saved setting):
+    // the built-in player and the tutorial wait for simulated figures, so a replay must too.
+    std::string odds;
     std::vector<engine::StoreEntry> save;
     std::vector<Event> events;
     // The last game frame of the session and the combat state then; none when it did not close

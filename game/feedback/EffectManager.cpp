@@ -8,7 +8,8 @@
 
 namespace {
 
-engine::Ref<EffectManager> gInstance;
+// One per engine, and so per thread: the odds' workers run engines of their own.
+thread_local engine::Ref<EffectManager> gInstance;
 
 EffectManager* Registered() {
     engine::Engine* e = engine::Engine::Current();

@@ -75,7 +75,7 @@ bool RayCastUtil::IsMouseHold() {
 }
 
 Vector2 RayCastUtil::mouseDelta() {
-    return HasInstance() ? instance->_mouseDelta : Vector2{};
+    return HasInstance() ? instance()->_mouseDelta : Vector2{};
 }
 
 Vector2 RayCastUtil::mouseDeltaViewport() {
