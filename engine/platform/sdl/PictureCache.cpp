@@ -143,7 +143,7 @@ SurfacePtr PictureCache::RasteriseExact(const std::string& file, int w, int h) {
     return exact;
 }
 
-PictureCache::Entry* PictureCache::Load(const KeyView& key, std::map<Key, Entry, std::less<>>& into) {
+PictureCache::Entry* PictureCache::Load(const KeyView& key, std::map<Key, Entry, ViewLess>& into) {
     const std::string file(std::get<0>(key));
     SurfacePtr surface = &into == &exact_ ? RasteriseExact(file, std::get<1>(key), std::get<2>(key))
                                           : Rasterise(file, std::get<1>(key), std::get<2>(key));
@@ -289,8 +289,8 @@ void PictureCache::Drop(Entry& e) {
 bool PictureCache::DropOldest() {
     // The oldest of the three kinds, compared by when each was last drawn.
     long long oldest = frame_;
-    std::map<Key, Entry, std::less<>>* from = nullptr;
-    std::map<Key, Entry, std::less<>>::iterator entry;
+    std::map<Key, Entry, ViewLess>* from = nullptr;
+    std::map<Key, Entry, ViewLess>::iterator entry;
     for (auto* entries : {&exact_, &ladder_})
         for (auto it = entries->begin(); it != entries->end(); ++it)
             if (it->second.lastUsed < oldest) {
@@ -317,7 +317,7 @@ bool PictureCache::DropOldest() {
 }
 
 void PictureCache::Trim() {
-    auto sweep = [&](std::map<Key, Entry, std::less<>>& entries, long long idle) {
+    auto sweep = [&](std::map<Key, Entry, ViewLess>& entries, long long idle) {
         for (auto it = entries.begin(); it != entries.end();)
             if (frame_ - it->second.lastUsed > idle) {
                 Drop(it->second);

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
 #include <unordered_set>
 
 namespace engine::sdl {
@@ -77,6 +78,21 @@ class PictureCache {
     using Key = std::tuple<std::string, int, int>;
     // Looked up by a view of the file's name, so no lookup copies it.
     using KeyView = std::tuple<std::string_view, int, int>;
+    // Orders keys by a view of their name, so a key and a view of one compare with every
+    // standard library (mixed tuples do not).
+    struct ViewLess {
+        using is_transparent = void;
+        template <class... T> static auto View(const std::tuple<T...>& t) {
+            return std::apply(
+                [](const auto& name, const auto&... rest) {
+                    return std::tuple<std::string_view, std::decay_t<decltype(rest)>...>(name, rest...);
+                },
+                t);
+        }
+        template <class A, class B> bool operator()(const A& a, const B& b) const {
+            return View(a) < View(b);
+        }
+    };
     struct Entry {
         TexturePtr texture, mirror, white;
         SurfacePtr upright, uprightMirror; // kept for turning, once the picture is drawn turned
@@ -91,7 +107,7 @@ class PictureCache {
     Entry* Find(const ArtEntry& art, float w, float h);
     // The picture at exactly `w` x `h`, stretched when its own shape differs.
     SurfacePtr RasteriseExact(const std::string& file, int w, int h);
-    Entry* Load(const KeyView& key, std::map<Key, Entry, std::less<>>& into);
+    Entry* Load(const KeyView& key, std::map<Key, Entry, ViewLess>& into);
     // A texture of the picture at its entry's size, made white or mirrored.
     TexturePtr Variant(const Key& key, bool white, bool mirror);
     // The entry's white or mirrored texture in `slot`, made the first time it is asked for.
@@ -103,9 +119,9 @@ class PictureCache {
 
     SDL_Renderer* renderer_;
     long long frame_ = 0;
-    std::map<Key, Entry, std::less<>> ladder_, exact_;
-    std::map<Key, Streak, std::less<>> streaks_;
-    std::map<std::tuple<std::string, int, int, bool, int>, Turned, std::less<>> turned_;
+    std::map<Key, Entry, ViewLess> ladder_, exact_;
+    std::map<Key, Streak, ViewLess> streaks_;
+    std::map<std::tuple<std::string, int, int, bool, int>, Turned, ViewLess> turned_;
     std::set<std::string> failed_;
     std::unordered_set<SDL_Texture*> opaque_;
     long long rasters_ = 0;
