@@ -122,8 +122,8 @@ TEST(BrokenContent, TheGameRefusesToStartWithOneLineNamingTheFileAndTheReason) {
         c.breakIt(copy);
         const std::string save = (copy.dir / "save.db").string();
         const CommandRun play =
-            RunCommand(Pantheon() + " --headless --autoplay --levels 1 --seed 1 --save '" + save +
-                       "' --content '" + copy.path() + "'");
+            RunCommand(Pantheon() + " --headless --autoplay --odds estimate --levels 1 --seed 1 --save '" +
+                       save + "' --content '" + copy.path() + "'");
         EXPECT_EQ(play.exitCode, 2) << play.output;
         const auto lines = Lines(play.output);
         ASSERT_EQ(lines.size(), 1u) << play.output;
@@ -190,8 +190,9 @@ TEST(BrokenContent, TheLabRefusesContentItCannotBuildAFightFrom) {
 TEST(BrokenContent, ARepeatedWarningPrintsOnceAndItsCountAtExit) {
     BrokenCopy copy;
     copy.Json("audio.json", [](json& d) { d["sounds"].erase("ArcherAttack"); });
-    const CommandRun play = RunCommand(Pantheon() + " --headless --autoplay --levels 1 --seed 1 --save '" +
-                                       (copy.dir / "save.db").string() + "' --content '" + copy.path() + "'");
+    const CommandRun play =
+        RunCommand(Pantheon() + " --headless --autoplay --odds estimate --levels 1 --seed 1 --save '" +
+                   (copy.dir / "save.db").string() + "' --content '" + copy.path() + "'");
     EXPECT_EQ(play.exitCode, 0) << play.output;
     int plain = 0, summary = 0;
     for (const auto& line : Lines(play.output)) {

@@ -79,9 +79,9 @@ TEST(CommandLineLimits, AnArmyAboveTheLimitIsRefusedAtOnce) {
 // frame.
 TEST(CommandLineLimits, AutoplayWithFramesPlaysAndStopsAtTheLastFrame) {
     TempDir dir;
-    const CommandRun run =
-        RunCommand(Pantheon("--headless --autoplay --frames 600 --seed 1 --log-level info --save '" +
-                            (dir / "save.db").string() + "'"));
+    const CommandRun run = RunCommand(
+        Pantheon("--headless --autoplay --odds estimate --frames 600 --seed 1 --log-level info --save '" +
+                 (dir / "save.db").string() + "'"));
     EXPECT_EQ(run.exitCode, 0) << run.output;
     const std::regex tap("Autoplay: .* at frame ([0-9]+)");
     int taps = 0, last = 0;

@@ -132,8 +132,8 @@ TEST(HeadlessRun, AReadOnlySaveIsOneErrorLineThenPlaysOnFromItsProgressNotSaved)
     fs::permissions(db, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     const std::string before = Bytes(db);
-    CommandRun run =
-        RunCommand(Pantheon("--headless --autoplay --levels 2 --seed 3 --save '" + db.string() + "'", dir));
+    CommandRun run = RunCommand(Pantheon(
+        "--headless --autoplay --odds estimate --levels 2 --seed 3 --save '" + db.string() + "'", dir));
     EXPECT_EQ(run.exitCode, 0) << run.output;
     int errors = 0;
     std::vector<std::string> levels;
@@ -152,8 +152,8 @@ TEST(HeadlessRun, AReadOnlySaveIsOneErrorLineThenPlaysOnFromItsProgressNotSaved)
     // A writable save says nothing of the kind.
     TempDir other;
     auto kept = MakeSave(other);
-    CommandRun normal = RunCommand(
-        Pantheon("--headless --autoplay --levels 1 --seed 3 --save '" + kept.string() + "'", other));
+    CommandRun normal = RunCommand(Pantheon(
+        "--headless --autoplay --odds estimate --levels 1 --seed 3 --save '" + kept.string() + "'", other));
     EXPECT_EQ(normal.output.find("not saved"), std::string::npos) << normal.output;
     EXPECT_EQ(normal.output.find("[error]"), std::string::npos) << normal.output;
 }

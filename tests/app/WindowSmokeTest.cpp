@@ -59,9 +59,9 @@ TEST(WindowSmoke, AutoplayInAWindowDrawsARealFrame) {
     fs::create_directories(dir);
     const fs::path shot = dir / "frame600.png";
     const std::string command = std::string("xvfb-run -a -s '-screen 0 1280x1024x24' '") + PANTHEON_BINARY +
-                                "' --autoplay --frames 600 --seed 1 --screenshot '" + shot.string() +
-                                "' --save '" + (dir / "save.db").string() + "' --log-level error >'" +
-                                (dir / "log.txt").string() + "' 2>&1";
+                                "' --autoplay --odds estimate --frames 600 --seed 1 --screenshot '" +
+                                shot.string() + "' --save '" + (dir / "save.db").string() +
+                                "' --log-level error >'" + (dir / "log.txt").string() + "' 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_EQ(status, 0) << "the windowed run failed; its log is in " << (dir / "log.txt");
     ASSERT_TRUE(fs::exists(shot));

@@ -93,10 +93,10 @@ TEST(BattleSpeed, TheReportIsTheSameAtEverySpeed) {
     const int speeds[] = {1, 2, 4};
     for (int i = 0; i < 3; ++i) {
         const auto report = (dir / ("r" + std::to_string(speeds[i]) + ".json")).string();
-        const auto run =
-            RunCommand(std::string(PANTHEON_BINARY) + " --headless --autoplay --levels 1 --seed 3" +
-                       " --speed " + std::to_string(speeds[i]) + " --save " +
-                       (dir / ("s" + std::to_string(speeds[i]) + ".db")).string() + " --report " + report);
+        const auto run = RunCommand(
+            std::string(PANTHEON_BINARY) + " --headless --autoplay --odds estimate --levels 1 --seed 3" +
+            " --speed " + std::to_string(speeds[i]) + " --save " +
+            (dir / ("s" + std::to_string(speeds[i]) + ".db")).string() + " --report " + report);
         ASSERT_EQ(run.exitCode, 0) << run.output;
         reports[i] = ReportWithoutWallTime(report);
     }

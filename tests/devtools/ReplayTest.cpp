@@ -46,8 +46,8 @@ TEST(Replay, ARecordedSessionOfTheBuiltInPlayerReplaysToTheSameLevelEnds) {
     TempDir dir;
     const std::string rec = dir / "s.jsonl";
     const auto recorded =
-        RunCommand(Pantheon("--headless --autoplay --levels 2 --seed 3 --save " + dir / "s.db" +
-                            " --report " + dir / "r.json" + " --record " + rec));
+        RunCommand(Pantheon("--headless --autoplay --odds estimate --levels 2 --seed 3 --save " +
+                            dir / "s.db" + " --report " + dir / "r.json" + " --record " + rec));
     ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
 
     // The file: a header with the seed and the starting save, taps with frames and scene paths,
