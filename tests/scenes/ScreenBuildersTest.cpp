@@ -14,6 +14,7 @@
 #include "game/ui/MainUI.h"
 #include "game/ui/ResultPopups.h"
 #include "game/ui/UIQueue.h"
+#include "scenes/BuiltScreens.h"
 
 #include <gtest/gtest.h>
 
@@ -29,33 +30,12 @@ struct GameScreens {
     SaveStore::Scope saveScope{store};
     RecordingAnalytics analytics;
     Analytics::Scope analyticsScope{analytics};
-    engine::Engine e;
-    ScreenCanvas s;
-    int builds = 0;
+    BuiltScreens screens;
+    engine::Engine& e = screens.e;
+    ScreenCanvas& s = screens.s;
+    int& builds = screens.builds;
 
-    GameScreens() {
-        UIQueue::ClearQueue();
-        e.GetSystem<engine::Screen>().SetSize(540, 960);
-        e.AddScene("Loader",
-                   [](engine::Engine& en, engine::Scene&) { screen_builders::BuildLoaderScene(en); });
-        e.AddScene("Main", [this](engine::Engine& en, engine::Scene&) {
-            ++builds;
-            s = screen_builders::BuildScreenCanvas(en);
-        });
-        e.LoadSceneNow(0);
-        e.RunFrames(1);
-    }
-    ~GameScreens() { UIQueue::ClearQueue(); }
-
-    // Taps a button of the screens by its object name, as a finger would.
-    bool Tap(const std::string& name) {
-        for (auto* b : e.FindObjectsOfType<engine::Button>())
-            if (b->gameObject().name() == name && engine::EventSystem::Of(e).TapButton(*b)) {
-                e.RunFrames(2);
-                return true;
-            }
-        return false;
-    }
+    bool Tap(const std::string& name) { return screens.Tap(name); }
 };
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "game/scenes/ScreenBuilders.h"
 #include "game/ui/FlowPopups.h"
 #include "game/ui/UIQueue.h"
+#include "scenes/BuiltScreens.h"
 #include "ui/LabelFit.h"
 
 #include <gtest/gtest.h>
@@ -25,32 +26,16 @@ namespace {
 // The game's built screens with the settings popup open, on the given save.
 struct OpenSettings {
     SaveStore::Scope saveScope;
-    engine::Engine e;
-    ScreenCanvas s;
+    BuiltScreens screens;
+    engine::Engine& e = screens.e;
+    ScreenCanvas& s = screens.s;
 
     explicit OpenSettings(engine::MemoryStore& store) : saveScope(store) {
-        UIQueue::ClearQueue();
-        e.GetSystem<engine::Screen>().SetSize(540, 960);
-        e.AddScene("Loader",
-                   [](engine::Engine& en, engine::Scene&) { screen_builders::BuildLoaderScene(en); });
-        e.AddScene("Main", [this](engine::Engine& en, engine::Scene&) {
-            s = screen_builders::BuildScreenCanvas(en);
-        });
-        e.LoadSceneNow(0);
-        e.RunFrames(1);
         CanvasController::Open(Popups::Settings);
         e.RunSeconds(0.6f);
     }
-    ~OpenSettings() { UIQueue::ClearQueue(); }
 
-    bool Tap(const std::string& name) {
-        for (auto* b : e.FindObjectsOfType<engine::Button>())
-            if (b->gameObject().name() == name && engine::EventSystem::Of(e).TapButton(*b)) {
-                e.RunFrames(2);
-                return true;
-            }
-        return false;
-    }
+    bool Tap(const std::string& name) { return screens.Tap(name); }
     std::string Caption(const std::string& button) {
         auto* t = FindByName(s.settings->transform(), button);
         auto* text = t ? t->gameObject().GetComponentInChildren<engine::Text>(true) : nullptr;

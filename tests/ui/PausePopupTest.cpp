@@ -12,6 +12,7 @@
 #include "game/ui/FlowPopups.h"
 #include "game/ui/IngameUI.h"
 #include "game/ui/UIQueue.h"
+#include "scenes/BuiltScreens.h"
 
 #include <gtest/gtest.h>
 
@@ -26,37 +27,19 @@ struct PausedLevel {
     SaveStore::Scope saveScope{store};
     RecordingAnalytics analytics;
     Analytics::Scope analyticsScope{analytics};
-    engine::Engine e;
-    ScreenCanvas s;
-    int builds = 0;
+    BuiltScreens screens;
+    engine::Engine& e = screens.e;
+    ScreenCanvas& s = screens.s;
+    int& builds = screens.builds;
 
     PausedLevel() {
-        UIQueue::ClearQueue();
-        e.GetSystem<engine::Screen>().SetSize(540, 960);
-        e.AddScene("Loader",
-                   [](engine::Engine& en, engine::Scene&) { screen_builders::BuildLoaderScene(en); });
-        e.AddScene("Main", [this](engine::Engine& en, engine::Scene&) {
-            ++builds;
-            s = screen_builders::BuildScreenCanvas(en);
-        });
-        e.LoadSceneNow(0);
-        e.RunFrames(1);
         CanvasController::Open(Panels::Ingame);
         e.RunSeconds(0.5f);
         EXPECT_TRUE(Tap("PauseButton"));
         e.RunSeconds(0.5f);
     }
-    ~PausedLevel() { UIQueue::ClearQueue(); }
 
-    // Taps a shown button by its object name, as a finger would.
-    bool Tap(const std::string& name) {
-        for (auto* b : e.FindObjectsOfType<engine::Button>())
-            if (b->gameObject().name() == name && engine::EventSystem::Of(e).TapButton(*b)) {
-                e.RunFrames(2);
-                return true;
-            }
-        return false;
-    }
+    bool Tap(const std::string& name) { return screens.Tap(name); }
     engine::GameObject* Shown(const std::string& path) {
         auto* t = s.pause->transform().Find(path);
         return t && t->gameObject().activeInHierarchy() ? &t->gameObject() : nullptr;
