@@ -96,12 +96,22 @@ void UnitBase::TakeDamage(UnitBase* attacker, float amount, bool critical) {
     if (_currentHealth <= 0) Die(HitDirectionFrom(attacker));
 }
 
+engine::Transform* UnitBase::Look() {
+    // Criticals are frequent: the path is walked once, not on every one.
+    if (!lookFound_) {
+        lookFound_ = true;
+        engine::Transform* look = transform().Find("Pivot/Gfx");
+        if (!look) look = transform().Find("Gfx");
+        if (look) look_ = engine::Ref<engine::Transform>(look);
+    }
+    return look_.get();
+}
+
 void UnitBase::CriticalHitFeedback(UnitBase* attacker) {
     // A critical pops the one it hit; a god's critical is the heavy hit the whole screen feels.
     // The pop goes on the picture, never on the body the arrows test against.
-    engine::Transform* look = transform().Find("Pivot/Gfx");
-    if (!look) look = transform().Find("Gfx");
-    if (look) FeedbackManager::Scale(&look->gameObject(), ScaleAnimations::BounceHard, 0.3f);
+    if (engine::Transform* look = Look())
+        FeedbackManager::Scale(&look->gameObject(), ScaleAnimations::BounceHard, 0.3f);
     if (attacker && attacker->AsGod()) {
         FeedbackManager::HitStop();
         FeedbackManager::CameraShake3D(0.2f, 0.12f, 5);

@@ -111,5 +111,10 @@ class UnitBase : public engine::Component {
     bool HasAnimator() const { return static_cast<bool>(_anim); }
 
   private:
+    // The combatant's picture ("Pivot/Gfx" for soldiers, "Gfx" for gods), found on first use.
+    engine::Transform* Look();
+
     float regenShown_ = 0; // healed by regeneration and not yet shown
+    engine::Ref<engine::Transform> look_;
+    bool lookFound_ = false;
 };
