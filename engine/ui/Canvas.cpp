@@ -143,42 +143,38 @@ std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder(const Engine& engine) {
     return roots;
 }
 
+namespace {
+void SortInDrawOrder(std::vector<Canvas*>& roots) {
+    std::sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->isScreenSpace() != b->isScreenSpace()) return !a->isScreenSpace();
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return a->serial() < b->serial();
+    });
+}
+} // namespace
+
 void Canvas::RootCanvasesInDrawOrder(const Engine& engine, std::vector<Canvas*>& roots) {
     roots.clear();
     auto* registry = engine.FindSystem<UiRegistry>();
     if (!registry) return;
-    // The objects that hold a canvas, enabled or not, in address order: a canvas below any of
-    // them is not a root. One list a pass instead of a component search at every parent of
-    // every canvas (a battle has a world canvas per health bar).
-    std::vector<Canvas*>& all = registry->allScratch();
-    engine.FindObjectsOfType(all, true);
-    std::vector<const GameObject*>& holders = registry->holdersScratch();
-    holders.clear();
-    for (const Canvas* c : all)
-        holders.push_back(&c->gameObject());
-    std::sort(holders.begin(), holders.end(), std::less<>());
-    auto isRoot = [&](const Canvas* c) {
-        for (const Transform* t = c->transform().parent(); t; t = t->parent())
-            if (std::binary_search(holders.begin(), holders.end(), &t->gameObject(), std::less<>()))
-                return false;
-        return true;
-    };
+    // A walk up from each canvas: the trees are shallow, and it needs no list of every
+    // canvas in the scene (a battle has a world canvas per health bar).
     for (Canvas* c : registry->canvases())
-        if (isRoot(c)) roots.push_back(c);
-    std::sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
-        if (a->isScreenSpace() != b->isScreenSpace()) return !a->isScreenSpace();
-        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-        return a->serial_ < b->serial_;
-    });
+        if (c->isRootCanvas()) roots.push_back(c);
+    SortInDrawOrder(roots);
 }
 
 void Canvas::ForceUpdateCanvases(Engine& engine) {
     if (auto* registry = engine.FindSystem<UiRegistry>()) {
+        // Only screen canvases are fitted: the world ones (a health bar each) are not looked at.
         // Moved out for the pass, so a nested pass would get a list of its own.
         std::vector<Canvas*> roots = std::move(registry->rootsScratch());
-        RootCanvasesInDrawOrder(engine, roots);
+        roots.clear();
+        for (Canvas* c : registry->canvases())
+            if (c->isScreenSpace() && c->isRootCanvas()) roots.push_back(c);
+        SortInDrawOrder(roots);
         for (Canvas* c : roots)
-            if (c->isScreenSpace()) c->FitToScreen();
+            c->FitToScreen();
         registry->rootsScratch() = std::move(roots);
     }
     LayoutGroup::RebuildAll(engine);

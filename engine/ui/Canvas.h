@@ -66,6 +66,8 @@ class Canvas : public Component {
     static std::vector<Canvas*> RootCanvasesInDrawOrder(const Engine& engine);
     // The same, into a list the caller keeps (it is cleared first).
     static void RootCanvasesInDrawOrder(const Engine& engine, std::vector<Canvas*>& roots);
+    // Creation order, for ties in drawing order.
+    unsigned serial() const { return serial_; }
     // Lays out every canvas now: sizes the screen-space ones, then runs the layout groups.
     static void ForceUpdateCanvases(Engine& engine);
 

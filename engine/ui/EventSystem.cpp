@@ -44,9 +44,16 @@ void EventSystem::OnFrameStart(Engine& e) {
     if (auto* input = e.FindSystem<Input>()) Dispatch(*input);
 }
 
+const std::vector<UiDrawItem>& EventSystem::HitList() const {
+    if (holds_ > 0 && heldValid_) return hitList_;
+    CollectUiDrawList(engine(), hitList_);
+    heldValid_ = holds_ > 0;
+    return hitList_;
+}
+
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 p) const {
     std::vector<RaycastResult> hits;
-    auto items = CollectUiDrawList(engine());
+    const std::vector<UiDrawItem>& items = HitList();
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         if (!it->takesTaps || !it->Contains(p)) continue;
         Graphic* g = it->graphic;

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Vector.h"
 #include "engine/ui/EventInterfaces.h"
+#include "engine/ui/UiDrawList.h"
 
 #include <functional>
 #include <vector>
@@ -78,13 +79,36 @@ class EventSystem : public EngineSystem {
     // The pointer state of the frame.
     const PointerEventData& pointer() const { return data_; }
 
+    // While one lives, hit tests reuse the interface as it was collected at the first of them,
+    // for a caller that asks about many points while nothing moves (the built-in player between
+    // two frames asks about every control it might tap). Nothing may change the interface
+    // while it is held.
+    class HeldHitList {
+      public:
+        explicit HeldHitList(EventSystem& events) : events_(events) { ++events_.holds_; }
+        ~HeldHitList() {
+            if (--events_.holds_ == 0) events_.heldValid_ = false;
+        }
+        HeldHitList(const HeldHitList&) = delete;
+        HeldHitList& operator=(const HeldHitList&) = delete;
+
+      private:
+        EventSystem& events_;
+    };
+
   private:
     Engine& engine() const;
     void Dispatch(Input& input);
     void Release(GameObject* hit);
 
+    // The graphics under which taps are judged: collected afresh for each test unless held.
+    const std::vector<UiDrawItem>& HitList() const;
+
     Engine* engine_ = nullptr;
     PointerEventData data_;
+    int holds_ = 0;
+    mutable bool heldValid_ = false;
+    mutable std::vector<UiDrawItem> hitList_;
 };
 
 } // namespace engine

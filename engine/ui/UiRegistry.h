@@ -31,9 +31,6 @@ class UiRegistry : public EngineSystem {
     std::vector<Canvas*>& rootsScratch() { return rootsScratch_; }
     // The same for the draw list.
     std::vector<Canvas*>& drawScratch() { return drawScratch_; }
-    // Lists the search for root canvases fills and empties within one call.
-    std::vector<Canvas*>& allScratch() { return allScratch_; }
-    std::vector<const GameObject*>& holdersScratch() { return holdersScratch_; }
 
   private:
     std::vector<Canvas*>& ListOf(Canvas*) { return canvases_; }
@@ -45,8 +42,6 @@ class UiRegistry : public EngineSystem {
     std::vector<ContentSizeFitter*> fitters_;
     std::vector<Canvas*> rootsScratch_;
     std::vector<Canvas*> drawScratch_;
-    std::vector<Canvas*> allScratch_;
-    std::vector<const GameObject*> holdersScratch_;
     unsigned serial_ = 0;
 };
 

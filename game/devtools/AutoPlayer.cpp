@@ -153,6 +153,8 @@ void AutoPlayer::Tick() {
 
 bool AutoPlayer::TryTap() {
     if (!Screens()) return false;
+    // Nothing moves while the player looks for what to tap: one hit list serves every look.
+    engine::EventSystem::HeldHitList hold(engine::EventSystem::Of(engine_));
     // Between levels the track counts first; then the armory, the talent cards and the next level.
     return TapClaim() ||
            (!TutorialHolds() &&

@@ -181,3 +181,25 @@ TEST(CameraMapping, ScreenSpaceInterfaceLiesOverWorldSpaceWhateverTheSortingOrde
     s.e.RunFrames(2);
     EXPECT_EQ(worldTaps, 1);
 }
+
+TEST(CanvasScaling, OnlyRootScreenCanvasesAreFittedToTheWindow) {
+    UiScene s(540, 960);
+    s.canvas->letterbox = false;
+    // A screen canvas below a plain object is a root; one inside another canvas is not.
+    auto& holder = s.e.CreateGameObject("Holder");
+    auto& loose = s.e.CreateGameObjectWith<RectTransform>("Loose", &holder.transform());
+    loose.AddComponent<Canvas>().letterbox = false;
+    auto& nested = s.e.CreateGameObjectWith<RectTransform>("Nested", &s.root());
+    nested.AddComponent<Canvas>();
+    auto& nestedRect = static_cast<RectTransform&>(nested.transform());
+    nestedRect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    nestedRect.set_sizeDelta({200, 100});
+    s.e.GetSystem<Screen>().SetSize(1080, 2400);
+    s.e.RunFrames(1);
+    ExpectNear(static_cast<RectTransform&>(loose.transform()).rect().size(), {1080, 2400});
+    ExpectNear(nestedRect.rect().size(), {200, 100});
+    const auto roots = Canvas::RootCanvasesInDrawOrder(s.e);
+    ASSERT_EQ(roots.size(), 2u);
+    EXPECT_EQ(roots[0], s.canvas);
+    EXPECT_EQ(&roots[1]->gameObject(), &loose);
+}

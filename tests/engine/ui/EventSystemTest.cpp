@@ -212,3 +212,26 @@ TEST(TapDispatch, AnyClickHandlerCanBeTappedAndThePointerKnowsWhatItIsOver) {
     s.e.RunFrames(1);
     EXPECT_FALSE(s.events().IsPointerOverGameObject());
 }
+
+TEST(TapDispatch, AHeldHitListAnswersAsAFreshOneAndLetsGoWhenTheHoldEnds) {
+    Stack s;
+    auto& events = s.events();
+    {
+        EventSystem::HeldHitList hold(events);
+        EXPECT_TRUE(events.CanTap(*s.above));
+        EXPECT_FALSE(events.CanTap(*s.below));
+        EXPECT_EQ(events.ObjectUnder(s.spot), &s.above->gameObject());
+        EXPECT_EQ(events.ObjectUnder({10, 10}), nullptr);
+        {
+            EventSystem::HeldHitList inner(events); // a nested hold keeps the same list
+            EXPECT_TRUE(events.CanTap(*s.above));
+        }
+    }
+    // Once let go, a change is seen by the very next look, held or not.
+    s.above->gameObject().SetActive(false);
+    EXPECT_EQ(events.ObjectUnder(s.spot), &s.below->gameObject());
+    s.above->gameObject().SetActive(true);
+    EventSystem::HeldHitList again(events);
+    EXPECT_EQ(events.ObjectUnder(s.spot), &s.above->gameObject());
+    EXPECT_TRUE(events.TapButton(*s.above));
+}
