@@ -100,10 +100,16 @@ bool Island::ContainsPoint(Vector2 worldPos, float scale) const {
 // ---- roster ---------------------------------------------------------------------------------
 
 void Island::AddToRoster(UnitBase* unit) {
-    if (unit && !RosterContains(unit)) UnitsOnIsland.emplace_back(unit);
+    if (unit && !RosterContains(unit)) {
+        UnitsOnIsland.emplace_back(unit);
+        ForgetNeighbours();
+    }
 }
 
 void Island::RemoveFromRoster(const UnitBase* unit) {
+    // The grid files entries by roster index: one leaving and another arriving within a step
+    // keep the size but move the indices.
+    ForgetNeighbours();
     std::erase_if(UnitsOnIsland, [unit](const engine::Ref<UnitBase>& r) { return r.get() == unit; });
 }
 
@@ -155,10 +161,14 @@ void Island::RebuildNeighbours() const {
     c.attacks.clear();
     c.changed.clear();
     c.attacksKept = true;
+    c.units.assign(UnitsOnIsland.size(), nullptr);
+    c.places.assign(UnitsOnIsland.size(), nullptr);
     float dt = engine().time().fixedDeltaTime();
     for (size_t i = 0; i < UnitsOnIsland.size(); ++i) {
         UnitBase* u = UnitsOnIsland[i].get();
         if (!u) continue;
+        c.units[i] = u;
+        c.places[i] = &u->transform();
         if (auto t = static_cast<size_t>(u->team); t < std::size(c.teams)) c.teams[t].push_back(i);
         Unit* s = u->AsUnit();
         Vector2 p = u->position2();

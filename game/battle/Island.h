@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Vector.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -104,6 +105,13 @@ class Island : public engine::Component, public engine::AnimationEventReceiver {
     std::pair<std::vector<Neighbour>&, std::vector<Neighbour>&> SearchScratch() const {
         return {neighbours_.keptA, neighbours_.keptB};
     }
+    // Within a fixed step, for a roster index a search above returned: the entry as the grid
+    // took it (none when it was gone then) and where it stands now. They read no weak handle
+    // and walk no chain of objects, so a search over many candidates stays in a few arrays.
+    UnitBase* FiledAt(size_t i) const { return neighbours_.units[i]; }
+    engine::Vector2 LiveAt(size_t i) const { return neighbours_.places[i]->position().xy(); }
+    // Drops the grid, so the next search takes it again (a combatant on it is destroyed).
+    void ForgetNeighbours() const { neighbours_.stepTime = -1; }
     // Whether the last NearbyOnRoster returned the whole roster.
     bool LastNearbyHeldAll() const { return neighbours_.grid.LastQueryHeldAll(); }
     // The soldiers on the roster attacking `target` now, in roster order, from a table kept
@@ -123,6 +131,9 @@ class Island : public engine::Component, public engine::AnimationEventReceiver {
         size_t rosterSize = 0;
         std::vector<NeighbourGrid::Entry> entries;
         std::vector<size_t> always;
+        // By roster index: the entry and its transform when the grid was taken.
+        std::vector<UnitBase*> units;
+        std::vector<const engine::Transform*> places;
         std::vector<size_t> teams[3]; // by UnitBase::Team
         // Who attacked whom when the grid was taken, by target then roster index, and the
         // soldiers that started attacking since; both are checked live when read.

@@ -129,16 +129,15 @@ FlockPulls Pulls(const UnitBase& self, float radius, const SeparationRule& rule)
     if (!near) return {Cohesion(self, radius), Separation(self, rule), Alignment(self, radius)};
     // The grid hands out its candidates cell by cell: those kept are put back in roster order,
     // so every sum adds the same numbers in the same order as a walk of the roster.
-    const auto& roster = island->UnitsOnIsland;
     auto [flock, push] = island->SearchScratch();
     flock.clear();
     push.clear();
     for (size_t i : *near) {
-        UnitBase* o = roster[i].get();
+        UnitBase* o = island->FiledAt(i);
         if (!o || o == &self) continue;
         // One square root serves both: it is Vector2::Distance(me, p) to the last bit. Each
         // term is worked out here; only the order of adding them waits for the sort.
-        Vector2 p = o->position2();
+        Vector2 p = island->LiveAt(i);
         Vector2 away = me - p;
         float sq = away.sqrMagnitude();
         float dist = std::sqrt(sq);

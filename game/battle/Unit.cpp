@@ -371,7 +371,6 @@ struct FirstNearest {
 std::optional<UnitBase*> Unit::PickEnemyNear(const Island& island) {
     // A count of -1 says the island keeps no attack table this step.
     if (island.CountAttackersOf(nullptr, this) < 0) return std::nullopt;
-    const auto& roster = island.UnitsOnIsland;
     Vector2 me = position2();
     if (!std::isfinite(me.x) || !std::isfinite(me.y)) return std::nullopt;
     // Rings of growing reach: once the best uncrowded enemy lies within the reach searched,
@@ -383,10 +382,10 @@ std::optional<UnitBase*> Unit::PickEnemyNear(const Island& island) {
         bool all = island.LastNearbyHeldAll();
         FirstNearest nearest, pick;
         for (size_t i : *near) {
-            UnitBase* o = roster[i].get();
+            UnitBase* o = island.FiledAt(i);
             if (!o || o == this || o->_state == State::MovingToIsland || o->IsDead() || o->team == team)
                 continue;
-            float d = Vector2::Distance(me, o->position2());
+            float d = Vector2::Distance(me, island.LiveAt(i));
             nearest.Offer(o, i, d);
             if (pick.Beats(i, d) && island.CountAttackersOf(o, this) <= 2) pick.Offer(o, i, d);
         }
@@ -499,7 +498,10 @@ bool Unit::TeammateNear(const Island& island, Vector2 spot, float radius) const 
         return o && o != this && o->team == team && Vector2::Distance(o->position2(), spot) <= radius;
     };
     if (const std::vector<size_t>* candidates = island.NearbyInAnyOrder(spot, radius))
-        return std::any_of(candidates->begin(), candidates->end(), near);
+        return std::any_of(candidates->begin(), candidates->end(), [&](size_t i) {
+            const UnitBase* o = island.FiledAt(i);
+            return o && o != this && o->team == team && Vector2::Distance(island.LiveAt(i), spot) <= radius;
+        });
     for (size_t i = 0; i < roster.size(); ++i)
         if (near(i)) return true;
     return false;
@@ -590,7 +592,7 @@ UnitBase* Unit::FindAllyToHeal() const {
     const auto& roster = island->UnitsOnIsland;
     if (const std::vector<size_t>* mine = island->TeamOnRoster(team)) {
         for (size_t i : *mine)
-            consider(roster[i].get());
+            consider(island->FiledAt(i));
     } else {
         for (auto& ref : roster)
             consider(ref.get());

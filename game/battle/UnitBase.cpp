@@ -35,6 +35,11 @@ void UnitBase::Awake() {
                            "); it fights without animations");
 }
 
+void UnitBase::OnDestroy() {
+    if (auto* island = _island.get()) island->ForgetNeighbours();
+    if (auto* island = _prevIsland.get()) island->ForgetNeighbours();
+}
+
 void UnitBase::PlayAnim(std::string_view state) {
     if (auto* a = _anim.get()) a->Play(state);
 }

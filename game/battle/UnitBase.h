@@ -49,6 +49,8 @@ class UnitBase : public engine::Component {
     bool talentsApplied = false;
 
     void Awake() override;
+    // The islands' grids hold plain pointers to their combatants: one destroyed drops them.
+    void OnDestroy() override;
 
     // Takes a hit; `attacker` may be none (a meteorite). `critical` marks a talent critical
     // strike, already multiplied, so the hit shows as one.
