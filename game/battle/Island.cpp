@@ -232,13 +232,13 @@ template <class Visit> void Island::ForEachAttackerOf(const UnitBase* target, Vi
             return std::less<const UnitBase*>()(a.target, t);
         });
     for (auto it = first; it != c.attacks.end() && it->target == target; ++it) {
-        UnitBase* o = UnitsOnIsland[it->index].get();
-        if (o == it->soldier && attacking(*it->soldier)) visit(it->index, *o->AsUnit());
+        if (FiledAt(it->index) == it->soldier && attacking(*it->soldier))
+            visit(it->index, *it->soldier);
     }
     for (auto& [index, s] : c.changed) {
         // One filed under this target is seen above already.
         if (s->filedOn_ == this && s->filedTarget_ == target && s->filedIndex_ == index) continue;
-        if (UnitsOnIsland[index].get() == s && attacking(*s)) visit(index, *s);
+        if (FiledAt(index) == s && attacking(*s)) visit(index, *s);
     }
 }
 

@@ -140,7 +140,7 @@ class Island : public engine::Component, public engine::AnimationEventReceiver {
         struct Attack {
             const UnitBase* target;
             size_t index;
-            const Unit* soldier;
+            Unit* soldier;
         };
         std::vector<Attack> attacks, attacksSorting;
         std::vector<std::pair<size_t, Unit*>> changed;

@@ -26,7 +26,9 @@
 #include "game/foundation/RoutineHelper.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 using engine::Vector2;
 using engine::Vector3;
@@ -515,7 +517,10 @@ void Unit::FaceTarget() {
     float tx = target->position().x, x = position().x;
     if (tx == x) return;
     Vector3 s = pivot->localScale();
-    s.x = tx > x ? std::fabs(s.x) : -std::fabs(s.x);
+    float facing = tx > x ? std::fabs(s.x) : -std::fabs(s.x);
+    // Setting the scale it has would only drop the cached places of the whole picture.
+    if (std::bit_cast<uint32_t>(facing) == std::bit_cast<uint32_t>(s.x)) return;
+    s.x = facing;
     pivot->set_localScale(s);
 }
 
