@@ -163,6 +163,8 @@ void Island::RebuildNeighbours() const {
     c.attacksKept = true;
     c.units.assign(UnitsOnIsland.size(), nullptr);
     c.places.assign(UnitsOnIsland.size(), nullptr);
+    c.at.assign(UnitsOnIsland.size(), {});
+    c.kept.assign(UnitsOnIsland.size(), 0);
     float dt = engine().time().fixedDeltaTime();
     for (size_t i = 0; i < UnitsOnIsland.size(); ++i) {
         UnitBase* u = UnitsOnIsland[i].get();
@@ -179,9 +181,22 @@ void Island::RebuildNeighbours() const {
             continue;
         }
         c.entries.push_back({i, p, LargestStepOf(*s, dt)});
-        // A soldier tells the islands it stands between when it starts attacking; one filed
-        // on a roster that is neither leaves this step's table unkept.
-        if (s->_island.get() != this && s->_prevIsland.get() != this) c.attacksKept = false;
+        // A soldier tells the islands it stands between when it starts attacking or moves; one
+        // filed on a roster that is neither leaves this step's table unkept and its place
+        // read live.
+        bool between = s->_island.get() == this || s->_prevIsland.get() == this;
+        if (!between) c.attacksKept = false;
+        c.at[i] = p;
+        c.kept[i] = between;
+        // A soldier tells one grid of its moves: filed on two at once, both read it live.
+        const Island* other = s->filedOn_;
+        if (between && other && other != this &&
+            (other == s->_island.get() || other == s->_prevIsland.get()) && other->NeighboursCurrent() &&
+            s->filedIndex_ < other->neighbours_.kept.size() &&
+            other->neighbours_.units[s->filedIndex_] == s) {
+            other->neighbours_.kept[s->filedIndex_] = 0;
+            c.kept[i] = 0;
+        }
         s->filedOn_ = this;
         s->filedIndex_ = i;
         s->filedTarget_ = s->_state == Enums::UnitState::Attacking ? s->_attackTarget.get() : nullptr;
@@ -190,6 +205,21 @@ void Island::RebuildNeighbours() const {
     c.grid.Rebuild(c.entries, c.always, 1.5f, 0);
     c.rosterSize = UnitsOnIsland.size();
     SortByTarget(c.attacks, c.attacksSorting);
+}
+
+bool Island::NeighboursCurrent() const {
+    const engine::Time& time = engine().time();
+    const NeighbourCache& c = neighbours_;
+    return !literalScans && time.inFixedStep() && c.stepTime == time.preciseTime() &&
+           c.rosterSize == UnitsOnIsland.size();
+}
+
+void Island::NoteMoved(const Unit& soldier) const {
+    NeighbourCache& c = neighbours_;
+    size_t i = soldier.filedIndex_;
+    if (soldier.filedOn_ != this || i >= c.units.size() || c.units[i] != &soldier || !NeighboursCurrent())
+        return;
+    c.at[i] = soldier.position2();
 }
 
 bool Island::FreshNeighbours() const {
@@ -232,8 +262,7 @@ template <class Visit> void Island::ForEachAttackerOf(const UnitBase* target, Vi
             return std::less<const UnitBase*>()(a.target, t);
         });
     for (auto it = first; it != c.attacks.end() && it->target == target; ++it) {
-        if (FiledAt(it->index) == it->soldier && attacking(*it->soldier))
-            visit(it->index, *it->soldier);
+        if (FiledAt(it->index) == it->soldier && attacking(*it->soldier)) visit(it->index, *it->soldier);
     }
     for (auto& [index, s] : c.changed) {
         // One filed under this target is seen above already.

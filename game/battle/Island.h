@@ -109,7 +109,12 @@ class Island : public engine::Component, public engine::AnimationEventReceiver {
     // took it (none when it was gone then) and where it stands now. They read no weak handle
     // and walk no chain of objects, so a search over many candidates stays in a few arrays.
     UnitBase* FiledAt(size_t i) const { return neighbours_.units[i]; }
-    engine::Vector2 LiveAt(size_t i) const { return neighbours_.places[i]->position().xy(); }
+    engine::Vector2 LiveAt(size_t i) const {
+        const NeighbourCache& c = neighbours_;
+        return c.kept[i] ? c.at[i] : c.places[i]->position().xy();
+    }
+    // A soldier filed on this grid moved within the fixed step: its kept place follows.
+    void NoteMoved(const Unit& soldier) const;
     // Drops the grid, so the next search takes it again (a combatant on it is destroyed).
     void ForgetNeighbours() const { neighbours_.stepTime = -1; }
     // Whether the last NearbyOnRoster returned the whole roster.
@@ -134,6 +139,11 @@ class Island : public engine::Component, public engine::AnimationEventReceiver {
         // By roster index: the entry and its transform when the grid was taken.
         std::vector<UnitBase*> units;
         std::vector<const engine::Transform*> places;
+        // Where each soldier stands, kept here through the step: a soldier moves by its own
+        // walk, which tells the grid. Entries not kept (gods, who move themselves in other
+        // ways) are read from their transform.
+        std::vector<engine::Vector2> at;
+        std::vector<unsigned char> kept;
         std::vector<size_t> teams[3]; // by UnitBase::Team
         // Who attacked whom when the grid was taken, by target then roster index, and the
         // soldiers that started attacking since; both are checked live when read.
@@ -153,5 +163,7 @@ class Island : public engine::Component, public engine::AnimationEventReceiver {
     // Rebuilds the cache when it belongs to an earlier fixed step; false outside a fixed step
     // or with literalScans.
     bool FreshNeighbours() const;
+    // Whether the grid belongs to this fixed step and roster (it is not taken again here).
+    bool NeighboursCurrent() const;
     template <class Visit> void ForEachAttackerOf(const UnitBase* target, Visit visit) const;
 };

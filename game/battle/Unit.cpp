@@ -245,7 +245,11 @@ void Unit::LandingStep() {
     if (to) to->AddToRoster(this);
     _state = State::Forming;
     if (to && team == Team::Player && to->g1) _target = to->g1->transform().position().xy() + Vector2{0, 2};
-    if (to) transform().SetParent(&to->transform(), true);
+    if (to) {
+        // Taking the island as parent may round the place: its grid takes it afresh.
+        transform().SetParent(&to->transform(), true);
+        to->ForgetNeighbours();
+    }
     Haptics::Play(HapticPreset::LightImpact);
 }
 
@@ -258,6 +262,12 @@ void Unit::MoveToward(Vector2 target, float aSpeed) {
                                   {CohesionWeight, w, AlignmentWeight},
                                   steering::Pulls(*this, NeighborRadius, SeparationRule()));
     transform().set_position({next.x, next.y, _z});
+    // The grid that filed this soldier keeps its place for the others' searches.
+    for (const Island* island : {_island.get(), _prevIsland.get()})
+        if (island && island == filedOn_) {
+            island->NoteMoved(*this);
+            break;
+        }
 }
 
 Vector2 Unit::ComputeCohesion() const {

@@ -257,6 +257,7 @@ void UnitBase::Respawn() {
     if (auto* island = _island.get()) {
         Vector2 p = island->GetRandomPointOnIsland(1);
         transform().set_position({p.x, p.y, 0});
+        island->ForgetNeighbours();
     }
     PlayAnim(animator_states::Spawn);
     EngineHelper::RunAfterDelay(*this, 0.5f, [this] { StartWandering(_island.get()); });
