@@ -165,6 +165,12 @@ void Island::RebuildNeighbours() const {
     c.places.assign(UnitsOnIsland.size(), nullptr);
     c.at.assign(UnitsOnIsland.size(), {});
     c.kept.assign(UnitsOnIsland.size(), 0);
+    size_t words = (UnitsOnIsland.size() + 63) / 64;
+    c.kept_.first.assign(words, 0);
+    c.kept_.second.assign(words, 0);
+    c.kept_.a.resize(UnitsOnIsland.size());
+    c.kept_.b.resize(UnitsOnIsland.size());
+    c.kept_.c.resize(UnitsOnIsland.size());
     float dt = engine().time().fixedDeltaTime();
     for (size_t i = 0; i < UnitsOnIsland.size(); ++i) {
         UnitBase* u = UnitsOnIsland[i].get();

@@ -11,6 +11,7 @@
 #include "game/battle/UnitBase.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -96,15 +97,14 @@ class Island : public engine::Component, public engine::AnimationEventReceiver {
     // Roster indices, ascending, of every entry of `team` when the grid was taken; none outside
     // a fixed step or with literalScans.
     const std::vector<size_t>* TeamOnRoster(UnitBase::Team team) const;
-    // One neighbour a search keeps: its roster index and what it adds to the sums.
-    struct Neighbour {
-        size_t index;
-        engine::Vector2 a, b;
+    // What a neighbour search keeps, by roster index, for sums taken in roster order: a bit
+    // per index in each of two sets, and up to three terms per index. Sized to the roster
+    // when the grid is taken; a search leaves every bit clear when it is done.
+    struct KeptByIndex {
+        std::vector<uint64_t> first, second;
+        std::vector<engine::Vector2> a, b, c;
     };
-    // Two lists a neighbour search may fill and sort as it likes; the next search empties them.
-    std::pair<std::vector<Neighbour>&, std::vector<Neighbour>&> SearchScratch() const {
-        return {neighbours_.keptA, neighbours_.keptB};
-    }
+    KeptByIndex& SearchScratch() const { return neighbours_.kept_; }
     // Within a fixed step, for a roster index a search above returned: the entry as the grid
     // took it (none when it was gone then) and where it stands now. They read no weak handle
     // and walk no chain of objects, so a search over many candidates stays in a few arrays.
@@ -156,7 +156,7 @@ class Island : public engine::Component, public engine::AnimationEventReceiver {
         std::vector<std::pair<size_t, Unit*>> changed;
         bool attacksKept = false;
         std::vector<std::pair<size_t, Unit*>> found; // scratch of AttackersOf
-        std::vector<Neighbour> keptA, keptB;         // scratch of SearchScratch
+        KeptByIndex kept_;                           // scratch of SearchScratch
     };
     mutable NeighbourCache neighbours_;
     void RebuildNeighbours() const;
