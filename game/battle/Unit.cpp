@@ -37,6 +37,11 @@ using Class = Enums::UnitClassType;
 
 using steering::UnitOrZero;
 
+namespace {
+// How long a hit flashes a body: combatant_looks::FlashAll's own length.
+constexpr float kHitFlashSeconds = 0.125f;
+} // namespace
+
 // ---- creation and spawning ------------------------------------------------------------------
 
 void Unit::Awake() {
@@ -651,7 +656,8 @@ void Unit::GreetAsNewcomer() {
 
 void Unit::TakeDamage(UnitBase* theAttacker, float amount, bool critical) {
     if (IsDead()) return;
-    combatant_looks::FlashAll(flash.get(), spriteRenderers);
+    // The body's flash as combatant_looks::FlashAll gives it, in one routine: hits are many.
+    if (auto* f = flash.get()) f->FlashAll(kHitFlashSeconds, spriteRenderers);
     auto& rnd = engine().random();
     auto* gm = GameManager::Instance();
     engine::Transform* container = gm ? gm->Container.get() : nullptr;
