@@ -10,7 +10,8 @@ namespace {
 constexpr int kMaxCellsPerSide = 128;
 
 int CellIndex(float v, float origin, float cell, int count) {
-    float c = std::floor((v - origin) / cell);
+    // Below zero is clamped, so truncating is flooring here.
+    float c = (v - origin) / cell;
     if (!(c >= 0)) return 0;
     if (c >= static_cast<float>(count - 1)) return count - 1;
     return static_cast<int>(c);
