@@ -477,9 +477,7 @@ void Unit::StepAttack(float dt) {
                 }
             }
             Vector2 tp = target->position2();
-            std::stable_sort(_attackersBuf.begin(), _attackersBuf.end(), [tp](const Unit* a, const Unit* b) {
-                return Vector2::Distance(a->position2(), tp) < Vector2::Distance(b->position2(), tp);
-            });
+            SortByDistanceTo(_attackersBuf, tp, _distBuf);
             int index = 0;
             for (size_t i = 0; i < _attackersBuf.size(); ++i)
                 if (_attackersBuf[i] == this) index = static_cast<int>(i);
@@ -506,6 +504,39 @@ void Unit::StepAttack(float dt) {
                                 targeting::CooldownJitter(engine().random(), CooldownJitterPercent));
     }
     FaceTarget();
+}
+
+namespace {
+
+bool AnyNotANumber(const std::vector<float>& values) {
+    return std::any_of(values.begin(), values.end(), [](float v) { return std::isnan(v); });
+}
+
+} // namespace
+
+void Unit::SortByDistanceTo(std::vector<Unit*>& units, Vector2 spot, std::vector<float>& dist) {
+    dist.clear();
+    for (const Unit* u : units)
+        dist.push_back(Vector2::Distance(u->position2(), spot));
+    // A distance that is not a number leaves no one order: the library's sort decides then.
+    if (AnyNotANumber(dist)) {
+        std::stable_sort(units.begin(), units.end(), [spot](const Unit* a, const Unit* b) {
+            return Vector2::Distance(a->position2(), spot) < Vector2::Distance(b->position2(), spot);
+        });
+        return;
+    }
+    // A handful of attackers: an insertion sort, stable, on distances worked out once.
+    for (size_t k = 1; k < units.size(); ++k) {
+        Unit* u = units[k];
+        float d = dist[k];
+        size_t j = k;
+        for (; j > 0 && d < dist[j - 1]; --j) {
+            units[j] = units[j - 1];
+            dist[j] = dist[j - 1];
+        }
+        units[j] = u;
+        dist[j] = d;
+    }
 }
 
 bool Unit::TeammateNear(const Island& island, Vector2 spot, float radius) const {
