@@ -100,10 +100,16 @@ bool Island::ContainsPoint(Vector2 worldPos, float scale) const {
 // ---- roster ---------------------------------------------------------------------------------
 
 void Island::AddToRoster(UnitBase* unit) {
-    if (unit && !RosterContains(unit)) UnitsOnIsland.emplace_back(unit);
+    if (unit && !RosterContains(unit)) {
+        UnitsOnIsland.emplace_back(unit);
+        ForgetNeighbours();
+    }
 }
 
 void Island::RemoveFromRoster(const UnitBase* unit) {
+    // The grid files entries by roster index: one leaving and another arriving within a step
+    // keep the size but move the indices.
+    ForgetNeighbours();
     std::erase_if(UnitsOnIsland, [unit](const engine::Ref<UnitBase>& r) { return r.get() == unit; });
 }
 
@@ -155,10 +161,22 @@ void Island::RebuildNeighbours() const {
     c.attacks.clear();
     c.changed.clear();
     c.attacksKept = true;
+    c.units.assign(UnitsOnIsland.size(), nullptr);
+    c.places.assign(UnitsOnIsland.size(), nullptr);
+    c.at.assign(UnitsOnIsland.size(), {});
+    c.kept.assign(UnitsOnIsland.size(), 0);
+    size_t words = (UnitsOnIsland.size() + 63) / 64;
+    c.kept_.first.assign(words, 0);
+    c.kept_.second.assign(words, 0);
+    c.kept_.a.resize(UnitsOnIsland.size());
+    c.kept_.b.resize(UnitsOnIsland.size());
+    c.kept_.c.resize(UnitsOnIsland.size());
     float dt = engine().time().fixedDeltaTime();
     for (size_t i = 0; i < UnitsOnIsland.size(); ++i) {
         UnitBase* u = UnitsOnIsland[i].get();
         if (!u) continue;
+        c.units[i] = u;
+        c.places[i] = &u->transform();
         if (auto t = static_cast<size_t>(u->team); t < std::size(c.teams)) c.teams[t].push_back(i);
         Unit* s = u->AsUnit();
         Vector2 p = u->position2();
@@ -169,9 +187,22 @@ void Island::RebuildNeighbours() const {
             continue;
         }
         c.entries.push_back({i, p, LargestStepOf(*s, dt)});
-        // A soldier tells the islands it stands between when it starts attacking; one filed
-        // on a roster that is neither leaves this step's table unkept.
-        if (s->_island.get() != this && s->_prevIsland.get() != this) c.attacksKept = false;
+        // A soldier tells the islands it stands between when it starts attacking or moves; one
+        // filed on a roster that is neither leaves this step's table unkept and its place
+        // read live.
+        bool between = s->_island.get() == this || s->_prevIsland.get() == this;
+        if (!between) c.attacksKept = false;
+        c.at[i] = p;
+        c.kept[i] = between;
+        // A soldier tells one grid of its moves: filed on two at once, both read it live.
+        const Island* other = s->filedOn_;
+        if (between && other && other != this &&
+            (other == s->_island.get() || other == s->_prevIsland.get()) && other->NeighboursCurrent() &&
+            s->filedIndex_ < other->neighbours_.kept.size() &&
+            other->neighbours_.units[s->filedIndex_] == s) {
+            other->neighbours_.kept[s->filedIndex_] = 0;
+            c.kept[i] = 0;
+        }
         s->filedOn_ = this;
         s->filedIndex_ = i;
         s->filedTarget_ = s->_state == Enums::UnitState::Attacking ? s->_attackTarget.get() : nullptr;
@@ -180,6 +211,21 @@ void Island::RebuildNeighbours() const {
     c.grid.Rebuild(c.entries, c.always, 1.5f, 0);
     c.rosterSize = UnitsOnIsland.size();
     SortByTarget(c.attacks, c.attacksSorting);
+}
+
+bool Island::NeighboursCurrent() const {
+    const engine::Time& time = engine().time();
+    const NeighbourCache& c = neighbours_;
+    return !literalScans && time.inFixedStep() && c.stepTime == time.preciseTime() &&
+           c.rosterSize == UnitsOnIsland.size();
+}
+
+void Island::NoteMoved(const Unit& soldier) const {
+    NeighbourCache& c = neighbours_;
+    size_t i = soldier.filedIndex_;
+    if (soldier.filedOn_ != this || i >= c.units.size() || c.units[i] != &soldier || !NeighboursCurrent())
+        return;
+    c.at[i] = soldier.position2();
 }
 
 bool Island::FreshNeighbours() const {
@@ -222,13 +268,12 @@ template <class Visit> void Island::ForEachAttackerOf(const UnitBase* target, Vi
             return std::less<const UnitBase*>()(a.target, t);
         });
     for (auto it = first; it != c.attacks.end() && it->target == target; ++it) {
-        UnitBase* o = UnitsOnIsland[it->index].get();
-        if (o == it->soldier && attacking(*it->soldier)) visit(it->index, *o->AsUnit());
+        if (FiledAt(it->index) == it->soldier && attacking(*it->soldier)) visit(it->index, *it->soldier);
     }
     for (auto& [index, s] : c.changed) {
         // One filed under this target is seen above already.
         if (s->filedOn_ == this && s->filedTarget_ == target && s->filedIndex_ == index) continue;
-        if (UnitsOnIsland[index].get() == s && attacking(*s)) visit(index, *s);
+        if (FiledAt(index) == s && attacking(*s)) visit(index, *s);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Vector.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -10,6 +11,7 @@
 #include "game/battle/UnitBase.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -95,15 +97,26 @@ class Island : public engine::Component, public engine::AnimationEventReceiver {
     // Roster indices, ascending, of every entry of `team` when the grid was taken; none outside
     // a fixed step or with literalScans.
     const std::vector<size_t>* TeamOnRoster(UnitBase::Team team) const;
-    // One neighbour a search keeps: its roster index and what it adds to the sums.
-    struct Neighbour {
-        size_t index;
-        engine::Vector2 a, b;
+    // What a neighbour search keeps, by roster index, for sums taken in roster order: a bit
+    // per index in each of two sets, and up to three terms per index. Sized to the roster
+    // when the grid is taken; a search leaves every bit clear when it is done.
+    struct KeptByIndex {
+        std::vector<uint64_t> first, second;
+        std::vector<engine::Vector2> a, b, c;
     };
-    // Two lists a neighbour search may fill and sort as it likes; the next search empties them.
-    std::pair<std::vector<Neighbour>&, std::vector<Neighbour>&> SearchScratch() const {
-        return {neighbours_.keptA, neighbours_.keptB};
+    KeptByIndex& SearchScratch() const { return neighbours_.kept_; }
+    // Within a fixed step, for a roster index a search above returned: the entry as the grid
+    // took it (none when it was gone then) and where it stands now. They read no weak handle
+    // and walk no chain of objects, so a search over many candidates stays in a few arrays.
+    UnitBase* FiledAt(size_t i) const { return neighbours_.units[i]; }
+    engine::Vector2 LiveAt(size_t i) const {
+        const NeighbourCache& c = neighbours_;
+        return c.kept[i] ? c.at[i] : c.places[i]->position().xy();
     }
+    // A soldier filed on this grid moved within the fixed step: its kept place follows.
+    void NoteMoved(const Unit& soldier) const;
+    // Drops the grid, so the next search takes it again (a combatant on it is destroyed).
+    void ForgetNeighbours() const { neighbours_.stepTime = -1; }
     // Whether the last NearbyOnRoster returned the whole roster.
     bool LastNearbyHeldAll() const { return neighbours_.grid.LastQueryHeldAll(); }
     // The soldiers on the roster attacking `target` now, in roster order, from a table kept
@@ -123,24 +136,34 @@ class Island : public engine::Component, public engine::AnimationEventReceiver {
         size_t rosterSize = 0;
         std::vector<NeighbourGrid::Entry> entries;
         std::vector<size_t> always;
+        // By roster index: the entry and its transform when the grid was taken.
+        std::vector<UnitBase*> units;
+        std::vector<const engine::Transform*> places;
+        // Where each soldier stands, kept here through the step: a soldier moves by its own
+        // walk, which tells the grid. Entries not kept (gods, who move themselves in other
+        // ways) are read from their transform.
+        std::vector<engine::Vector2> at;
+        std::vector<unsigned char> kept;
         std::vector<size_t> teams[3]; // by UnitBase::Team
         // Who attacked whom when the grid was taken, by target then roster index, and the
         // soldiers that started attacking since; both are checked live when read.
         struct Attack {
             const UnitBase* target;
             size_t index;
-            const Unit* soldier;
+            Unit* soldier;
         };
         std::vector<Attack> attacks, attacksSorting;
         std::vector<std::pair<size_t, Unit*>> changed;
         bool attacksKept = false;
         std::vector<std::pair<size_t, Unit*>> found; // scratch of AttackersOf
-        std::vector<Neighbour> keptA, keptB;         // scratch of SearchScratch
+        KeptByIndex kept_;                           // scratch of SearchScratch
     };
     mutable NeighbourCache neighbours_;
     void RebuildNeighbours() const;
     // Rebuilds the cache when it belongs to an earlier fixed step; false outside a fixed step
     // or with literalScans.
     bool FreshNeighbours() const;
+    // Whether the grid belongs to this fixed step and roster (it is not taken again here).
+    bool NeighboursCurrent() const;
     template <class Visit> void ForEachAttackerOf(const UnitBase* target, Visit visit) const;
 };

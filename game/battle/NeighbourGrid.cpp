@@ -10,7 +10,8 @@ namespace {
 constexpr int kMaxCellsPerSide = 128;
 
 int CellIndex(float v, float origin, float cell, int count) {
-    float c = std::floor((v - origin) / cell);
+    // Below zero is clamped, so truncating is flooring here.
+    float c = (v - origin) / cell;
     if (!(c >= 0)) return 0;
     if (c >= static_cast<float>(count - 1)) return count - 1;
     return static_cast<int>(c);
@@ -49,6 +50,7 @@ void NeighbourGrid::Rebuild(const std::vector<Entry>& entries, const std::vector
         cellStart_[c + 1] += cellStart_[c];
     // A counting sort: entries come in roster order, so each cell's list stays ascending.
     items_.resize(entries.size());
+    written_.resize(entries.size());
     std::vector<size_t>& next = found_;
     next.assign(cellStart_.begin(), cellStart_.end() - 1);
     // Cells are searched as far as the widest pad reaches; each entry is tested on its own.
@@ -80,6 +82,11 @@ const std::vector<size_t>& NeighbourGrid::Query(Vector2 centre, float radius) {
         // Only entries filed within their own reach of the centre: the cells' corners hold
         // many that lie farther, and testing one here on its filed place is cheaper than the
         // caller's test on its live one.
+        // Every candidate is written and only those within reach are counted: whether one is
+        // is a coin toss the branch predictor would lose.
+        size_t n = 0;
+        size_t* out = written_.data();
+        bool all = heldAll_;
         for (int y = y0; y <= y1; ++y) {
             size_t row = static_cast<size_t>(y) * static_cast<size_t>(cols_);
             size_t first = cellStart_[row + static_cast<size_t>(x0)];
@@ -88,12 +95,14 @@ const std::vector<size_t>& NeighbourGrid::Query(Vector2 centre, float radius) {
                 const Entry& e = items_[k];
                 float dx = e.at.x - centre.x, dy = e.at.y - centre.y;
                 float reach = radius + e.pad + 0.001f;
-                if (dx * dx + dy * dy <= reach * reach)
-                    found_.push_back(e.index);
-                else
-                    heldAll_ = false;
+                bool near = dx * dx + dy * dy <= reach * reach;
+                out[n] = e.index;
+                n += near;
+                all &= near;
             }
         }
+        heldAll_ = all;
+        found_.insert(found_.end(), out, out + n);
     }
     return found_;
 }

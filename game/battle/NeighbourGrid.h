@@ -45,5 +45,6 @@ class NeighbourGrid {
     std::vector<Entry> items_;      // the entries grouped by cell, ascending within a cell
     std::vector<size_t> always_;
     std::vector<size_t> found_;
-    std::vector<size_t> cellOf_; // scratch of Rebuild
+    std::vector<size_t> written_; // scratch of Query: every candidate of the cells searched
+    std::vector<size_t> cellOf_;  // scratch of Rebuild
 };

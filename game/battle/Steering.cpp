@@ -5,7 +5,9 @@
 #include "game/battle/UnitBase.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 using engine::Vector2;
 
@@ -106,14 +108,12 @@ bool Pushes(UnitBase& o, float dist, float sq, const SeparationRule& rule) {
     return dist <= reach && dist < rule.closerThan && sq > rule.fartherThanSq;
 }
 
-// A few dozen kept neighbours at most, nearly in order already: an insertion sort.
-void SortByIndex(std::vector<Island::Neighbour>& kept) {
-    for (size_t k = 1; k < kept.size(); ++k) {
-        Island::Neighbour n = kept[k];
-        size_t j = k;
-        for (; j > 0 && kept[j - 1].index > n.index; --j)
-            kept[j] = kept[j - 1];
-        kept[j] = n;
+// Calls `visit` with every index set in `bits` from word `lo` to `hi`, ascending, and clears them.
+template <class Visit> void DrainInOrder(std::vector<uint64_t>& bits, size_t lo, size_t hi, Visit visit) {
+    for (size_t w = lo; w <= hi && w < bits.size(); ++w) {
+        for (uint64_t word = bits[w]; word; word &= word - 1)
+            visit(w * 64 + static_cast<size_t>(std::countr_zero(word)));
+        bits[w] = 0;
     }
 }
 
@@ -127,41 +127,54 @@ FlockPulls Pulls(const UnitBase& self, float radius, const SeparationRule& rule)
         std::min(rule.closerThan, rule.soldierReach ? std::max(rule.reach, *rule.soldierReach) : rule.reach);
     const std::vector<size_t>* near = island->NearbyInAnyOrder(me, std::max(radius, widest));
     if (!near) return {Cohesion(self, radius), Separation(self, rule), Alignment(self, radius)};
-    // The grid hands out its candidates cell by cell: those kept are put back in roster order,
-    // so every sum adds the same numbers in the same order as a walk of the roster.
-    const auto& roster = island->UnitsOnIsland;
-    auto [flock, push] = island->SearchScratch();
-    flock.clear();
-    push.clear();
+    // The grid hands out its candidates cell by cell: those kept are marked by roster index
+    // and added up in that order, so every sum adds the same numbers in the same order as a
+    // walk of the roster.
+    Island::KeptByIndex& kept = island->SearchScratch();
+    size_t lo = SIZE_MAX, hi = 0;
+    bool anyFlock = false, anyPush = false;
     for (size_t i : *near) {
-        UnitBase* o = roster[i].get();
+        UnitBase* o = island->FiledAt(i);
         if (!o || o == &self) continue;
         // One square root serves both: it is Vector2::Distance(me, p) to the last bit. Each
-        // term is worked out here; only the order of adding them waits for the sort.
-        Vector2 p = o->position2();
+        // term is worked out here; only the order of adding them waits.
+        Vector2 p = island->LiveAt(i);
         Vector2 away = me - p;
         float sq = away.sqrMagnitude();
         float dist = std::sqrt(sq);
-        if (dist <= radius) flock.push_back({i, p, UnitOrZero(o->_target - p)});
-        if (Pushes(*o, dist, sq, rule))
-            push.push_back({i, UnitOrZero(away) * (1.0f / std::max(dist, 0.1f)), {}});
+        uint64_t bit = uint64_t{1} << (i % 64);
+        bool marked = false;
+        if (dist <= radius) {
+            kept.a[i] = p;
+            kept.b[i] = UnitOrZero(o->_target - p);
+            kept.first[i / 64] |= bit;
+            anyFlock = marked = true;
+        }
+        if (Pushes(*o, dist, sq, rule)) {
+            kept.c[i] = UnitOrZero(away) * (1.0f / std::max(dist, 0.1f));
+            kept.second[i / 64] |= bit;
+            anyPush = marked = true;
+        }
+        if (marked) {
+            lo = std::min(lo, i / 64);
+            hi = std::max(hi, i / 64);
+        }
     }
-    SortByIndex(flock);
-    SortByIndex(push);
     FlockPulls pulls{};
-    if (!flock.empty()) {
+    if (anyFlock) {
         Vector2 centre{}, heading{};
-        for (const auto& n : flock)
-            centre += n.a;
-        for (const auto& n : flock)
-            heading += n.b;
-        float n = static_cast<float>(flock.size());
-        pulls.cohesion = UnitOrZero(centre / n - me);
-        pulls.alignment = UnitOrZero(heading / n);
+        int n = 0;
+        DrainInOrder(kept.first, lo, hi, [&](size_t i) {
+            centre += kept.a[i];
+            heading += kept.b[i];
+            ++n;
+        });
+        float count = static_cast<float>(n);
+        pulls.cohesion = UnitOrZero(centre / count - me);
+        pulls.alignment = UnitOrZero(heading / count);
     }
     Vector2 away{};
-    for (const auto& n : push)
-        away += n.a;
+    if (anyPush) DrainInOrder(kept.second, lo, hi, [&](size_t i) { away += kept.c[i]; });
     pulls.separation = UnitOrZero(away);
     return pulls;
 }

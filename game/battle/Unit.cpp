@@ -26,7 +26,9 @@
 #include "game/foundation/RoutineHelper.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 using engine::Vector2;
 using engine::Vector3;
@@ -34,6 +36,11 @@ using State = Enums::UnitState;
 using Class = Enums::UnitClassType;
 
 using steering::UnitOrZero;
+
+namespace {
+// How long a hit flashes a body: combatant_looks::FlashAll's own length.
+constexpr float kHitFlashSeconds = 0.125f;
+} // namespace
 
 // ---- creation and spawning ------------------------------------------------------------------
 
@@ -243,7 +250,11 @@ void Unit::LandingStep() {
     if (to) to->AddToRoster(this);
     _state = State::Forming;
     if (to && team == Team::Player && to->g1) _target = to->g1->transform().position().xy() + Vector2{0, 2};
-    if (to) transform().SetParent(&to->transform(), true);
+    if (to) {
+        // Taking the island as parent may round the place: its grid takes it afresh.
+        transform().SetParent(&to->transform(), true);
+        to->ForgetNeighbours();
+    }
     Haptics::Play(HapticPreset::LightImpact);
 }
 
@@ -256,6 +267,12 @@ void Unit::MoveToward(Vector2 target, float aSpeed) {
                                   {CohesionWeight, w, AlignmentWeight},
                                   steering::Pulls(*this, NeighborRadius, SeparationRule()));
     transform().set_position({next.x, next.y, _z});
+    // The grid that filed this soldier keeps its place for the others' searches.
+    for (const Island* island : {_island.get(), _prevIsland.get()})
+        if (island && island == filedOn_) {
+            island->NoteMoved(*this);
+            break;
+        }
 }
 
 Vector2 Unit::ComputeCohesion() const {
@@ -371,7 +388,6 @@ struct FirstNearest {
 std::optional<UnitBase*> Unit::PickEnemyNear(const Island& island) {
     // A count of -1 says the island keeps no attack table this step.
     if (island.CountAttackersOf(nullptr, this) < 0) return std::nullopt;
-    const auto& roster = island.UnitsOnIsland;
     Vector2 me = position2();
     if (!std::isfinite(me.x) || !std::isfinite(me.y)) return std::nullopt;
     // Rings of growing reach: once the best uncrowded enemy lies within the reach searched,
@@ -383,10 +399,10 @@ std::optional<UnitBase*> Unit::PickEnemyNear(const Island& island) {
         bool all = island.LastNearbyHeldAll();
         FirstNearest nearest, pick;
         for (size_t i : *near) {
-            UnitBase* o = roster[i].get();
+            UnitBase* o = island.FiledAt(i);
             if (!o || o == this || o->_state == State::MovingToIsland || o->IsDead() || o->team == team)
                 continue;
-            float d = Vector2::Distance(me, o->position2());
+            float d = Vector2::Distance(me, island.LiveAt(i));
             nearest.Offer(o, i, d);
             if (pick.Beats(i, d) && island.CountAttackersOf(o, this) <= 2) pick.Offer(o, i, d);
         }
@@ -461,9 +477,7 @@ void Unit::StepAttack(float dt) {
                 }
             }
             Vector2 tp = target->position2();
-            std::stable_sort(_attackersBuf.begin(), _attackersBuf.end(), [tp](const Unit* a, const Unit* b) {
-                return Vector2::Distance(a->position2(), tp) < Vector2::Distance(b->position2(), tp);
-            });
+            SortByDistanceTo(_attackersBuf, tp, _distBuf);
             int index = 0;
             for (size_t i = 0; i < _attackersBuf.size(); ++i)
                 if (_attackersBuf[i] == this) index = static_cast<int>(i);
@@ -492,6 +506,39 @@ void Unit::StepAttack(float dt) {
     FaceTarget();
 }
 
+namespace {
+
+bool AnyNotANumber(const std::vector<float>& values) {
+    return std::any_of(values.begin(), values.end(), [](float v) { return std::isnan(v); });
+}
+
+} // namespace
+
+void Unit::SortByDistanceTo(std::vector<Unit*>& units, Vector2 spot, std::vector<float>& dist) {
+    dist.clear();
+    for (const Unit* u : units)
+        dist.push_back(Vector2::Distance(u->position2(), spot));
+    // A distance that is not a number leaves no one order: the library's sort decides then.
+    if (AnyNotANumber(dist)) {
+        std::stable_sort(units.begin(), units.end(), [spot](const Unit* a, const Unit* b) {
+            return Vector2::Distance(a->position2(), spot) < Vector2::Distance(b->position2(), spot);
+        });
+        return;
+    }
+    // A handful of attackers: an insertion sort, stable, on distances worked out once.
+    for (size_t k = 1; k < units.size(); ++k) {
+        Unit* u = units[k];
+        float d = dist[k];
+        size_t j = k;
+        for (; j > 0 && d < dist[j - 1]; --j) {
+            units[j] = units[j - 1];
+            dist[j] = dist[j - 1];
+        }
+        units[j] = u;
+        dist[j] = d;
+    }
+}
+
 bool Unit::TeammateNear(const Island& island, Vector2 spot, float radius) const {
     const auto& roster = island.UnitsOnIsland;
     auto near = [&](size_t i) {
@@ -499,7 +546,10 @@ bool Unit::TeammateNear(const Island& island, Vector2 spot, float radius) const 
         return o && o != this && o->team == team && Vector2::Distance(o->position2(), spot) <= radius;
     };
     if (const std::vector<size_t>* candidates = island.NearbyInAnyOrder(spot, radius))
-        return std::any_of(candidates->begin(), candidates->end(), near);
+        return std::any_of(candidates->begin(), candidates->end(), [&](size_t i) {
+            const UnitBase* o = island.FiledAt(i);
+            return o && o != this && o->team == team && Vector2::Distance(island.LiveAt(i), spot) <= radius;
+        });
     for (size_t i = 0; i < roster.size(); ++i)
         if (near(i)) return true;
     return false;
@@ -513,7 +563,10 @@ void Unit::FaceTarget() {
     float tx = target->position().x, x = position().x;
     if (tx == x) return;
     Vector3 s = pivot->localScale();
-    s.x = tx > x ? std::fabs(s.x) : -std::fabs(s.x);
+    float facing = tx > x ? std::fabs(s.x) : -std::fabs(s.x);
+    // Setting the scale it has would only drop the cached places of the whole picture.
+    if (std::bit_cast<uint32_t>(facing) == std::bit_cast<uint32_t>(s.x)) return;
+    s.x = facing;
     pivot->set_localScale(s);
 }
 
@@ -590,7 +643,7 @@ UnitBase* Unit::FindAllyToHeal() const {
     const auto& roster = island->UnitsOnIsland;
     if (const std::vector<size_t>* mine = island->TeamOnRoster(team)) {
         for (size_t i : *mine)
-            consider(roster[i].get());
+            consider(island->FiledAt(i));
     } else {
         for (auto& ref : roster)
             consider(ref.get());
@@ -634,7 +687,8 @@ void Unit::GreetAsNewcomer() {
 
 void Unit::TakeDamage(UnitBase* theAttacker, float amount, bool critical) {
     if (IsDead()) return;
-    combatant_looks::FlashAll(flash.get(), spriteRenderers);
+    // The body's flash as combatant_looks::FlashAll gives it, in one routine: hits are many.
+    if (auto* f = flash.get()) f->FlashAll(kHitFlashSeconds, spriteRenderers);
     auto& rnd = engine().random();
     auto* gm = GameManager::Instance();
     engine::Transform* container = gm ? gm->Container.get() : nullptr;

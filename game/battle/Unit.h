@@ -55,6 +55,7 @@ class Unit : public UnitBase {
     std::string _lastLoopingAnim;
     bool _playSpawnSfx = true;
     std::vector<Unit*> _attackersBuf;
+    std::vector<float> _distBuf; // scratch of SortByDistanceTo
     std::vector<UnitBase*> _enemiesBuf;
     std::vector<const UnitBase*> _crowdBuf; // the targets the other soldiers attack, sorted
     // Where the island's attack table filed this soldier when it was last taken.
@@ -111,6 +112,8 @@ class Unit : public UnitBase {
     std::optional<UnitBase*> PickEnemyNear(const Island& island);
     // Tells the islands this soldier stands between that it attacks someone new.
     void NoteAttacking();
+    // Orders `units` nearest `spot` first, ties kept in their order; `dist` is scratch.
+    static void SortByDistanceTo(std::vector<Unit*>& units, engine::Vector2 spot, std::vector<float>& dist);
     // Whether a teammate other than this one stands within `radius` of `spot`.
     bool TeammateNear(const Island& island, engine::Vector2 spot, float radius) const;
     void PickNewTarget();

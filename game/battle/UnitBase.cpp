@@ -35,6 +35,11 @@ void UnitBase::Awake() {
                            "); it fights without animations");
 }
 
+void UnitBase::OnDestroy() {
+    if (auto* island = _island.get()) island->ForgetNeighbours();
+    if (auto* island = _prevIsland.get()) island->ForgetNeighbours();
+}
+
 void UnitBase::PlayAnim(std::string_view state) {
     if (auto* a = _anim.get()) a->Play(state);
 }
@@ -252,6 +257,7 @@ void UnitBase::Respawn() {
     if (auto* island = _island.get()) {
         Vector2 p = island->GetRandomPointOnIsland(1);
         transform().set_position({p.x, p.y, 0});
+        island->ForgetNeighbours();
     }
     PlayAnim(animator_states::Spawn);
     EngineHelper::RunAfterDelay(*this, 0.5f, [this] { StartWandering(_island.get()); });

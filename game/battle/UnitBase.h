@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Vector.h"
 #include "game/battle/CombatantDefaults.h"
 #include "game/battle/TalentBonuses.h"
@@ -49,6 +50,8 @@ class UnitBase : public engine::Component {
     bool talentsApplied = false;
 
     void Awake() override;
+    // The islands' grids hold plain pointers to their combatants: one destroyed drops them.
+    void OnDestroy() override;
 
     // Takes a hit; `attacker` may be none (a meteorite). `critical` marks a talent critical
     // strike, already multiplied, so the hit shows as one.
@@ -88,8 +91,8 @@ class UnitBase : public engine::Component {
     virtual Unit* AsUnit() { return nullptr; }
     virtual God* AsGod() { return nullptr; }
     bool IsDead() const { return _state == Enums::UnitState::Dead; }
-    engine::Vector3 position() const { return transform().position(); }
-    engine::Vector2 position2() const { return transform().position().xy(); }
+    engine::Vector3 position() const { return Place().position(); }
+    engine::Vector2 position2() const { return Place().position().xy(); }
     // Where attacker `attackerIndex` of `totalAttackers` stands round `target`, `radius` away.
     engine::Vector2 GetSpreadAttackPosition(const UnitBase& target, int attackerIndex, int totalAttackers,
                                             float radius) const;
@@ -111,6 +114,12 @@ class UnitBase : public engine::Component {
     bool HasAnimator() const { return static_cast<bool>(_anim); }
 
   private:
+    // The transform, kept at hand: positions are read many times a step.
+    const engine::Transform& Place() const {
+        if (!place_) place_ = &transform();
+        return *place_;
+    }
+    mutable const engine::Transform* place_ = nullptr;
     // The combatant's picture ("Pivot/Gfx" for soldiers, "Gfx" for gods), found on first use.
     engine::Transform* Look();
 

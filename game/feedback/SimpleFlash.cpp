@@ -16,3 +16,24 @@ engine::Routine SimpleFlash::FlashRoutine(float duration, engine::SpriteRenderer
     co_await engine::WaitSeconds{duration};
     if (renderer) renderer->material = originalMaterial;
 }
+
+void SimpleFlash::FlashAll(float duration,
+                           const std::vector<engine::Ref<engine::SpriteRenderer>>& renderers) {
+    if (!FeedbackSettings::Current().flashOn) return;
+    std::vector<engine::Ref<engine::SpriteRenderer>> lit;
+    lit.reserve(renderers.size());
+    for (auto& r : renderers)
+        if (r) lit.push_back(r);
+    if (lit.empty()) return;
+    flashCount_ += static_cast<int>(lit.size());
+    StartRoutine(FlashAllRoutine(duration, std::move(lit)));
+}
+
+engine::Routine SimpleFlash::FlashAllRoutine(float duration,
+                                             std::vector<engine::Ref<engine::SpriteRenderer>> renderers) {
+    for (auto& r : renderers)
+        r->material = flashMaterial;
+    co_await engine::WaitSeconds{duration};
+    for (auto& r : renderers)
+        if (r) r->material = originalMaterial;
+}

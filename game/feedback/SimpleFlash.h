@@ -2,6 +2,8 @@
 #include "engine/core/Component.h"
 #include "engine/render/SpriteRenderer.h"
 
+#include <vector>
+
 // The hit flash of sprites: a renderer wears the flash material for a moment.
 class SimpleFlash : public engine::Component {
   public:
@@ -10,6 +12,9 @@ class SimpleFlash : public engine::Component {
 
     // Flashes the renderer for `duration` seconds of game time.
     void Flash(float duration, engine::SpriteRenderer* spriteRenderer);
+    // Flashes every renderer in `renderers` for `duration` seconds of game time, as Flash does
+    // for each in turn, with one routine for them all (a hit flashes a whole body).
+    void FlashAll(float duration, const std::vector<engine::Ref<engine::SpriteRenderer>>& renderers);
     // The same flash as an unstarted routine, for callers that run it themselves.
     engine::Routine FlashRoutine(float duration, engine::SpriteRenderer* spriteRenderer);
 
@@ -17,5 +22,7 @@ class SimpleFlash : public engine::Component {
     int flashCount() const { return flashCount_; }
 
   private:
+    engine::Routine FlashAllRoutine(float duration,
+                                    std::vector<engine::Ref<engine::SpriteRenderer>> renderers);
     int flashCount_ = 0;
 };

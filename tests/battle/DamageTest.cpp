@@ -197,6 +197,28 @@ TEST_F(Damage, DefaultRuleMissesCritsAndKills) {
     EXPECT_FALSE(island().RosterContains(&c));
 }
 
+// A hit flashes every part of the body at once, for a moment; then each part wears the body's
+// plain look, one whose renderer went meanwhile aside.
+TEST_F(Damage, AHitFlashesTheWholeBodyForAMoment) {
+    Unit& target = Soldier(Class::Tank, Team::Enemy, {0, 0});
+    ASSERT_TRUE(target.flash && target.spriteRenderers.size() > 2);
+    const SimpleFlash& flash = *target.flash;
+    auto wearing = [&](const engine::MaterialPtr& m) {
+        int n = 0;
+        for (auto& r : target.spriteRenderers)
+            n += r && r->material == m;
+        return n;
+    };
+    const int parts = static_cast<int>(target.spriteRenderers.size());
+    ASSERT_EQ(wearing(flash.flashMaterial), 0);
+    target.TakeDamage(nullptr, 1);
+    EXPECT_EQ(wearing(flash.flashMaterial), parts);
+    E().DestroyImmediate(*target.spriteRenderers.front());
+    E().RunSeconds(0.2f);
+    EXPECT_EQ(wearing(flash.originalMaterial), parts - 1);
+    EXPECT_EQ(wearing(flash.flashMaterial), 0);
+}
+
 TEST_F(Damage, AMissStillFlashesButNeitherShowsTheBarNorTurns) {
     Unit& target = Soldier(Class::Tank, Team::Enemy, {0, 0});
     Unit& attacker = Soldier(Class::Tank, Team::Player, {0, 0.5f});

@@ -120,9 +120,43 @@ std::vector<Seen> Look(const std::vector<engine::Ref<UnitBase>>& units) {
     return out;
 }
 
+// Meddles inside the fixed step, between the combatants' own steps (it runs after those made
+// before it and before those made after): now and then a soldier falls, a fallen player soldier
+// comes back elsewhere on the island, and a newcomer is spawned, each after some have moved
+// and before the others search.
+class MidStep : public engine::Component {
+  public:
+    UnitManager* um = nullptr;
+    Island* island = nullptr;
+    GameManager* gm = nullptr;
+    int step = 0;
+    void FixedUpdate() override {
+        ++step;
+        auto& units = um->ActiveUnits;
+        if (step % 7 == 0 && !units.empty()) {
+            UnitBase* u = units[static_cast<size_t>(step * 31) % units.size()].get();
+            if (u && u->AsUnit() && !u->IsDead()) u->TakeDamage(nullptr, 1e6f);
+        }
+        if (step % 11 == 0) {
+            for (auto it = gm->KilledUnits.begin(); it != gm->KilledUnits.end(); ++it)
+                if (UnitBase* u = it->get(); u && u->IsDead()) {
+                    u->Respawn();
+                    gm->KilledUnits.erase(it);
+                    break;
+                }
+        }
+        if (step % 13 == 0)
+            um->SpawnUnits(1, um->TankBlueprint, nullptr, island,
+                           step % 2 ? UnitBase::Team::Player : UnitBase::Team::Enemy, {}, 1,
+                           Enums::GodType::Default, false);
+    }
+};
+
 // A fight of `n` a side in slices of `slice` seconds; between slices a few soldiers fall and a
-// few arrive on both sides. Returns what every combatant looked like after each slice.
-std::vector<std::vector<Seen>> Fight(int n, uint64_t seed, bool literal, int slices, float slice) {
+// few arrive on both sides, and with `meddle` more do within the fixed steps. Returns what every
+// combatant looked like after each slice.
+std::vector<std::vector<Seen>> Fight(int n, uint64_t seed, bool literal, int slices, float slice,
+                                     bool meddle = false) {
     BattleContent content = LoadBattleContent(DefaultContentDir());
     float grow = std::max(1.0f, std::sqrt(static_cast<float>(n) / 14.0f));
     content.island.Radius = content.island.Radius * grow;
@@ -133,6 +167,12 @@ std::vector<std::vector<Seen>> Fight(int n, uint64_t seed, bool literal, int sli
     island.literalScans = literal;
     lab.Prepare();
     UnitManager& um = *lab.world().unitManager;
+    if (meddle) {
+        auto& m = lab.engine().CreateGameObject("MidStep").AddComponent<MidStep>();
+        m.um = &um;
+        m.island = &island;
+        m.gm = lab.world().gameManager;
+    }
     std::vector<std::vector<Seen>> seen;
     for (int k = 0; k < slices; ++k) {
         lab.engine().RunSeconds(slice);
@@ -154,12 +194,22 @@ TEST(NeighbourGrid, FightsGoExactlyAsWithThePlainScans) {
         uint64_t seed;
         int slices;
         float slice;
+        bool meddle = false;
     };
-    const Case cases[] = {{1, 1, 3, 1},  {2, 2, 4, 1},  {5, 3, 6, 1},      {13, 4, 6, 1},
-                          {13, 5, 6, 1}, {40, 6, 5, 1}, {120, 7, 4, 0.6f}, {500, 8, 3, 0.4f}};
+    const Case cases[] = {{1, 1, 3, 1},
+                          {2, 2, 4, 1},
+                          {5, 3, 6, 1},
+                          {13, 4, 6, 1},
+                          {13, 5, 6, 1},
+                          {40, 6, 5, 1},
+                          {120, 7, 4, 0.6f},
+                          {500, 8, 3, 0.4f},
+                          {13, 9, 6, 1, true},
+                          {40, 10, 5, 1, true},
+                          {120, 11, 3, 0.6f, true}};
     for (const Case& c : cases) {
-        auto withGrid = Fight(c.n, c.seed, false, c.slices, c.slice);
-        auto plain = Fight(c.n, c.seed, true, c.slices, c.slice);
+        auto withGrid = Fight(c.n, c.seed, false, c.slices, c.slice, c.meddle);
+        auto plain = Fight(c.n, c.seed, true, c.slices, c.slice, c.meddle);
         ASSERT_EQ(withGrid.size(), plain.size());
         for (size_t k = 0; k < plain.size(); ++k) {
             ASSERT_EQ(withGrid[k].size(), plain[k].size()) << c.n << " a side, seed " << c.seed;

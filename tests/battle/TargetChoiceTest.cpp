@@ -1,6 +1,7 @@
 #include "BattleFixture.h"
 #include "engine/anim/Animator.h"
 
+#include <algorithm>
 #include <cmath>
 
 using engine::Vector2;
@@ -25,6 +26,31 @@ TEST_F(TargetChoice, FourTanksCrowdTheNearestEnemyThenTakeTheNext) {
     EXPECT_EQ(tanks[3]->_attackTarget.get(), &nextEnemy);
     EXPECT_GE(tanks[3]->_targetLockTimer, 2.0f);
     EXPECT_LE(tanks[3]->_targetLockTimer, 4.0f);
+}
+
+// Attackers line up round their target nearest first, equals in the order they came: exactly
+// the order a stable sort on the distance gives, also when some stand nowhere (not a number).
+TEST_F(TargetChoice, AttackersLineUpNearestFirstEqualsInTheirOrder) {
+    const float nan = std::nanf("");
+    const std::vector<std::vector<Vector2>> cases = {
+        {},
+        {{1, 0}},
+        {{3, 0}, {1, 0}, {0, 2}, {2, 0}, {0, 1}, {-1, 0}, {5, 5}}, // ties at 1 and 2
+        {{2, 2}, {nan, 0}, {1, 1}, {0, 3}, {nan, nan}, {1, 1}},
+    };
+    for (size_t c = 0; c < cases.size(); ++c) {
+        std::vector<Unit*> units;
+        for (Vector2 p : cases[c])
+            units.push_back(&Soldier(Class::Tank, Team::Player, p));
+        Vector2 spot{0, 0};
+        std::vector<Unit*> expected = units;
+        std::stable_sort(expected.begin(), expected.end(), [spot](const Unit* a, const Unit* b) {
+            return Vector2::Distance(a->position2(), spot) < Vector2::Distance(b->position2(), spot);
+        });
+        std::vector<float> scratch;
+        Unit::SortByDistanceTo(units, spot, scratch);
+        EXPECT_EQ(units, expected) << "case " << c;
+    }
 }
 
 TEST_F(TargetChoice, EveryEnemyCrowdedFallsBackToTheNearest) {
