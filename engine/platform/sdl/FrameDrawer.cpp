@@ -41,7 +41,27 @@ int LayerIndex(const std::vector<std::string>& layers, const std::string& name) 
 
 FrameDrawer::FrameDrawer(SDL_Renderer* renderer, const ArtCatalog& art, std::vector<std::string> layers)
     : renderer_(renderer), art_(art), layers_(std::move(layers)), pictures_(renderer),
-      text_(renderer, pictures_, art) {}
+      text_(renderer, pictures_, art) {
+    SDL_RendererInfo info{};
+    skipClear_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+bool FrameDrawer::TrimToVisible(SDL_Texture* texture, const SDL_Rect* visible, SDL_Rect& src,
+                                SDL_Rect& to) const {
+    // Blending a fully clear pixel leaves the one under it as it was, so an unscaled copy may
+    // leave out the clear border of its picture: the software renderer then blends far fewer
+    // pixels for the same result. A graphics card does not care.
+    if (!skipClear_ || !visible || src.w != to.w || src.h != to.h) return true;
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    if (SDL_GetTextureBlendMode(texture, &mode) != 0 || mode != SDL_BLENDMODE_BLEND) return true;
+    const int x0 = std::max(src.x, visible->x), y0 = std::max(src.y, visible->y);
+    const int x1 = std::min(src.x + src.w, visible->x + visible->w),
+              y1 = std::min(src.y + src.h, visible->y + visible->h);
+    if (x1 <= x0 || y1 <= y0) return false;
+    to = {to.x + x0 - src.x, to.y + y0 - src.y, x1 - x0, y1 - y0};
+    src = {x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
 
 const ArtEntry* FrameDrawer::Art(const std::string& name) {
     if (name.empty()) return nullptr; // a layer left without a picture
@@ -55,7 +75,7 @@ const ArtEntry* FrameDrawer::Art(const std::string& name) {
 }
 
 void FrameDrawer::Quad(SDL_Texture* texture, const Vector2 (&c)[4], float u0, float v0, float u1, float v1,
-                       Color color) {
+                       Color color, const SDL_Rect* visible) {
     SDL_Color col = Rgba(color);
     if (col.a == 0) return;
     SDL_FPoint p0 = ToSdl(c[0]), p1 = ToSdl(c[1]), p3 = ToSdl(c[3]);
@@ -95,7 +115,7 @@ void FrameDrawer::Quad(SDL_Texture* texture, const Vector2 (&c)[4], float u0, fl
                 // size is copied unscaled (the turning copy goes through scratch pictures).
                 SDL_Rect to{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
                             static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
-                SDL_RenderCopy(renderer_, texture, &src, &to);
+                if (TrimToVisible(texture, visible, src, to)) SDL_RenderCopy(renderer_, texture, &src, &to);
                 return;
             }
             SDL_FPoint centre{w / 2, h / 2};
@@ -299,13 +319,15 @@ void FrameDrawer::DrawPicture(const CameraView& view, const ArtEntry& art, const
             SDL_Rect to{static_cast<int>(std::lround((p1.x + p3.x - static_cast<float>(turned->w)) / 2)),
                         static_cast<int>(std::lround((p1.y + p3.y - static_cast<float>(turned->h)) / 2)),
                         turned->w, turned->h};
-            SDL_RenderCopy(renderer_, t, nullptr, &to);
+            SDL_Rect src{0, 0, turned->w, turned->h};
+            if (TrimToVisible(t, &turned->visible, src, to)) SDL_RenderCopy(renderer_, t, &src, &to);
         }
     } else {
-        SDL_Texture* tex = pictures_.Get(art, w, h, flipX != turnedOver);
+        SDL_Rect visible{};
+        SDL_Texture* tex = pictures_.Get(art, w, h, flipX != turnedOver, &visible);
         if (!tex) return;
         float m0 = turnedOver ? 1.0f : 0.0f;
-        Quad(tex, c, m0, v0, 1 - m0, v1, color);
+        Quad(tex, c, m0, v0, 1 - m0, v1, color, &visible);
     }
     ++spritesDrawn_;
     // A flash material lays its colour over the picture's shape, by its strength.
@@ -480,10 +502,11 @@ void FrameDrawer::DrawImage(const UiDrawItem& item, const Image& image) {
         return;
     }
 
-    SDL_Texture* tex = art ? pictures_.Get(*art, w, h) : nullptr;
+    SDL_Rect visible{};
+    SDL_Texture* tex = art ? pictures_.Get(*art, w, h, false, &visible) : nullptr;
     if (art && !tex) return;
     if (image.type != Image::Type::Filled) {
-        Quad(tex, c, 0, 0, 1, 1, item.color);
+        Quad(tex, c, 0, 0, 1, 1, item.color, &visible);
         return;
     }
     float f = image.visibleFill();
@@ -492,13 +515,13 @@ void FrameDrawer::DrawImage(const UiDrawItem& item, const Image& image) {
     case Image::FillMethod::Horizontal: {
         float u0 = image.fillOrigin == 1 ? 1 - f : 0, u1 = image.fillOrigin == 1 ? 1 : f;
         Vector2 q[4] = {At(c, u0, 0), At(c, u0, 1), At(c, u1, 1), At(c, u1, 0)};
-        Quad(tex, q, u0, 0, u1, 1, item.color);
+        Quad(tex, q, u0, 0, u1, 1, item.color, &visible);
         return;
     }
     case Image::FillMethod::Vertical: {
         float b0 = image.fillOrigin == 1 ? 1 - f : 0, b1 = image.fillOrigin == 1 ? 1 : f;
         Vector2 q[4] = {At(c, 0, b0), At(c, 0, b1), At(c, 1, b1), At(c, 1, b0)};
-        Quad(tex, q, 0, 1 - b1, 1, 1 - b0, item.color);
+        Quad(tex, q, 0, 1 - b1, 1, 1 - b0, item.color, &visible);
         return;
     }
     default: {

@@ -62,8 +62,12 @@ class FrameDrawer {
     void DrawText(const UiDrawItem& item, const Text& text);
     // A textured (or plain, when `texture` is null) quad: corners are y-up game-picture pixels
     // bottom-left, top-left, top-right, bottom-right; uv spans the part of the texture shown.
+    // `visible`, when known, is the box of the texture's pixels that are not fully clear.
     void Quad(SDL_Texture* texture, const Vector2 (&corners)[4], float u0, float v0, float u1, float v1,
-              Color color);
+              Color color, const SDL_Rect* visible = nullptr);
+    // Narrows an unscaled copy from `src` to `to` to the texture's visible box; false when
+    // nothing of it is left to draw.
+    bool TrimToVisible(SDL_Texture* texture, const SDL_Rect* visible, SDL_Rect& src, SDL_Rect& to) const;
     void Fan(SDL_Texture* texture, const std::vector<Vector2>& points, const std::vector<Vector2>& uvs,
              Color color);
     SDL_FPoint ToSdl(Vector2 p) const { return {p.x, static_cast<float>(box_.h) - p.y}; }
@@ -96,6 +100,8 @@ class FrameDrawer {
     std::vector<UiDrawItem> uiList_;
     std::string lastLayer_;
     bool haveLastLayer_ = false;
+    // Drawn by the software renderer: clear borders are left out of copies.
+    bool skipClear_ = false;
     int lastLayerIndex_ = 0;
 };
 
