@@ -216,8 +216,7 @@ void FrameDrawer::DrawWorld(Engine& engine) {
         if (!r->enabled() || !r->sprite) continue;
         SpriteItem item{
             r, LayerOf(r->sortingLayer), r->sortingOrder, static_cast<int>(sprites_.size()), nullptr, {}};
-        item.art = Art(r->sprite->name);
-        if (item.art && !(r->tiledSize.x > 0 && r->tiledSize.y > 0)) SpriteCorners(*r, *item.art, item.world);
+        item.art = Place(*r, item.world);
         sprites_.push_back(item);
     }
     // By layer, then order, then the order they were found in: the same as a stable sort.
@@ -272,6 +271,24 @@ int FrameDrawer::LayerOf(const std::string& name) {
     lastLayer_ = name;
     haveLastLayer_ = true;
     return lastLayerIndex_;
+}
+
+const ArtEntry* FrameDrawer::Place(const SpriteRenderer& r, Vector3 (&world)[4]) {
+    SpriteRenderer::Placement& p = r.placement;
+    if (p.drawer != this || p.sprite != r.sprite) {
+        p.drawer = this;
+        p.sprite = r.sprite;
+        p.art = Art(r.sprite->name);
+        p.moveMark = ~0ull;
+    }
+    if (!p.art || (r.tiledSize.x > 0 && r.tiledSize.y > 0)) return p.art;
+    const unsigned long long mark = r.transform().moveMark();
+    if (p.moveMark != mark) {
+        SpriteCorners(r, *p.art, p.world);
+        p.moveMark = mark;
+    }
+    std::copy(std::begin(p.world), std::end(p.world), std::begin(world));
+    return p.art;
 }
 
 void FrameDrawer::SpriteCorners(const SpriteRenderer& r, const ArtEntry& art, Vector3 (&world)[4]) {

@@ -47,6 +47,9 @@ class FrameDrawer {
     void DrawWorld(Engine& engine);
     // Where a sprite's picture lies in the world: corners bottom-left, top-left, top-right,
     // bottom-right.
+    // A sprite's picture (null when it has none) and, unless tiled, its world corners: both
+    // kept on the renderer and worked out again only when its sprite or its placement changed.
+    const ArtEntry* Place(const SpriteRenderer& r, Vector3 (&world)[4]);
     static void SpriteCorners(const SpriteRenderer& r, const ArtEntry& art, Vector3 (&world)[4]);
     // A sprite's picture repeated over its tiled area, only the tiles the camera sees.
     void DrawTiled(const Camera& cam, const CameraView& view, const SpriteRenderer& r, const ArtEntry& art);

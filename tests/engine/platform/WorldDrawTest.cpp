@@ -264,3 +264,39 @@ TEST(WorldDraw, SpritesShowAndVanishAsTheyComeAndGo) {
 }
 
 } // namespace
+
+// A sprite's place is kept from frame to frame while nothing moved: whatever moves it (its own
+// object, a parent, a new parent, a new sprite record) shows on the next frame.
+TEST(WorldDraw, ASpriteShowsWhereverItsObjectOrAParentMovesIt) {
+    World w;
+    REQUIRE_WORLD(w);
+    GameObject& holder = w.engine->CreateGameObject("Holder");
+    GameObject& other = w.engine->CreateGameObject("Other");
+    other.transform().set_position({-1.5f, -3, 0});
+    GameObject& go = w.engine->CreateGameObject("Square", &holder.transform());
+    auto& r = go.AddComponent<SpriteRenderer>();
+    r.sprite = MakeSprite("sea_tile", {0.5f, 0.5f});
+    // Whether the square covers a world point (and only there among the points asked).
+    auto covers = [&](Vector3 at, std::initializer_list<Vector3> elsewhere) {
+        SDL_Surface* shot = w.Shoot();
+        if (!shot) return false;
+        bool ok = !IsBackground(At(shot, w.Pixel(at)));
+        for (Vector3 p : elsewhere)
+            ok = ok && IsBackground(At(shot, w.Pixel(p)));
+        SDL_FreeSurface(shot);
+        return ok;
+    };
+    EXPECT_TRUE(covers({0, 0, 0}, {{1.5f, 0, 0}}));
+    EXPECT_TRUE(covers({0, 0, 0}, {{1.5f, 0, 0}})) << "kept in place";
+    holder.transform().set_position({1.5f, 0, 0});
+    EXPECT_TRUE(covers({1.5f, 0, 0}, {{0, 0, 0}})) << "the parent moved";
+    holder.transform().set_localEulerAngles({0, 0, 90});
+    go.transform().set_localPosition({1, 0, 0});
+    EXPECT_TRUE(covers({1.5f, 1, 0}, {{2.5f, 0, 0}, {1.5f, 0, 0}})) << "its own move, turned by the parent";
+    go.transform().SetParent(&other.transform(), false);
+    EXPECT_TRUE(covers({-0.5f, -3, 0}, {{1.5f, 1, 0}})) << "a new parent";
+    other.transform().set_localScale({2, 2, 1});
+    EXPECT_TRUE(covers({0.5f, -3, 0}, {{-0.5f, -3, 0}})) << "the new parent grew";
+    r.sprite = MakeSprite("sea_tile", {0.25f, 0.25f});
+    EXPECT_TRUE(covers({0.5f, -3, 0}, {{0.9f, -3, 0}, {0.1f, -3, 0}})) << "a smaller sprite record";
+}
