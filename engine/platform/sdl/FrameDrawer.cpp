@@ -214,21 +214,36 @@ void FrameDrawer::DrawWorld(Engine& engine) {
     sprites_.clear();
     for (SpriteRenderer* r : renderers_) {
         if (!r->enabled() || !r->sprite) continue;
-        SpriteItem item{
-            r, LayerOf(r->sortingLayer), r->sortingOrder, static_cast<int>(sprites_.size()), nullptr, {}};
+        SpriteItem item{r,
+                        LayerOf(r->sortingLayer),
+                        r->sortingOrder,
+                        static_cast<int>(sprites_.size()),
+                        nullptr,
+                        {},
+                        r->color,
+                        r->material.get(),
+                        r->flipX,
+                        r->flipY,
+                        r->tiledSize.x > 0 && r->tiledSize.y > 0};
         item.art = Place(*r, item.world);
         sprites_.push_back(item);
     }
-    // By layer, then order, then the order they were found in: the same as a stable sort.
-    drawOrder_.resize(sprites_.size());
-    for (size_t i = 0; i < drawOrder_.size(); ++i)
-        drawOrder_[i] = static_cast<int>(i);
-    std::sort(drawOrder_.begin(), drawOrder_.end(), [&](int a, int b) {
+    // By layer, then order, then the order they were found in: the same as a stable sort. No two
+    // sprites tie, so there is one such order: when last frame's still holds (nothing came,
+    // went or changed its order), it is kept as it is.
+    auto before = [&](int a, int b) {
         const SpriteItem &x = sprites_[static_cast<size_t>(a)], &y = sprites_[static_cast<size_t>(b)];
         if (x.layer != y.layer) return x.layer < y.layer;
         if (x.order != y.order) return x.order < y.order;
         return x.found < y.found;
-    });
+    };
+    if (drawOrder_.size() != sprites_.size()) {
+        drawOrder_.resize(sprites_.size());
+        for (size_t i = 0; i < drawOrder_.size(); ++i)
+            drawOrder_[i] = static_cast<int>(i);
+    }
+    if (!std::is_sorted(drawOrder_.begin(), drawOrder_.end(), before))
+        std::sort(drawOrder_.begin(), drawOrder_.end(), before);
     engine.FindObjectsOfType(effects_);
 
     for (Camera* cam : cameras_) {
@@ -247,14 +262,13 @@ void FrameDrawer::DrawWorld(Engine& engine) {
         for (int index : drawOrder_) {
             const SpriteItem& it = sprites_[static_cast<size_t>(index)];
             if (!it.art) continue;
-            const SpriteRenderer& r = *it.renderer;
-            if (r.tiledSize.x > 0 && r.tiledSize.y > 0) {
-                DrawTiled(*cam, view, r, *it.art);
+            if (it.tiled) {
+                DrawTiled(*cam, view, *it.renderer, *it.art);
                 continue;
             }
             Vector2 c[4];
             view.WorldToScreenPoints(it.world, c);
-            DrawPicture(view, *it.art, c, r.flipX, r.flipY, r.color, r.material.get());
+            DrawPicture(view, *it.art, c, it.flipX, it.flipY, it.color, it.material);
         }
 
         // Live particles: each shows its effect's picture (or a bright speck) where it flew.

@@ -89,11 +89,16 @@ class FrameDrawer {
     std::set<std::string> missing_;
     std::unordered_map<std::string, const ArtEntry*> artByName_;
     // Lists kept from frame to frame, so a frame allocates nothing for them.
+    // What the drawing needs of a sprite, copied once as its renderer is read, so drawing in
+    // order does not go back to renderers scattered in memory.
     struct SpriteItem {
         SpriteRenderer* renderer;
         int layer, order, found;
         const ArtEntry* art;
         Vector3 world[4];
+        Color color;
+        const Material* material;
+        bool flipX, flipY, tiled;
     };
     std::vector<Camera*> cameras_;
     std::vector<SpriteRenderer*> renderers_;
