@@ -139,14 +139,8 @@ void Walk(Canvas& canvas, const ToWindow& map, const Transform& t, Branch b, std
     } else {
         b.parentRect = {};
     }
-    // Most children of a health bar are hidden pools and looks: their objects are asked for
-    // together, so the memory waits overlap instead of coming one after another.
-    const auto& children = t.children();
-    for (const Transform* child : children)
-        __builtin_prefetch(child);
-    for (const Transform* child : children)
-        __builtin_prefetch(&child->gameObject());
-    for (const Transform* child : children)
+    // Most children of a health bar are hidden pools and looks: passed over before a call.
+    for (const Transform* child : t.children())
         if (child->gameObject().activeInHierarchy()) Walk(canvas, map, *child, b, out);
 }
 } // namespace
