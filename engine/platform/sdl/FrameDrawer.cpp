@@ -25,6 +25,12 @@ SDL_Color Rgba(Color c) {
     return {u8(c.r), u8(c.g), u8(c.b), u8(c.a)};
 }
 
+// std::atan2, answered at once for an edge that runs straight right (most pictures are
+// upright): it is y itself there, sign of zero included.
+float Atan2(float y, float x) {
+    return y == 0 && x > 0 ? y : std::atan2(y, x);
+}
+
 // A point of the parallelogram spanned by an item's corners, at fractions (u, v).
 Vector2 At(const Vector2 (&c)[4], float u, float v) {
     return c[0] + (c[3] - c[0]) * u + (c[1] - c[0]) * v;
@@ -86,7 +92,7 @@ void FrameDrawer::Quad(SDL_Texture* texture, const Vector2 (&c)[4], float u0, fl
     if (w > 0 && h > 0 && std::fabs(Vector2::Dot(e1, e2)) < 1e-3f * w * h) {
         bool mirrored = e1.x * e2.y - e1.y * e2.x > 0;
         if (mirrored) e1 = -e1;
-        float angle = std::atan2(e1.y, e1.x) * 180 / std::numbers::pi_v<float>;
+        float angle = Atan2(e1.y, e1.x) * 180 / std::numbers::pi_v<float>;
         SDL_FRect dst{(p1.x + p3.x) / 2 - w / 2, (p1.y + p3.y) / 2 - h / 2, w, h};
         if (!texture) {
             if (std::fabs(angle) < 0.01f) {
@@ -337,7 +343,7 @@ void FrameDrawer::DrawPicture(const CameraView& view, const ArtEntry& art, const
     // A slightly turned picture (a soldier's sway) is copied from a raster turned once for
     // that angle: the renderer's own turning copy is slow.
     float angle =
-        std::atan2(turnedOver ? -e1.y : e1.y, turnedOver ? -e1.x : e1.x) * 180 / std::numbers::pi_v<float>;
+        Atan2(turnedOver ? -e1.y : e1.y, turnedOver ? -e1.x : e1.x) * 180 / std::numbers::pi_v<float>;
     const PictureCache::Turned* turned = nullptr;
     if (!flipY && std::fabs(angle) >= 0.01f && std::fabs(Vector2::Dot(e1, e2)) < 1e-3f * w * h)
         turned = pictures_.GetTurned(art, w, h, flipX != turnedOver, angle);
@@ -468,12 +474,22 @@ void FrameDrawer::DrawRawImage(const UiDrawItem& item, const RawImage& image) {
     });
 }
 
+const ArtEntry* FrameDrawer::ArtOf(const Image& image) {
+    Image::Found& f = image.found;
+    if (f.drawer != this || f.sprite != image.sprite) {
+        f.drawer = this;
+        f.sprite = image.sprite;
+        f.art = Art(image.sprite->name);
+    }
+    return f.art;
+}
+
 void FrameDrawer::DrawImage(const UiDrawItem& item, const Image& image) {
     Vector2 c[4] = {item.corners[0], item.corners[1], item.corners[2], item.corners[3]};
     float w = Vector2::Distance(c[0], c[3]), h = Vector2::Distance(c[0], c[1]);
     if (w < 0.5f || h < 0.5f) return;
     // Without a picture the image is a plain block of its colour (fills still apply).
-    const ArtEntry* art = image.sprite ? Art(image.sprite->name) : nullptr;
+    const ArtEntry* art = image.sprite ? ArtOf(image) : nullptr;
     if (image.sprite && !art) return;
 
     if (art && image.preserveAspect && art->size.x > 0 && art->size.y > 0) {

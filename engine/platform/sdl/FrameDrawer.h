@@ -61,6 +61,8 @@ class FrameDrawer {
     // The index of a sorting layer in the drawing order (unknown names draw with "Default").
     int LayerOf(const std::string& name);
     void DrawImage(const UiDrawItem& item, const Image& image);
+    // An image's picture (it has a sprite), kept on the image while its sprite stays.
+    const ArtEntry* ArtOf(const Image& image);
     void DrawRawImage(const UiDrawItem& item, const RawImage& image);
     void DrawText(const UiDrawItem& item, const Text& text);
     // A textured (or plain, when `texture` is null) quad: corners are y-up game-picture pixels

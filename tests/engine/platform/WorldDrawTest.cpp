@@ -300,3 +300,38 @@ TEST(WorldDraw, ASpriteShowsWhereverItsObjectOrAParentMovesIt) {
     r.sprite = MakeSprite("sea_tile", {0.25f, 0.25f});
     EXPECT_TRUE(covers({0.5f, -3, 0}, {{0.9f, -3, 0}, {0.1f, -3, 0}})) << "a smaller sprite record";
 }
+
+// An image's picture is found once and kept while its sprite stays: a new sprite record shows
+// its own picture on the next frame, and one with no picture shows nothing.
+TEST(WorldDraw, AnImageShowsEachNewPictureItIsGiven) {
+    World w;
+    REQUIRE_WORLD(w);
+    std::optional<Engine::BuildScope> scope(std::in_place, *w.engine);
+    auto& root = w.engine->CreateGameObjectWith<RectTransform>("Panel");
+    root.transform().set_localScale({0.01f, 0.01f, 0.01f});
+    root.AddComponent<Canvas>().renderMode = Canvas::RenderMode::WorldSpace;
+    static_cast<RectTransform&>(root.transform()).set_sizeDelta({200, 200});
+    auto& picGo = w.engine->CreateGameObjectWith<RectTransform>("Picture", &root.transform());
+    static_cast<RectTransform&>(picGo.transform()).set_sizeDelta({200, 200});
+    auto& image = picGo.AddComponent<Image>();
+    scope.reset();
+    auto centre = [&] {
+        SDL_Surface* shot = w.Shoot();
+        if (!shot) return Uint32{1};
+        Uint32 rgb = At(shot, w.Pixel({0, 0, 0}));
+        SDL_FreeSurface(shot);
+        return rgb;
+    };
+    image.sprite = MakeSprite("sea_tile");
+    const Uint32 sea = centre();
+    EXPECT_FALSE(IsBackground(sea));
+    EXPECT_EQ(centre(), sea) << "kept";
+    image.sprite = MakeSprite("hpbar_fill_player");
+    const Uint32 green = centre();
+    EXPECT_NE(green, sea) << "a new picture";
+    EXPECT_GT((green >> 8) & 0xff, (green >> 16) & 0xff) << "the player's green fill";
+    image.sprite = MakeSprite("no_such_picture");
+    EXPECT_TRUE(IsBackground(centre())) << "a name with no picture draws nothing";
+    image.sprite = MakeSprite("sea_tile");
+    EXPECT_EQ(centre(), sea) << "and back";
+}
