@@ -18,8 +18,17 @@
 #include "game/scenes/GameScenes.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <string>
 
 namespace {
+
+// With PANTHEON_BENCH_FRAMES set to a folder, each drawing benchmark writes its last frame there
+// as NAME.png: a change meant to be faster can be checked to draw the very same pixels.
+void SaveLastFrame(engine::SdlPlatform& draw, const char* name) {
+    const char* dir = std::getenv("PANTHEON_BENCH_FRAMES");
+    if (dir && *dir) draw.SaveScreenshot(std::string(dir) + "/" + name + ".png");
+}
 
 // An off-screen window of phone size on SDL's software renderer.
 std::unique_ptr<engine::SdlPlatform> OffscreenWindow() {
@@ -37,7 +46,7 @@ std::unique_ptr<engine::SdlPlatform> OffscreenWindow() {
 // renderer into a 720 x 1280 picture in memory. With `effects`, every effect runs as the frames
 // are drawn: a long 3D camera shake, a hit stop, and one pooled hit, blood, heal or level-up
 // effect on every combatant.
-void DrawFight64(benchmark::State& state, bool effects, bool wholeFrames) {
+void DrawFight64(benchmark::State& state, const char* name, bool effects, bool wholeFrames) {
     const engine::LogLevel shown = engine::Log::MaxLevel();
     engine::Log::SetMaxLevel(engine::LogLevel::Error);
     auto platform = OffscreenWindow();
@@ -98,6 +107,7 @@ void DrawFight64(benchmark::State& state, bool effects, bool wholeFrames) {
         else
             draw->EndFrame(e);
     }
+    SaveLastFrame(*draw, name);
     state.counters["combatants"] = onIsland(UnitBase::Team::Player) + onIsland(UnitBase::Team::Enemy);
     state.counters["sprites"] = draw->stats().spritesDrawn;
     state.counters["uiItems"] = draw->stats().uiItemsDrawn;
@@ -105,27 +115,27 @@ void DrawFight64(benchmark::State& state, bool effects, bool wholeFrames) {
 }
 
 void BM_DrawFight64(benchmark::State& state) {
-    DrawFight64(state, false, false);
+    DrawFight64(state, "DrawFight64", false, false);
 }
 BENCHMARK(BM_DrawFight64)->Unit(benchmark::kMillisecond);
 
 // The same fight's whole frames (the fight runs, then it is drawn), no effect started: what
 // BM_DrawFightEffects64 adds its effects to.
 void BM_StepFight64(benchmark::State& state) {
-    DrawFight64(state, false, true);
+    DrawFight64(state, "StepFight64", false, true);
 }
 BENCHMARK(BM_StepFight64)->Unit(benchmark::kMillisecond);
 
 // The drawing of one frame of that fight in the middle of every effect (drawing alone, as
 // BM_DrawFight64).
 void BM_DrawFightEffects64(benchmark::State& state) {
-    DrawFight64(state, true, false);
+    DrawFight64(state, "DrawFightEffects64", true, false);
 }
 BENCHMARK(BM_DrawFightEffects64)->Unit(benchmark::kMillisecond);
 
 // Whole frames of the fight while every effect runs.
 void BM_StepFightEffects64(benchmark::State& state) {
-    DrawFight64(state, true, true);
+    DrawFight64(state, "StepFightEffects64", true, true);
 }
 BENCHMARK(BM_StepFightEffects64)->Unit(benchmark::kMillisecond);
 
@@ -142,6 +152,7 @@ void BM_DrawFightLab64(benchmark::State& state) {
     e.RunFrames(30);
     for (auto _ : state)
         draw->EndFrame(e);
+    SaveLastFrame(*draw, "DrawFightLab64");
     state.counters["sprites"] = draw->stats().spritesDrawn;
     state.counters["uiItems"] = draw->stats().uiItemsDrawn;
 }
@@ -207,6 +218,7 @@ void BM_DrawSprites1000(benchmark::State& state) {
     const long long rasters = draw->stats().pictureRasters;
     for (auto _ : state)
         draw->EndFrame(e);
+    SaveLastFrame(*draw, "DrawSprites1000");
     state.counters["soldiers"] = static_cast<double>(all.size());
     state.counters["healthBars"] = bars;
     state.counters["sprites"] = draw->stats().spritesDrawn;

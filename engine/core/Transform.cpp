@@ -10,6 +10,7 @@ namespace engine {
 
 void Transform::InvalidateBranch() {
     fresh_ = false;
+    ++moves_;
     have_ = 0;
     for (auto* child : children_)
         child->Invalidate();

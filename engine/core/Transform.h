@@ -64,6 +64,13 @@ class Transform : public Component {
     bool IsChildOf(const Transform& other) const;
     // A direct child by name, or a path of names separated by '/'.
     Transform* Find(std::string_view path) const;
+    // A count that grows when the world placement may have changed (a local value of this
+    // transform or of a parent, or a parent itself). Reading it arms the next change, so the same
+    // count read later means nothing moved in between.
+    unsigned long long moveMark() const {
+        Freshen();
+        return moves_;
+    }
 
   protected:
     // Called after the parent changed; interface rectangles re-anchor here.
@@ -96,6 +103,7 @@ class Transform : public Component {
     mutable Vector3 lossyScale_{1, 1, 1};
     mutable bool fresh_ = false;
     mutable unsigned char have_ = 0;
+    unsigned long long moves_ = 0;
 };
 
 } // namespace engine

@@ -6,6 +6,8 @@
 
 namespace engine {
 
+struct ArtEntry;
+
 // An interface picture; `fillAmount` crops it for bars and radial timers.
 class Image : public Graphic {
   public:
@@ -23,6 +25,15 @@ class Image : public Graphic {
     float pixelsPerUnitMultiplier = 1;
     // Shader values the game feeds the picture (none by default).
     std::shared_ptr<Material> material;
+
+    // Kept by the window's drawer: the picture found for `sprite`, so it is not looked up by
+    // name every frame. Holding the record keeps its address from being reused by another.
+    struct Found {
+        const void* drawer = nullptr;
+        SpritePtr sprite;
+        const ArtEntry* art = nullptr;
+    };
+    mutable Found found;
 
     // The fill the renderer should show: fillAmount held to 0..1 (0 for a bad value).
     float visibleFill() const {

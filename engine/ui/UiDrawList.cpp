@@ -139,8 +139,9 @@ void Walk(Canvas& canvas, const ToWindow& map, const Transform& t, Branch b, std
     } else {
         b.parentRect = {};
     }
+    // Most children of a health bar are hidden pools and looks: passed over before a call.
     for (const Transform* child : t.children())
-        Walk(canvas, map, *child, b, out);
+        if (child->gameObject().activeInHierarchy()) Walk(canvas, map, *child, b, out);
 }
 } // namespace
 

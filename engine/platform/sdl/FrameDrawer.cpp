@@ -25,6 +25,12 @@ SDL_Color Rgba(Color c) {
     return {u8(c.r), u8(c.g), u8(c.b), u8(c.a)};
 }
 
+// std::atan2, answered at once for an edge that runs straight right (most pictures are
+// upright): it is y itself there, sign of zero included.
+float Atan2(float y, float x) {
+    return y == 0 && x > 0 ? y : std::atan2(y, x);
+}
+
 // A point of the parallelogram spanned by an item's corners, at fractions (u, v).
 Vector2 At(const Vector2 (&c)[4], float u, float v) {
     return c[0] + (c[3] - c[0]) * u + (c[1] - c[0]) * v;
@@ -41,7 +47,27 @@ int LayerIndex(const std::vector<std::string>& layers, const std::string& name) 
 
 FrameDrawer::FrameDrawer(SDL_Renderer* renderer, const ArtCatalog& art, std::vector<std::string> layers)
     : renderer_(renderer), art_(art), layers_(std::move(layers)), pictures_(renderer),
-      text_(renderer, pictures_, art) {}
+      text_(renderer, pictures_, art) {
+    SDL_RendererInfo info{};
+    skipClear_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+bool FrameDrawer::TrimToVisible(SDL_Texture* texture, const SDL_Rect* visible, SDL_Rect& src,
+                                SDL_Rect& to) const {
+    // Blending a fully clear pixel leaves the one under it as it was, so an unscaled copy may
+    // leave out the clear border of its picture: the software renderer then blends far fewer
+    // pixels for the same result. A graphics card does not care.
+    if (!skipClear_ || !visible || src.w != to.w || src.h != to.h) return true;
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    if (SDL_GetTextureBlendMode(texture, &mode) != 0 || mode != SDL_BLENDMODE_BLEND) return true;
+    const int x0 = std::max(src.x, visible->x), y0 = std::max(src.y, visible->y);
+    const int x1 = std::min(src.x + src.w, visible->x + visible->w),
+              y1 = std::min(src.y + src.h, visible->y + visible->h);
+    if (x1 <= x0 || y1 <= y0) return false;
+    to = {to.x + x0 - src.x, to.y + y0 - src.y, x1 - x0, y1 - y0};
+    src = {x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
 
 const ArtEntry* FrameDrawer::Art(const std::string& name) {
     if (name.empty()) return nullptr; // a layer left without a picture
@@ -55,7 +81,7 @@ const ArtEntry* FrameDrawer::Art(const std::string& name) {
 }
 
 void FrameDrawer::Quad(SDL_Texture* texture, const Vector2 (&c)[4], float u0, float v0, float u1, float v1,
-                       Color color) {
+                       Color color, const SDL_Rect* visible) {
     SDL_Color col = Rgba(color);
     if (col.a == 0) return;
     SDL_FPoint p0 = ToSdl(c[0]), p1 = ToSdl(c[1]), p3 = ToSdl(c[3]);
@@ -66,7 +92,7 @@ void FrameDrawer::Quad(SDL_Texture* texture, const Vector2 (&c)[4], float u0, fl
     if (w > 0 && h > 0 && std::fabs(Vector2::Dot(e1, e2)) < 1e-3f * w * h) {
         bool mirrored = e1.x * e2.y - e1.y * e2.x > 0;
         if (mirrored) e1 = -e1;
-        float angle = std::atan2(e1.y, e1.x) * 180 / std::numbers::pi_v<float>;
+        float angle = Atan2(e1.y, e1.x) * 180 / std::numbers::pi_v<float>;
         SDL_FRect dst{(p1.x + p3.x) / 2 - w / 2, (p1.y + p3.y) / 2 - h / 2, w, h};
         if (!texture) {
             if (std::fabs(angle) < 0.01f) {
@@ -95,7 +121,7 @@ void FrameDrawer::Quad(SDL_Texture* texture, const Vector2 (&c)[4], float u0, fl
                 // size is copied unscaled (the turning copy goes through scratch pictures).
                 SDL_Rect to{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
                             static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
-                SDL_RenderCopy(renderer_, texture, &src, &to);
+                if (TrimToVisible(texture, visible, src, to)) SDL_RenderCopy(renderer_, texture, &src, &to);
                 return;
             }
             SDL_FPoint centre{w / 2, h / 2};
@@ -194,22 +220,36 @@ void FrameDrawer::DrawWorld(Engine& engine) {
     sprites_.clear();
     for (SpriteRenderer* r : renderers_) {
         if (!r->enabled() || !r->sprite) continue;
-        SpriteItem item{
-            r, LayerOf(r->sortingLayer), r->sortingOrder, static_cast<int>(sprites_.size()), nullptr, {}};
-        item.art = Art(r->sprite->name);
-        if (item.art && !(r->tiledSize.x > 0 && r->tiledSize.y > 0)) SpriteCorners(*r, *item.art, item.world);
+        SpriteItem item{r,
+                        LayerOf(r->sortingLayer),
+                        r->sortingOrder,
+                        static_cast<int>(sprites_.size()),
+                        nullptr,
+                        {},
+                        r->color,
+                        r->material.get(),
+                        r->flipX,
+                        r->flipY,
+                        r->tiledSize.x > 0 && r->tiledSize.y > 0};
+        item.art = Place(*r, item.world);
         sprites_.push_back(item);
     }
-    // By layer, then order, then the order they were found in: the same as a stable sort.
-    drawOrder_.resize(sprites_.size());
-    for (size_t i = 0; i < drawOrder_.size(); ++i)
-        drawOrder_[i] = static_cast<int>(i);
-    std::sort(drawOrder_.begin(), drawOrder_.end(), [&](int a, int b) {
+    // By layer, then order, then the order they were found in: the same as a stable sort. No two
+    // sprites tie, so there is one such order: when last frame's still holds (nothing came,
+    // went or changed its order), it is kept as it is.
+    auto before = [&](int a, int b) {
         const SpriteItem &x = sprites_[static_cast<size_t>(a)], &y = sprites_[static_cast<size_t>(b)];
         if (x.layer != y.layer) return x.layer < y.layer;
         if (x.order != y.order) return x.order < y.order;
         return x.found < y.found;
-    });
+    };
+    if (drawOrder_.size() != sprites_.size()) {
+        drawOrder_.resize(sprites_.size());
+        for (size_t i = 0; i < drawOrder_.size(); ++i)
+            drawOrder_[i] = static_cast<int>(i);
+    }
+    if (!std::is_sorted(drawOrder_.begin(), drawOrder_.end(), before))
+        std::sort(drawOrder_.begin(), drawOrder_.end(), before);
     engine.FindObjectsOfType(effects_);
 
     for (Camera* cam : cameras_) {
@@ -228,14 +268,13 @@ void FrameDrawer::DrawWorld(Engine& engine) {
         for (int index : drawOrder_) {
             const SpriteItem& it = sprites_[static_cast<size_t>(index)];
             if (!it.art) continue;
-            const SpriteRenderer& r = *it.renderer;
-            if (r.tiledSize.x > 0 && r.tiledSize.y > 0) {
-                DrawTiled(*cam, view, r, *it.art);
+            if (it.tiled) {
+                DrawTiled(*cam, view, *it.renderer, *it.art);
                 continue;
             }
             Vector2 c[4];
             view.WorldToScreenPoints(it.world, c);
-            DrawPicture(view, *it.art, c, r.flipX, r.flipY, r.color, r.material.get());
+            DrawPicture(view, *it.art, c, it.flipX, it.flipY, it.color, it.material);
         }
 
         // Live particles: each shows its effect's picture (or a bright speck) where it flew.
@@ -252,6 +291,24 @@ int FrameDrawer::LayerOf(const std::string& name) {
     lastLayer_ = name;
     haveLastLayer_ = true;
     return lastLayerIndex_;
+}
+
+const ArtEntry* FrameDrawer::Place(const SpriteRenderer& r, Vector3 (&world)[4]) {
+    SpriteRenderer::Placement& p = r.placement;
+    if (p.drawer != this || p.sprite != r.sprite) {
+        p.drawer = this;
+        p.sprite = r.sprite;
+        p.art = Art(r.sprite->name);
+        p.moveMark = ~0ull;
+    }
+    if (!p.art || (r.tiledSize.x > 0 && r.tiledSize.y > 0)) return p.art;
+    const unsigned long long mark = r.transform().moveMark();
+    if (p.moveMark != mark) {
+        SpriteCorners(r, *p.art, p.world);
+        p.moveMark = mark;
+    }
+    std::copy(std::begin(p.world), std::end(p.world), std::begin(world));
+    return p.art;
 }
 
 void FrameDrawer::SpriteCorners(const SpriteRenderer& r, const ArtEntry& art, Vector3 (&world)[4]) {
@@ -286,7 +343,7 @@ void FrameDrawer::DrawPicture(const CameraView& view, const ArtEntry& art, const
     // A slightly turned picture (a soldier's sway) is copied from a raster turned once for
     // that angle: the renderer's own turning copy is slow.
     float angle =
-        std::atan2(turnedOver ? -e1.y : e1.y, turnedOver ? -e1.x : e1.x) * 180 / std::numbers::pi_v<float>;
+        Atan2(turnedOver ? -e1.y : e1.y, turnedOver ? -e1.x : e1.x) * 180 / std::numbers::pi_v<float>;
     const PictureCache::Turned* turned = nullptr;
     if (!flipY && std::fabs(angle) >= 0.01f && std::fabs(Vector2::Dot(e1, e2)) < 1e-3f * w * h)
         turned = pictures_.GetTurned(art, w, h, flipX != turnedOver, angle);
@@ -299,13 +356,15 @@ void FrameDrawer::DrawPicture(const CameraView& view, const ArtEntry& art, const
             SDL_Rect to{static_cast<int>(std::lround((p1.x + p3.x - static_cast<float>(turned->w)) / 2)),
                         static_cast<int>(std::lround((p1.y + p3.y - static_cast<float>(turned->h)) / 2)),
                         turned->w, turned->h};
-            SDL_RenderCopy(renderer_, t, nullptr, &to);
+            SDL_Rect src{0, 0, turned->w, turned->h};
+            if (TrimToVisible(t, &turned->visible, src, to)) SDL_RenderCopy(renderer_, t, &src, &to);
         }
     } else {
-        SDL_Texture* tex = pictures_.Get(art, w, h, flipX != turnedOver);
+        SDL_Rect visible{};
+        SDL_Texture* tex = pictures_.Get(art, w, h, flipX != turnedOver, &visible);
         if (!tex) return;
         float m0 = turnedOver ? 1.0f : 0.0f;
-        Quad(tex, c, m0, v0, 1 - m0, v1, color);
+        Quad(tex, c, m0, v0, 1 - m0, v1, color, &visible);
     }
     ++spritesDrawn_;
     // A flash material lays its colour over the picture's shape, by its strength.
@@ -415,12 +474,22 @@ void FrameDrawer::DrawRawImage(const UiDrawItem& item, const RawImage& image) {
     });
 }
 
+const ArtEntry* FrameDrawer::ArtOf(const Image& image) {
+    Image::Found& f = image.found;
+    if (f.drawer != this || f.sprite != image.sprite) {
+        f.drawer = this;
+        f.sprite = image.sprite;
+        f.art = Art(image.sprite->name);
+    }
+    return f.art;
+}
+
 void FrameDrawer::DrawImage(const UiDrawItem& item, const Image& image) {
     Vector2 c[4] = {item.corners[0], item.corners[1], item.corners[2], item.corners[3]};
     float w = Vector2::Distance(c[0], c[3]), h = Vector2::Distance(c[0], c[1]);
     if (w < 0.5f || h < 0.5f) return;
     // Without a picture the image is a plain block of its colour (fills still apply).
-    const ArtEntry* art = image.sprite ? Art(image.sprite->name) : nullptr;
+    const ArtEntry* art = image.sprite ? ArtOf(image) : nullptr;
     if (image.sprite && !art) return;
 
     if (art && image.preserveAspect && art->size.x > 0 && art->size.y > 0) {
@@ -480,10 +549,11 @@ void FrameDrawer::DrawImage(const UiDrawItem& item, const Image& image) {
         return;
     }
 
-    SDL_Texture* tex = art ? pictures_.Get(*art, w, h) : nullptr;
+    SDL_Rect visible{};
+    SDL_Texture* tex = art ? pictures_.Get(*art, w, h, false, &visible) : nullptr;
     if (art && !tex) return;
     if (image.type != Image::Type::Filled) {
-        Quad(tex, c, 0, 0, 1, 1, item.color);
+        Quad(tex, c, 0, 0, 1, 1, item.color, &visible);
         return;
     }
     float f = image.visibleFill();
@@ -492,13 +562,13 @@ void FrameDrawer::DrawImage(const UiDrawItem& item, const Image& image) {
     case Image::FillMethod::Horizontal: {
         float u0 = image.fillOrigin == 1 ? 1 - f : 0, u1 = image.fillOrigin == 1 ? 1 : f;
         Vector2 q[4] = {At(c, u0, 0), At(c, u0, 1), At(c, u1, 1), At(c, u1, 0)};
-        Quad(tex, q, u0, 0, u1, 1, item.color);
+        Quad(tex, q, u0, 0, u1, 1, item.color, &visible);
         return;
     }
     case Image::FillMethod::Vertical: {
         float b0 = image.fillOrigin == 1 ? 1 - f : 0, b1 = image.fillOrigin == 1 ? 1 : f;
         Vector2 q[4] = {At(c, 0, b0), At(c, 0, b1), At(c, 1, b1), At(c, 1, b0)};
-        Quad(tex, q, 0, 1 - b1, 1, 1 - b0, item.color);
+        Quad(tex, q, 0, 1 - b1, 1, 1 - b0, item.color, &visible);
         return;
     }
     default: {

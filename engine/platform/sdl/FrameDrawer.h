@@ -47,6 +47,9 @@ class FrameDrawer {
     void DrawWorld(Engine& engine);
     // Where a sprite's picture lies in the world: corners bottom-left, top-left, top-right,
     // bottom-right.
+    // A sprite's picture (null when it has none) and, unless tiled, its world corners: both
+    // kept on the renderer and worked out again only when its sprite or its placement changed.
+    const ArtEntry* Place(const SpriteRenderer& r, Vector3 (&world)[4]);
     static void SpriteCorners(const SpriteRenderer& r, const ArtEntry& art, Vector3 (&world)[4]);
     // A sprite's picture repeated over its tiled area, only the tiles the camera sees.
     void DrawTiled(const Camera& cam, const CameraView& view, const SpriteRenderer& r, const ArtEntry& art);
@@ -58,12 +61,18 @@ class FrameDrawer {
     // The index of a sorting layer in the drawing order (unknown names draw with "Default").
     int LayerOf(const std::string& name);
     void DrawImage(const UiDrawItem& item, const Image& image);
+    // An image's picture (it has a sprite), kept on the image while its sprite stays.
+    const ArtEntry* ArtOf(const Image& image);
     void DrawRawImage(const UiDrawItem& item, const RawImage& image);
     void DrawText(const UiDrawItem& item, const Text& text);
     // A textured (or plain, when `texture` is null) quad: corners are y-up game-picture pixels
     // bottom-left, top-left, top-right, bottom-right; uv spans the part of the texture shown.
+    // `visible`, when known, is the box of the texture's pixels that are not fully clear.
     void Quad(SDL_Texture* texture, const Vector2 (&corners)[4], float u0, float v0, float u1, float v1,
-              Color color);
+              Color color, const SDL_Rect* visible = nullptr);
+    // Narrows an unscaled copy from `src` to `to` to the texture's visible box; false when
+    // nothing of it is left to draw.
+    bool TrimToVisible(SDL_Texture* texture, const SDL_Rect* visible, SDL_Rect& src, SDL_Rect& to) const;
     void Fan(SDL_Texture* texture, const std::vector<Vector2>& points, const std::vector<Vector2>& uvs,
              Color color);
     SDL_FPoint ToSdl(Vector2 p) const { return {p.x, static_cast<float>(box_.h) - p.y}; }
@@ -82,11 +91,16 @@ class FrameDrawer {
     std::set<std::string> missing_;
     std::unordered_map<std::string, const ArtEntry*> artByName_;
     // Lists kept from frame to frame, so a frame allocates nothing for them.
+    // What the drawing needs of a sprite, copied once as its renderer is read, so drawing in
+    // order does not go back to renderers scattered in memory.
     struct SpriteItem {
         SpriteRenderer* renderer;
         int layer, order, found;
         const ArtEntry* art;
         Vector3 world[4];
+        Color color;
+        const Material* material;
+        bool flipX, flipY, tiled;
     };
     std::vector<Camera*> cameras_;
     std::vector<SpriteRenderer*> renderers_;
@@ -96,6 +110,8 @@ class FrameDrawer {
     std::vector<UiDrawItem> uiList_;
     std::string lastLayer_;
     bool haveLastLayer_ = false;
+    // Drawn by the software renderer: clear borders are left out of copies.
+    bool skipClear_ = false;
     int lastLayerIndex_ = 0;
 };
 

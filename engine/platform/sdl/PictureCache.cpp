@@ -38,6 +38,22 @@ bool FullyCovered(SDL_Surface& s) {
     return covered;
 }
 
+// The smallest box holding every pixel that is not fully clear (empty for a clear surface).
+SDL_Rect VisibleBox(SDL_Surface& s) {
+    SDL_LockSurface(&s);
+    int x0 = s.w, y0 = s.h, x1 = 0, y1 = 0;
+    for (int y = 0; y < s.h; ++y) {
+        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s.pixels) + y * s.pitch);
+        for (int x = 0; x < s.w; ++x)
+            if (row[x] >> 24) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x + 1);
+                y0 = std::min(y0, y), y1 = std::max(y1, y + 1);
+            }
+    }
+    SDL_UnlockSurface(&s);
+    return x1 > x0 ? SDL_Rect{x0, y0, x1 - x0, y1 - y0} : SDL_Rect{0, 0, 0, 0};
+}
+
 // Mirrors an ARGB8888 surface left to right in place.
 void Mirror(SDL_Surface& s) {
     SDL_LockSurface(&s);
@@ -157,6 +173,7 @@ PictureCache::Entry* PictureCache::Load(const KeyView& key, std::map<Key, Entry,
     if (!e.texture) return nullptr;
     SDL_SetTextureBlendMode(e.texture.get(), SDL_BLENDMODE_BLEND);
     if (FullyCovered(*surface)) opaque_.insert(e.texture.get());
+    e.visible = VisibleBox(*surface);
     e.lastUsed = frame_;
     e.bytes = TextureBytes(e.texture.get());
     bytes_ += e.bytes;
@@ -199,7 +216,7 @@ PictureCache::Entry* PictureCache::Find(const ArtEntry& art, float w, float h) {
     return Load(key, ladder_);
 }
 
-TexturePtr PictureCache::Variant(const Key& key, bool white, bool mirror) {
+TexturePtr PictureCache::Variant(const Key& key, bool white, bool mirror, SDL_Rect* visible) {
     SurfacePtr surface = RasteriseExact(std::get<0>(key), std::get<1>(key), std::get<2>(key));
     if (!surface) return nullptr;
     SDL_Surface* s = surface.get();
@@ -217,15 +234,19 @@ TexturePtr PictureCache::Variant(const Key& key, bool white, bool mirror) {
     if (t) {
         SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
         if (!white && FullyCovered(*s)) opaque_.insert(t.get());
+        if (visible) *visible = VisibleBox(*s);
     }
     return t;
 }
 
-SDL_Texture* PictureCache::Get(const ArtEntry& art, float w, float h, bool mirrored) {
+SDL_Texture* PictureCache::Get(const ArtEntry& art, float w, float h, bool mirrored, SDL_Rect* visible) {
     Entry* e = Find(art, w, h);
     if (!e) return nullptr;
     // Made on first use only: a mirrored copy is plain to draw, a flipped one is not.
-    return mirrored ? VariantOf(*e, art, e->mirror, e->mirrorFailed, false, true) : e->texture.get();
+    SDL_Texture* t =
+        mirrored ? VariantOf(*e, art, e->mirror, e->mirrorFailed, false, true) : e->texture.get();
+    if (visible) *visible = mirrored ? e->mirrorVisible : e->visible;
+    return t;
 }
 
 SDL_Texture* PictureCache::GetWhite(const ArtEntry& art, float w, float h) {
@@ -239,7 +260,7 @@ SDL_Texture* PictureCache::VariantOf(Entry& e, const ArtEntry& art, TexturePtr& 
     if (!slot && !failed) {
         int tw = 0, th = 0;
         SDL_QueryTexture(e.texture.get(), nullptr, nullptr, &tw, &th);
-        slot = Variant({art.file, tw, th}, white, mirror);
+        slot = Variant({art.file, tw, th}, white, mirror, mirror && !white ? &e.mirrorVisible : nullptr);
         failed = !slot;
         e.bytes += TextureBytes(slot.get());
         bytes_ += TextureBytes(slot.get());
@@ -273,6 +294,7 @@ const PictureCache::Turned* PictureCache::GetTurned(const ArtEntry& art, float w
         SDL_SetTextureBlendMode(t.texture.get(), SDL_BLENDMODE_BLEND);
         t.w = turned->w;
         t.h = turned->h;
+        t.visible = VisibleBox(*turned);
         bytes_ += TextureBytes(t.texture.get());
         it = turned_.emplace(std::make_tuple(art.file, tw, th, mirrored, step), std::move(t)).first;
     }

@@ -31,15 +31,18 @@ class PictureCache {
     // row counts as stable.
     void BeginFrame(long long frame) { frame_ = frame; }
     // The picture at (at least) `w` x `h` pixels, mirrored left to right when `mirrored`; null
-    // when the file cannot be read.
-    SDL_Texture* Get(const ArtEntry& art, float w, float h, bool mirrored = false);
+    // when the file cannot be read. `visible`, when given, gets the box of its pixels that are
+    // not fully clear.
+    SDL_Texture* Get(const ArtEntry& art, float w, float h, bool mirrored = false,
+                     SDL_Rect* visible = nullptr);
     // The same picture's shape in plain white (hit flashes tint it).
     SDL_Texture* GetWhite(const ArtEntry& art, float w, float h);
     // A raster of the picture turned by `degrees` (clockwise on screen, rounded to a fine step)
     // and `w` x `h` before turning, or null while that size is not yet stable.
     struct Turned {
         TexturePtr texture;
-        int w = 0, h = 0; // the turned picture's box
+        int w = 0, h = 0;   // the turned picture's box
+        SDL_Rect visible{}; // the part of it that is not fully clear
         long long lastUsed = 0;
     };
     const Turned* GetTurned(const ArtEntry& art, float w, float h, bool mirrored, float degrees);
@@ -95,7 +98,8 @@ class PictureCache {
     };
     struct Entry {
         TexturePtr texture, mirror, white;
-        SurfacePtr upright, uprightMirror; // kept for turning, once the picture is drawn turned
+        SurfacePtr upright, uprightMirror;   // kept for turning, once the picture is drawn turned
+        SDL_Rect visible{}, mirrorVisible{}; // the parts not fully clear
         bool exact = false, mirrorFailed = false, whiteFailed = false;
         long long lastUsed = 0;
         size_t bytes = 0;
@@ -109,7 +113,7 @@ class PictureCache {
     SurfacePtr RasteriseExact(const std::string& file, int w, int h);
     Entry* Load(const KeyView& key, std::map<Key, Entry, ViewLess>& into);
     // A texture of the picture at its entry's size, made white or mirrored.
-    TexturePtr Variant(const Key& key, bool white, bool mirror);
+    TexturePtr Variant(const Key& key, bool white, bool mirror, SDL_Rect* visible);
     // The entry's white or mirrored texture in `slot`, made the first time it is asked for.
     SDL_Texture* VariantOf(Entry& e, const ArtEntry& art, TexturePtr& slot, bool& failed, bool white,
                            bool mirror);

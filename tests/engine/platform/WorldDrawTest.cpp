@@ -264,3 +264,74 @@ TEST(WorldDraw, SpritesShowAndVanishAsTheyComeAndGo) {
 }
 
 } // namespace
+
+// A sprite's place is kept from frame to frame while nothing moved: whatever moves it (its own
+// object, a parent, a new parent, a new sprite record) shows on the next frame.
+TEST(WorldDraw, ASpriteShowsWhereverItsObjectOrAParentMovesIt) {
+    World w;
+    REQUIRE_WORLD(w);
+    GameObject& holder = w.engine->CreateGameObject("Holder");
+    GameObject& other = w.engine->CreateGameObject("Other");
+    other.transform().set_position({-1.5f, -3, 0});
+    GameObject& go = w.engine->CreateGameObject("Square", &holder.transform());
+    auto& r = go.AddComponent<SpriteRenderer>();
+    r.sprite = MakeSprite("sea_tile", {0.5f, 0.5f});
+    // Whether the square covers a world point (and only there among the points asked).
+    auto covers = [&](Vector3 at, std::initializer_list<Vector3> elsewhere) {
+        SDL_Surface* shot = w.Shoot();
+        if (!shot) return false;
+        bool ok = !IsBackground(At(shot, w.Pixel(at)));
+        for (Vector3 p : elsewhere)
+            ok = ok && IsBackground(At(shot, w.Pixel(p)));
+        SDL_FreeSurface(shot);
+        return ok;
+    };
+    EXPECT_TRUE(covers({0, 0, 0}, {{1.5f, 0, 0}}));
+    EXPECT_TRUE(covers({0, 0, 0}, {{1.5f, 0, 0}})) << "kept in place";
+    holder.transform().set_position({1.5f, 0, 0});
+    EXPECT_TRUE(covers({1.5f, 0, 0}, {{0, 0, 0}})) << "the parent moved";
+    holder.transform().set_localEulerAngles({0, 0, 90});
+    go.transform().set_localPosition({1, 0, 0});
+    EXPECT_TRUE(covers({1.5f, 1, 0}, {{2.5f, 0, 0}, {1.5f, 0, 0}})) << "its own move, turned by the parent";
+    go.transform().SetParent(&other.transform(), false);
+    EXPECT_TRUE(covers({-0.5f, -3, 0}, {{1.5f, 1, 0}})) << "a new parent";
+    other.transform().set_localScale({2, 2, 1});
+    EXPECT_TRUE(covers({0.5f, -3, 0}, {{-0.5f, -3, 0}})) << "the new parent grew";
+    r.sprite = MakeSprite("sea_tile", {0.25f, 0.25f});
+    EXPECT_TRUE(covers({0.5f, -3, 0}, {{0.9f, -3, 0}, {0.1f, -3, 0}})) << "a smaller sprite record";
+}
+
+// An image's picture is found once and kept while its sprite stays: a new sprite record shows
+// its own picture on the next frame, and one with no picture shows nothing.
+TEST(WorldDraw, AnImageShowsEachNewPictureItIsGiven) {
+    World w;
+    REQUIRE_WORLD(w);
+    std::optional<Engine::BuildScope> scope(std::in_place, *w.engine);
+    auto& root = w.engine->CreateGameObjectWith<RectTransform>("Panel");
+    root.transform().set_localScale({0.01f, 0.01f, 0.01f});
+    root.AddComponent<Canvas>().renderMode = Canvas::RenderMode::WorldSpace;
+    static_cast<RectTransform&>(root.transform()).set_sizeDelta({200, 200});
+    auto& picGo = w.engine->CreateGameObjectWith<RectTransform>("Picture", &root.transform());
+    static_cast<RectTransform&>(picGo.transform()).set_sizeDelta({200, 200});
+    auto& image = picGo.AddComponent<Image>();
+    scope.reset();
+    auto centre = [&] {
+        SDL_Surface* shot = w.Shoot();
+        if (!shot) return Uint32{1};
+        Uint32 rgb = At(shot, w.Pixel({0, 0, 0}));
+        SDL_FreeSurface(shot);
+        return rgb;
+    };
+    image.sprite = MakeSprite("sea_tile");
+    const Uint32 sea = centre();
+    EXPECT_FALSE(IsBackground(sea));
+    EXPECT_EQ(centre(), sea) << "kept";
+    image.sprite = MakeSprite("hpbar_fill_player");
+    const Uint32 green = centre();
+    EXPECT_NE(green, sea) << "a new picture";
+    EXPECT_GT((green >> 8) & 0xff, (green >> 16) & 0xff) << "the player's green fill";
+    image.sprite = MakeSprite("no_such_picture");
+    EXPECT_TRUE(IsBackground(centre())) << "a name with no picture draws nothing";
+    image.sprite = MakeSprite("sea_tile");
+    EXPECT_EQ(centre(), sea) << "and back";
+}
