@@ -225,13 +225,13 @@ SDL_Texture* PictureCache::Get(const ArtEntry& art, float w, float h, bool mirro
     Entry* e = Find(art, w, h);
     if (!e) return nullptr;
     // Made on first use only: a mirrored copy is plain to draw, a flipped one is not.
-    return mirrored ? VariantOf(*e, art, e->mirror, e->mirrorFailed, false, true) : e->texture.get();
+    return Drawn(mirrored ? VariantOf(*e, art, e->mirror, e->mirrorFailed, false, true) : e->texture.get());
 }
 
 SDL_Texture* PictureCache::GetWhite(const ArtEntry& art, float w, float h) {
     Entry* e = Find(art, w, h);
     // Made on first use only: most pictures never flash.
-    return e ? VariantOf(*e, art, e->white, e->whiteFailed, true, false) : nullptr;
+    return e ? Drawn(VariantOf(*e, art, e->white, e->whiteFailed, true, false)) : nullptr;
 }
 
 SDL_Texture* PictureCache::VariantOf(Entry& e, const ArtEntry& art, TexturePtr& slot, bool& failed,
@@ -277,6 +277,7 @@ const PictureCache::Turned* PictureCache::GetTurned(const ArtEntry& art, float w
         it = turned_.emplace(std::make_tuple(art.file, tw, th, mirrored, step), std::move(t)).first;
     }
     it->second.lastUsed = frame_;
+    Drawn(it->second.texture.get());
     return &it->second;
 }
 

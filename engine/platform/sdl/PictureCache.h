@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/content/ArtCatalog.h"
+#include "engine/platform/sdl/DrawFlush.h"
 #include "engine/platform/sdl/SdlHandles.h"
 
 #include <map>
@@ -25,7 +26,7 @@ class PictureCache {
     static constexpr size_t kDefaultBudget = size_t{8} << 20;
 
     explicit PictureCache(SDL_Renderer* renderer, size_t budgetBytes = kDefaultBudget)
-        : renderer_(renderer), budget_(budgetBytes) {}
+        : renderer_(renderer), flush_(renderer), budget_(budgetBytes) {}
 
     // Starts frame `frame` (one more than the last): a size asked for on this many frames in a
     // row counts as stable.
@@ -48,6 +49,8 @@ class PictureCache {
     // Drops rasters not drawn for a while, turned ones past their cap, then the least lately
     // drawn while over budget.
     void Trim();
+    // Told of every texture handed out for drawing (the labels' too), as it is about to be drawn.
+    DrawFlush& drawFlush() { return flush_; }
     // Bytes of pixels the cache holds (textures and the upright copies kept for turning).
     size_t bytes() const { return bytes_; }
     size_t budget() const { return budget_; }
@@ -117,7 +120,14 @@ class PictureCache {
     // Drops the least lately drawn raster not drawn this frame; false when there is none.
     bool DropOldest();
 
+    // The texture handed out, told to the flush first.
+    SDL_Texture* Drawn(SDL_Texture* texture) {
+        if (texture) flush_.Before(texture);
+        return texture;
+    }
+
     SDL_Renderer* renderer_;
+    DrawFlush flush_;
     long long frame_ = 0;
     std::map<Key, Entry, ViewLess> ladder_, exact_;
     std::map<Key, Streak, ViewLess> streaks_;

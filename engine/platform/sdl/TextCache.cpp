@@ -85,7 +85,9 @@ const TextImage* TextCache::Get(const Text& text, int pixelSize, int wrapWidth, 
         if (it->second.texture) bytes_ += Bytes(it->second);
     }
     it->second.lastUsedFrame = frame;
-    return it->second.texture ? &it->second : nullptr;
+    if (!it->second.texture) return nullptr;
+    pictures_.drawFlush().Before(it->second.texture.get());
+    return &it->second;
 }
 
 const TextImage* TextCache::GetFitted(const Text& text, int pixelSize, int smallest, float boxWidth,
