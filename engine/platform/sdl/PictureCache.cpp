@@ -174,6 +174,14 @@ PictureCache::Entry* PictureCache::Find(const ArtEntry& art, float w, float h) {
             it->second.lastUsed = frame_;
             return &it->second;
         }
+        if (auto dropped = droppedExact_.find(key); dropped != droppedExact_.end()) {
+            droppedExact_.erase(dropped);
+            if (Entry* e = Load(key, exact_)) {
+                e->exact = true;
+                return e;
+            }
+            if (failed_.contains(art.file)) return nullptr;
+        }
         auto streak = streaks_.find(key);
         if (streak == streaks_.end())
             streak = streaks_.emplace(Key{art.file, std::get<1>(key), std::get<2>(key)}, Streak{}).first;
@@ -312,6 +320,7 @@ bool PictureCache::DropOldest() {
         return true;
     }
     if (!from) return false;
+    if (from == &exact_) droppedExact_.insert_or_assign(entry->first, entry->second.lastUsed);
     Drop(entry->second);
     from->erase(entry);
     return true;
@@ -349,6 +358,8 @@ void PictureCache::Trim() {
         }
     }
     std::erase_if(streaks_, [&](const auto& s) { return s.second.last < frame_ - 1; });
+    // Past the idle time the raster would have gone anyway, and comes back through a streak.
+    std::erase_if(droppedExact_, [&](const auto& d) { return frame_ - d.second > kIdleFrames; });
     while (bytes_ > budget_ && DropOldest()) {
     }
 }
