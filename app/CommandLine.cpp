@@ -35,8 +35,9 @@
 
 namespace {
 
-// Frames between handing freed heap pages back (about ten seconds of play).
-constexpr long long kTrimEverySteps = 300;
+// Frames between handing freed heap pages back (about a second of play): what a frame frees
+// (rasters made and uploaded, the driver's queued drawing) would otherwise stay resident.
+constexpr long long kTrimEverySteps = 30;
 // --levels and --frames: anything an int holds.
 constexpr long long kMaxCount = 2147483647;
 const char* const kCountWords = "a whole number from 0 to 2147483647";

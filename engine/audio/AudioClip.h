@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -8,7 +9,9 @@
 
 namespace engine {
 
-// A finished piece of sound: mono float samples at a sample rate. A clip may also be made from
+// A finished piece of sound: mono samples at a sample rate, kept as 16-bit PCM (half what float
+// samples take, and far below what anyone hears; the music loops alone are seconds long). A clip
+// may also be made from
 // a renderer that produces its samples the first time they are read: its length is known at
 // once, so sources can time it, but nothing is computed until someone listens. Either way the
 // samples never change once they exist, so the game thread and the audio thread share them
@@ -17,10 +20,13 @@ namespace engine {
 // to the same values.
 class AudioClip {
   public:
-    // Makes the samples of a deferred clip; it should return `frames` samples.
+    // Makes the samples of a deferred clip; it should return `frames` samples within [-1, 1].
     using Renderer = std::function<std::vector<float>()>;
+    // The PCM value of full scale.
+    static constexpr float kFullScale = 32767.0f;
 
-    AudioClip(std::string name, int sampleRate, std::vector<float> samples);
+    // Samples beyond [-1, 1] are kept at full scale.
+    AudioClip(std::string name, int sampleRate, const std::vector<float>& samples);
     // A deferred clip of `frames` samples, rendered on first read.
     AudioClip(std::string name, int sampleRate, int frames, Renderer render);
 
@@ -35,8 +41,12 @@ class AudioClip {
     double preciseLength() const {
         return sampleRate_ > 0 ? static_cast<double>(frames_) / sampleRate_ : 0.0;
     }
-    // The samples, nominally within [-1, 1]; renders a deferred clip first (game thread).
-    const std::vector<float>& data() const;
+    // The samples as 16-bit PCM (kFullScale is 1); renders a deferred clip first.
+    const std::vector<int16_t>& pcm() const;
+    // A copy of the samples within [-1, 1] (tools and tests; the mixer reads pcm()).
+    std::vector<float> floatSamples() const;
+    // A PCM value within [-1, 1].
+    static float ToFloat(int16_t pcm) { return static_cast<float>(pcm) / kFullScale; }
     // True once the samples exist.
     bool rendered() const { return ready_.load(std::memory_order_acquire); }
     // Whether the samples are made by a renderer (and so can be let go and made again).
@@ -47,7 +57,8 @@ class AudioClip {
     bool ReleaseSamples() const;
     // Bytes the samples hold now.
     size_t sampleBytes() const;
-    // Moves the samples out of a clip that is not deferred (a renderer hands them on this way).
+    // The samples of a clip that is not deferred, within [-1, 1] (a renderer hands them on this
+    // way); the clip is left empty.
     std::vector<float> TakeSamples() &&;
 
   private:
@@ -56,7 +67,7 @@ class AudioClip {
     int frames_;
     Renderer render_;
     mutable std::mutex renderMutex_;
-    mutable std::vector<float> data_;
+    mutable std::vector<int16_t> data_;
     mutable std::atomic<bool> ready_{false};
 };
 

@@ -172,7 +172,7 @@ void AudioMixer::MixLocked(float* out, int frames) {
             v.position = pos;
             continue;
         }
-        const auto& data = v.clip->data();
+        const std::vector<int16_t>& data = v.clip->pcm();
         for (int f = 0; f < frames; ++f) {
             if (pos >= count) {
                 if (!loop) {
@@ -183,8 +183,9 @@ void AudioMixer::MixLocked(float* out, int frames) {
             }
             const auto i = static_cast<size_t>(pos);
             const float frac = static_cast<float>(pos - static_cast<double>(i));
-            const float a = data[i];
-            const float b = i + 1 < data.size() ? data[i + 1] : (loop ? data[0] : 0.0f);
+            const float a = AudioClip::ToFloat(data[i]);
+            const float b =
+                AudioClip::ToFloat(i + 1 < data.size() ? data[i + 1] : (loop ? data[0] : int16_t{0}));
             float s = (a + (b - a) * frac) * gain;
             if (fading) {
                 s *= static_cast<float>(v.fadeLeft) / kStopFadeFrames;

@@ -56,7 +56,7 @@ void ClipRenderQueue::Run(std::stop_token stop) {
         queue_.pop_front();
         busy_ = true;
         lock.unlock();
-        clip->data(); // a clip the game thread renders meanwhile is made once all the same
+        clip->pcm(); // a clip the game thread renders meanwhile is made once all the same
         clip.reset();
         lock.lock();
         busy_ = false;

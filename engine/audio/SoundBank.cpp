@@ -62,12 +62,12 @@ void SoundBank::LoadGroup(const content::ContentNode& root, const nlohmann::orde
             recipe->name, synth.sampleRate(), synth.Frames(*recipe),
             [synth, recipe = *recipe, label = fileLabel_ + ": " + node.path()] {
                 bool clipped = false;
-                AudioClip rendered = synth.Render(recipe, clipped);
+                std::vector<float> samples = synth.RenderSamples(recipe, clipped);
                 if (clipped)
                     Log::Warning(
                         label +
                         ": louder than full scale, clipped; using the clipped sound (lower its amps)");
-                return std::move(rendered).TakeSamples();
+                return samples;
             });
         SoundRecord record;
         record.name = recipe->name;
@@ -86,7 +86,7 @@ void SoundBank::LoadGroup(const content::ContentNode& root, const nlohmann::orde
 void SoundBank::RenderAll() const {
     for (const auto* group : {&sounds_, &music_})
         for (const auto& r : *group)
-            if (r.clip) r.clip->data();
+            if (r.clip) r.clip->pcm();
 }
 
 const SoundRecord* SoundBank::FindSound(std::string_view name) const {

@@ -196,7 +196,7 @@ int Synthesizer::Frames(const SynthRecipe& recipe) const {
     return static_cast<int>(std::max<size_t>(1, ToSamples(seconds, sampleRate_)));
 }
 
-AudioClip Synthesizer::Render(const SynthRecipe& recipe, bool& clipped) const {
+std::vector<float> Synthesizer::RenderSamples(const SynthRecipe& recipe, bool& clipped) const {
     clipped = false;
     const int rate = sampleRate_;
     const uint32_t seed = recipe.seed ? recipe.seed : NameSeed(recipe.name);
@@ -237,8 +237,7 @@ AudioClip Synthesizer::Render(const SynthRecipe& recipe, bool& clipped) const {
     if (recipe.loop) {
         for (size_t i = length; i < buffer.size(); ++i)
             buffer[i % length] += buffer[i];
-        buffer.resize(length);
-        buffer.shrink_to_fit(); // the folded tails would stay allocated with the clip
+        buffer.resize(length); // the clip keeps a copy of exactly its length
     } else {
         // A recipe cut short by its length would end in a click: fade its last 3 ms.
         const size_t fade = std::min<size_t>(buffer.size(), static_cast<size_t>(rate * 0.003));
@@ -260,7 +259,7 @@ AudioClip Synthesizer::Render(const SynthRecipe& recipe, bool& clipped) const {
             s = std::clamp(s, -1.0f, 1.0f);
         }
     }
-    return AudioClip(recipe.name, rate, std::move(buffer));
+    return buffer;
 }
 
 } // namespace engine

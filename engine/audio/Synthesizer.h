@@ -14,7 +14,11 @@ class Synthesizer {
     // The number of samples Render makes of a recipe, without rendering it.
     int Frames(const SynthRecipe& recipe) const;
     // Renders a recipe. Samples beyond [-1, 1] are clipped and `clipped` is set.
-    AudioClip Render(const SynthRecipe& recipe, bool& clipped) const;
+    AudioClip Render(const SynthRecipe& recipe, bool& clipped) const {
+        return AudioClip(recipe.name, sampleRate_, RenderSamples(recipe, clipped));
+    }
+    // The same samples as floats, before they are stored as a clip.
+    std::vector<float> RenderSamples(const SynthRecipe& recipe, bool& clipped) const;
     AudioClip Render(const SynthRecipe& recipe) const {
         bool ignored = false;
         return Render(recipe, ignored);

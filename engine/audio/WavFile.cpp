@@ -27,7 +27,7 @@ void PutTag(std::vector<char>& out, const char* tag) {
 } // namespace
 
 bool WriteWav(const AudioClip& clip, const std::filesystem::path& path) {
-    const auto& data = clip.data();
+    const std::vector<int16_t>& data = clip.pcm();
     const uint32_t dataBytes = static_cast<uint32_t>(data.size() * 2);
     const auto rate = static_cast<uint32_t>(clip.frequency());
     std::vector<char> out;
@@ -45,10 +45,8 @@ bool WriteWav(const AudioClip& clip, const std::filesystem::path& path) {
     Put16(out, 16);       // bits per sample
     PutTag(out, "data");
     Put32(out, dataBytes);
-    for (float s : data) {
-        const auto v = static_cast<int16_t>(std::lrint(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
+    for (int16_t v : data)
         Put16(out, static_cast<uint16_t>(v));
-    }
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (file) file.write(out.data(), static_cast<std::streamsize>(out.size()));
     if (!file) {

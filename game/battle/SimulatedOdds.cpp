@@ -6,6 +6,7 @@
 #include "game/data/OddsSetting.h"
 
 #include <chrono>
+#include <malloc.h>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/resource.h>
@@ -101,14 +102,23 @@ void OddsWorkers::Add(std::function<bool()> step) {
 
 void OddsWorkers::Run() {
     BecomeWorker();
+    bool fought = false;
     for (;;) {
         std::shared_ptr<std::function<bool()>> job;
         {
             std::unique_lock lock(mutex_);
+            if (fought && jobs_.empty() && !stop_) {
+                // Going idle: the pages its fights freed go back rather than wait in its heap.
+                lock.unlock();
+                malloc_trim(0);
+                fought = false;
+                lock.lock();
+            }
             wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
             if (stop_) return;
             job = jobs_.front();
         }
+        fought = true;
         if (!(*job)()) {
             std::lock_guard lock(mutex_);
             std::erase(jobs_, job);

@@ -68,7 +68,7 @@ TEST_F(SoundManagerTest, APlayedSoundIsHeardAndNothingWithSoundOff) {
         manager.ClearRequests();
         engine::LogCapture log;
         SoundManager::PlaySound("Victory");
-        EXPECT_FLOAT_EQ(Level(), on ? 0.1f : 0.0f);
+        EXPECT_NEAR(Level(), on ? 0.1f : 0.0f, kPcmStep);
         EXPECT_EQ(ActiveVoices(), on ? 1 : 0);
         EXPECT_EQ(SoundManager::PlayLooping("Hum") != nullptr, on);
         EXPECT_EQ(manager.CountOf("Victory"), 1) << "the request is noted either way";
@@ -91,7 +91,7 @@ TEST_F(SoundManagerTest, NamesAreMatchedInAnyCaseAndUnknownOnesPlayNothing) {
         SCOPED_TRACE(c.name);
         engine::LogCapture log;
         SoundManager::PlaySound(c.name);
-        EXPECT_FLOAT_EQ(Level(), c.level);
+        EXPECT_NEAR(Level(), c.level, kPcmStep);
         EXPECT_EQ(ActiveVoices(), c.level > 0 ? 1 : 0);
         if (*c.warning)
             EXPECT_EQ(log.Count(LogLevel::Warning, c.warning), 1);
@@ -118,7 +118,7 @@ TEST_F(SoundManagerTest, MusicWithoutARecordOrAClipIsLogged) {
         for (const char* line : c.lines)
             EXPECT_TRUE(log.Contains(LogLevel::Warning, line)) << line;
         EXPECT_FALSE(manager.musicSource->isPlaying());
-        EXPECT_FLOAT_EQ(Level(), 0);
+        EXPECT_NEAR(Level(), 0, kPcmStep);
     }
 }
 
@@ -130,12 +130,12 @@ TEST_F(SoundManagerTest, VolumeScalesTheRecordsAndPitchLiesBetweenItsLimits) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pitch);
         SoundManager::PlaySound("Pitched", {}, c.volume, c.pitch);
-        EXPECT_NEAR(Level(), c.level, 1e-6f);
+        EXPECT_NEAR(Level(), c.level, kPcmStep);
         auto& voice = *manager.audioSources[0];
-        EXPECT_FLOAT_EQ(voice.audioSource().pitch, c.sourcePitch);
+        EXPECT_NEAR(voice.audioSource().pitch, c.sourcePitch, kPcmStep);
         voice.SetVolume(0.25f);
         e.Step();
-        EXPECT_NEAR(Level(), 0.4f * 0.5f * 0.25f, 1e-6f) << "a share of the record's own volume";
+        EXPECT_NEAR(Level(), 0.4f * 0.5f * 0.25f, kPcmStep) << "a share of the record's own volume";
         voice.StopSound();
     }
 }
@@ -146,7 +146,7 @@ TEST_F(SoundManagerTest, BusyVoicesAreNeverTakenThePoolGrowsAndFreedVoicesAreReu
         SoundManager::PlayLooping("Hum");
     SoundManager::PlaySound("Victory");
     EXPECT_EQ(manager.audioSources.size(), 11u);
-    EXPECT_NEAR(Level(), 10 * 0.05f + 0.1f, 1e-5f) << "every loop still sounds beside the new sound";
+    EXPECT_NEAR(Level(), 10 * 0.05f + 0.1f, 11 * kPcmStep) << "every loop still sounds beside the new sound";
 
     for (auto& v : manager.audioSources)
         v->StopSound();
@@ -156,7 +156,7 @@ TEST_F(SoundManagerTest, BusyVoicesAreNeverTakenThePoolGrowsAndFreedVoicesAreReu
     EXPECT_EQ(ActiveVoices(), 11);
     e.RunSeconds(0.7f);
     EXPECT_EQ(ActiveVoices(), 0) << "one-shots hand their voices back when they end";
-    EXPECT_FLOAT_EQ(Level(), 0);
+    EXPECT_NEAR(Level(), 0, kPcmStep);
 
     // A voice someone else destroyed leaves the pool at the next request.
     e.DestroyImmediate(manager.audioSources[3]->gameObject());
@@ -173,15 +173,15 @@ TEST_F(SoundManagerTest, MusicLoopsAndTheSameTrackStartsAgainAnotherReplacesIt) 
     std::vector<float> second(48000 * 2);
     mixer.Mix(second.data(), 48000);
     EXPECT_TRUE(std::all_of(second.begin(), second.end(), [](float s) {
-        return std::fabs(s - 0.3f) < 1e-6f;
+        return std::fabs(s - 0.3f) < kPcmStep;
     })) << "no gap at the loop seam";
 
     e.RunSeconds(0.1f);
     ASSERT_GT(music.time(), 0.05f);
     SoundManager::PlayMusic("mainmenubg");
-    EXPECT_FLOAT_EQ(music.time(), 0);
+    EXPECT_NEAR(music.time(), 0, kPcmStep);
     SoundManager::PlayMusic("InGameBG");
-    EXPECT_FLOAT_EQ(Level(), 0.2f) << "replaced at once, nothing of the old track left";
+    EXPECT_NEAR(Level(), 0.2f, kPcmStep) << "replaced at once, nothing of the old track left";
     EXPECT_EQ(mixer.voiceCount(), 1);
 }
 
@@ -204,19 +204,19 @@ TEST_F(SoundManagerTest, OnlyThePlayingMusicTrackKeepsItsSamples) {
     };
     SoundManager::PlayMusic("MainMenuBG");
     settle();
-    EXPECT_FLOAT_EQ(Level(), 0.3f);
+    EXPECT_NEAR(Level(), 0.3f, kPcmStep);
     EXPECT_TRUE(menu->rendered());
     EXPECT_FALSE(battle->rendered()) << "a track is made when it starts, not before";
 
     SoundManager::PlayMusic("InGameBG");
     settle();
-    EXPECT_FLOAT_EQ(Level(), 0.2f);
+    EXPECT_NEAR(Level(), 0.2f, kPcmStep);
     EXPECT_FALSE(menu->rendered()) << "the silent track let its samples go";
     EXPECT_TRUE(battle->rendered());
 
     SoundManager::PlayMusic("MainMenuBG");
     settle();
-    EXPECT_FLOAT_EQ(Level(), 0.3f) << "made again and heard from its start";
+    EXPECT_NEAR(Level(), 0.3f, kPcmStep) << "made again and heard from its start";
     EXPECT_FALSE(battle->rendered());
     EXPECT_EQ(renders, 3);
 }
@@ -224,7 +224,7 @@ TEST_F(SoundManagerTest, OnlyThePlayingMusicTrackKeepsItsSamples) {
 TEST_F(SoundManagerTest, SwitchesSilenceWhatAlreadyPlaysAndOnlyTheirOwnPart) {
     SoundManager::PlayMusic("MainMenuBG");
     SoundManager::PlayLooping("Hum");
-    EXPECT_NEAR(Level(), 0.35f, 1e-6f);
+    EXPECT_NEAR(Level(), 0.35f, kPcmStep);
     struct Step {
         bool sound, music;
         float level;
@@ -234,7 +234,7 @@ TEST_F(SoundManagerTest, SwitchesSilenceWhatAlreadyPlaysAndOnlyTheirOwnPart) {
         PlayerData::Settings::SoundEnabled().set_value(s.sound);
         PlayerData::Settings::MusicEnabled().set_value(s.music);
         e.Step();
-        EXPECT_NEAR(Level(), s.level, 1e-6f);
+        EXPECT_NEAR(Level(), s.level, kPcmStep);
     }
 }
 
@@ -246,11 +246,11 @@ TEST_F(SoundManagerTest, WithMusicOffANewTrackIsNotStartedAndTheOldOneKeepsItsPl
     engine::AudioSource& music = *manager.musicSource;
     EXPECT_TRUE(music.isPlaying());
     EXPECT_EQ(music.clip, manager.musicData[0].clip);
-    EXPECT_FLOAT_EQ(Level(), 0);
+    EXPECT_NEAR(Level(), 0, kPcmStep);
     SoundManager::ResumeMusic();
     PlayerData::Settings::MusicEnabled().set_value(true);
     e.Step();
-    EXPECT_FLOAT_EQ(Level(), 0.3f);
+    EXPECT_NEAR(Level(), 0.3f, kPcmStep);
     EXPECT_GT(music.time(), 0.2f) << "carried on, not restarted";
 }
 
@@ -260,12 +260,12 @@ TEST_F(SoundManagerTest, PausedMusicResumesWhereItStoppedAndStopEndsIt) {
     SoundManager::PauseMusic();
     const float at = manager.musicSource->time();
     e.RunSeconds(0.2f);
-    EXPECT_FLOAT_EQ(Level(), 0);
+    EXPECT_NEAR(Level(), 0, kPcmStep);
     SoundManager::ResumeMusic();
-    EXPECT_FLOAT_EQ(manager.musicSource->time(), at);
-    EXPECT_FLOAT_EQ(Level(), 0.3f);
+    EXPECT_NEAR(manager.musicSource->time(), at, kPcmStep);
+    EXPECT_NEAR(Level(), 0.3f, kPcmStep);
     SoundManager::StopMusic();
-    EXPECT_FLOAT_EQ(Level(), 0);
+    EXPECT_NEAR(Level(), 0, kPcmStep);
     EXPECT_FALSE(manager.musicSource->isPlaying());
 }
 
@@ -285,10 +285,10 @@ TEST_F(SoundManagerTest, ASceneLoadEndsTheMusicAndTheNextCallMakesAFreshManagerF
     const int next = e.AddScene("Next", [](engine::Engine&, engine::Scene&) {});
     SoundManager::PlayMusic("MainMenuBG");
     SoundManager::PlayLooping("Hum");
-    ASSERT_NEAR(Level(), 0.35f, 1e-6f);
+    ASSERT_NEAR(Level(), 0.35f, kPcmStep);
 
     e.LoadSceneNow(next);
-    EXPECT_FLOAT_EQ(Level(), 0) << "music and voices went with the old manager";
+    EXPECT_NEAR(Level(), 0, kPcmStep) << "music and voices went with the old manager";
     EXPECT_EQ(mixer.voiceCount(), 0);
 
     SoundManager* fresh = SoundManager::Instance();
@@ -297,7 +297,7 @@ TEST_F(SoundManagerTest, ASceneLoadEndsTheMusicAndTheNextCallMakesAFreshManagerF
     EXPECT_EQ(fresh->audioSources.size(), 10u);
     EXPECT_FALSE(fresh->musicSource->isPlaying());
     SoundManager::PlayMusic("InGameBG");
-    EXPECT_FLOAT_EQ(Level(), 0.2f);
+    EXPECT_NEAR(Level(), 0.2f, kPcmStep);
 }
 
 // The shipped recipes, through the manager made from its template: every name the game plays

@@ -191,6 +191,14 @@ PictureCache::Entry* PictureCache::Find(const ArtEntry& art, float w, float h) {
             it->second.lastUsed = frame_;
             return &it->second;
         }
+        if (auto dropped = droppedExact_.find(key); dropped != droppedExact_.end()) {
+            droppedExact_.erase(dropped);
+            if (Entry* e = Load(key, exact_)) {
+                e->exact = true;
+                return e;
+            }
+            if (failed_.contains(art.file)) return nullptr;
+        }
         auto streak = streaks_.find(key);
         if (streak == streaks_.end())
             streak = streaks_.emplace(Key{art.file, std::get<1>(key), std::get<2>(key)}, Streak{}).first;
@@ -244,7 +252,7 @@ SDL_Texture* PictureCache::Get(const ArtEntry& art, float w, float h, bool mirro
     if (!e) return nullptr;
     // Made on first use only: a mirrored copy is plain to draw, a flipped one is not.
     SDL_Texture* t =
-        mirrored ? VariantOf(*e, art, e->mirror, e->mirrorFailed, false, true) : e->texture.get();
+        Drawn(mirrored ? VariantOf(*e, art, e->mirror, e->mirrorFailed, false, true) : e->texture.get());
     if (visible) *visible = mirrored ? e->mirrorVisible : e->visible;
     return t;
 }
@@ -252,7 +260,7 @@ SDL_Texture* PictureCache::Get(const ArtEntry& art, float w, float h, bool mirro
 SDL_Texture* PictureCache::GetWhite(const ArtEntry& art, float w, float h) {
     Entry* e = Find(art, w, h);
     // Made on first use only: most pictures never flash.
-    return e ? VariantOf(*e, art, e->white, e->whiteFailed, true, false) : nullptr;
+    return e ? Drawn(VariantOf(*e, art, e->white, e->whiteFailed, true, false)) : nullptr;
 }
 
 SDL_Texture* PictureCache::VariantOf(Entry& e, const ArtEntry& art, TexturePtr& slot, bool& failed,
@@ -299,6 +307,7 @@ const PictureCache::Turned* PictureCache::GetTurned(const ArtEntry& art, float w
         it = turned_.emplace(std::make_tuple(art.file, tw, th, mirrored, step), std::move(t)).first;
     }
     it->second.lastUsed = frame_;
+    Drawn(it->second.texture.get());
     return &it->second;
 }
 
@@ -333,6 +342,7 @@ bool PictureCache::DropOldest() {
         return true;
     }
     if (!from) return false;
+    if (from == &exact_) droppedExact_.insert_or_assign(entry->first, entry->second.lastUsed);
     Drop(entry->second);
     from->erase(entry);
     return true;
@@ -370,6 +380,8 @@ void PictureCache::Trim() {
         }
     }
     std::erase_if(streaks_, [&](const auto& s) { return s.second.last < frame_ - 1; });
+    // Past the idle time the raster would have gone anyway, and comes back through a streak.
+    std::erase_if(droppedExact_, [&](const auto& d) { return frame_ - d.second > kIdleFrames; });
     while (bytes_ > budget_ && DropOldest()) {
     }
 }

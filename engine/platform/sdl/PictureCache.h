@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/content/ArtCatalog.h"
+#include "engine/platform/sdl/DrawFlush.h"
 #include "engine/platform/sdl/SdlHandles.h"
 
 #include <map>
@@ -17,15 +18,17 @@ namespace engine::sdl {
 // than a scaled, blended copy). Sizes that keep changing (a zoom, a spawn, a popup opening) are
 // rounded up to a coarse ladder instead, so they reuse a few rasters drawn scaled. Rasters not
 // drawn for a while are dropped, and when what is held passes a byte budget the rasters drawn
-// longest ago go first (never one drawn this frame).
+// longest ago go first (never one drawn this frame). A raster the budget let go is made again
+// the moment it is asked for, as it was: the picture is the same whatever the budget, only the
+// work of rasterising again changes.
 class PictureCache {
   public:
     // What the cache may hold between frames: a battle's sprites, islands and interface, and
-    // some of what was drawn lately.
-    static constexpr size_t kDefaultBudget = size_t{8} << 20;
+    // a little of what was drawn lately.
+    static constexpr size_t kDefaultBudget = size_t{4} << 20;
 
     explicit PictureCache(SDL_Renderer* renderer, size_t budgetBytes = kDefaultBudget)
-        : renderer_(renderer), budget_(budgetBytes) {}
+        : renderer_(renderer), flush_(renderer), budget_(budgetBytes) {}
 
     // Starts frame `frame` (one more than the last): a size asked for on this many frames in a
     // row counts as stable.
@@ -51,6 +54,8 @@ class PictureCache {
     // Drops rasters not drawn for a while, turned ones past their cap, then the least lately
     // drawn while over budget.
     void Trim();
+    // Told of every texture handed out for drawing (the labels' too), as it is about to be drawn.
+    DrawFlush& drawFlush() { return flush_; }
     // Bytes of pixels the cache holds (textures and the upright copies kept for turning).
     size_t bytes() const { return bytes_; }
     size_t budget() const { return budget_; }
@@ -121,10 +126,20 @@ class PictureCache {
     // Drops the least lately drawn raster not drawn this frame; false when there is none.
     bool DropOldest();
 
+    // The texture handed out, told to the flush first.
+    SDL_Texture* Drawn(SDL_Texture* texture) {
+        if (texture) flush_.Before(texture);
+        return texture;
+    }
+
     SDL_Renderer* renderer_;
+    DrawFlush flush_;
     long long frame_ = 0;
     std::map<Key, Entry, ViewLess> ladder_, exact_;
     std::map<Key, Streak, ViewLess> streaks_;
+    // Exact sizes the budget dropped, with when each was last drawn: asked for again before it
+    // would have gone idle, it comes back exact at once rather than after a new streak.
+    std::map<Key, long long, ViewLess> droppedExact_;
     std::map<std::tuple<std::string, int, int, bool, int>, Turned, ViewLess> turned_;
     std::set<std::string> failed_;
     std::unordered_set<SDL_Texture*> opaque_;

@@ -50,21 +50,21 @@ bool TextCache::Open() {
 
 TTF_Font* TextCache::Font(int px) {
     px = std::clamp(px, 4, 400);
-    auto it = fonts_.find(px);
-    if (it != fonts_.end()) {
-        it->second.lastUsed = frame_;
-        return it->second.font.get();
+    if (font_ && fontSize_ == px) return font_.get();
+    if (!font_) {
+        font_.reset(TTF_OpenFont(fontPath_.c_str(), px));
+        if (!font_) {
+            Log::Error("Font " + fontPath_ + " could not be opened: " + TTF_GetError());
+            return nullptr;
+        }
+    } else if (TTF_SetFontSize(font_.get(), px) != 0) {
+        Log::Error("Font " + fontPath_ + " could not be set to " + std::to_string(px) +
+                   " pixels: " + TTF_GetError());
+        fontSize_ = 0;
+        return nullptr;
     }
-    if (fonts_.size() >= kMaxFonts) {
-        // A label fitting its box tries size after size: close the one used longest ago.
-        auto oldest = std::min_element(fonts_.begin(), fonts_.end(), [](const auto& a, const auto& b) {
-            return a.second.lastUsed < b.second.lastUsed;
-        });
-        fonts_.erase(oldest);
-    }
-    FontPtr f(TTF_OpenFont(fontPath_.c_str(), px));
-    if (!f) Log::Error("Font " + fontPath_ + " could not be opened: " + TTF_GetError());
-    return fonts_.emplace(px, OpenFont{std::move(f), frame_}).first->second.font.get();
+    fontSize_ = px;
+    return font_.get();
 }
 
 const TextImage* TextCache::Get(const Text& text, int pixelSize, int wrapWidth, Color color,
@@ -85,7 +85,9 @@ const TextImage* TextCache::Get(const Text& text, int pixelSize, int wrapWidth, 
         if (it->second.texture) bytes_ += Bytes(it->second);
     }
     it->second.lastUsedFrame = frame;
-    return it->second.texture ? &it->second : nullptr;
+    if (!it->second.texture) return nullptr;
+    pictures_.drawFlush().Before(it->second.texture.get());
+    return &it->second;
 }
 
 const TextImage* TextCache::GetFitted(const Text& text, int pixelSize, int smallest, float boxWidth,

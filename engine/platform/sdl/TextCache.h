@@ -22,13 +22,11 @@ struct TextImage {
 // change: a label that stays the same is drawn from its texture, frame after frame. Coloured
 // runs and inline icons (<sprite=N>, pictures named by the art manifest) are laid out in one
 // picture, wrapped at the label's width. Textures unused for a while are let go, and past a
-// byte budget the least lately used go first (never one used this frame). Fonts are opened per
-// pixel size; only the sizes used lately stay open.
+// byte budget the least lately used go first (never one used this frame). One font serves
+// every pixel size, set to the size of each label as it is rasterised.
 class TextCache {
   public:
     static constexpr size_t kDefaultBudget = size_t{2} << 20;
-    // Font sizes kept open at most.
-    static constexpr size_t kMaxFonts = 12;
     // Labels kept at most (more only while used in one frame): every texture costs the graphics
     // driver tens of kilobytes besides its pixels, and a counting label leaves one per value.
     static constexpr size_t kMaxLabels = 64;
@@ -56,13 +54,10 @@ class TextCache {
     size_t size() const { return images_.size(); }
     // Bytes of pixels the label textures hold.
     size_t bytes() const { return bytes_; }
-    size_t fontCount() const { return fonts_.size(); }
+    // Fonts open (one once a label was drawn: each open size held some 80 kB).
+    size_t fontCount() const { return font_ ? 1 : 0; }
 
   private:
-    struct OpenFont {
-        FontPtr font;
-        long long lastUsed = 0;
-    };
     TTF_Font* Font(int pixelSize);
     TextImage Rasterise(const Text& text, int pixelSize, int wrapWidth, Color color);
 
@@ -70,7 +65,8 @@ class TextCache {
     PictureCache& pictures_;
     const ArtCatalog& art_;
     std::string fontPath_;
-    std::map<int, OpenFont> fonts_;
+    FontPtr font_;
+    int fontSize_ = 0;
     std::unordered_map<std::string, TextImage> images_;
     long long rasters_ = 0;
     size_t budget_;

@@ -2,6 +2,7 @@
 // cannot listen. Set PANTHEON_AUDIO_DUMP to a folder to also get each sound as a WAV file and
 // a table of the figures there (stats.txt), for listening by ear.
 #include "engine/audio/SoundBank.h"
+#include "engine/audio/Synthesizer.h"
 #include "engine/audio/WavFile.h"
 #include "engine/core/Log.h"
 #include "game/data/AudioNameLists.h"
@@ -37,7 +38,7 @@ const SoundBank& Bank() {
 // Longest stretch of near-silence inside a clip, in seconds (a gap in a loop would show here).
 float LongestSilence(const AudioClip& clip) {
     int run = 0, longest = 0;
-    for (float s : clip.data()) {
+    for (float s : clip.floatSamples()) {
         run = std::fabs(s) < 1e-3f ? run + 1 : 0;
         longest = std::max(longest, run);
     }
@@ -119,10 +120,20 @@ TEST(AudioContent, DumpForListeningWhenAsked) {
 
 namespace {
 
+// The synthesiser's own samples of a shipped record, before the clip stores them as PCM.
+std::vector<float> Synthesised(const SoundRecord& r) {
+    for (const auto& recipe : Bank().recipes())
+        if (recipe.name == r.name) {
+            bool clipped = false;
+            return Synthesizer(r.clip->frequency()).RenderSamples(recipe, clipped);
+        }
+    return {};
+}
+
 // FNV-1a over the bit patterns of the samples: one changed sample changes the figure.
-uint64_t SampleHash(const AudioClip& clip) {
+uint64_t SampleHash(const std::vector<float>& samples) {
     uint64_t h = 1469598103934665603ull;
-    for (float s : clip.data()) {
+    for (float s : samples) {
         uint32_t bits = 0;
         std::memcpy(&bits, &s, sizeof bits);
         for (int i = 0; i < 4; ++i) {
@@ -181,7 +192,15 @@ TEST(AudioContent, ShippedSoundsRenderToTheApprovedSamples) {
         const auto& records = std::string(group) == "sounds" ? Bank().sounds() : Bank().music();
         count += records.size();
         for (const auto& r : records) {
-            const uint64_t hash = SampleHash(*r.clip);
+            const std::vector<float> synthesised = Synthesised(r);
+            const uint64_t hash = SampleHash(synthesised);
+            // What is played is what was approved, to the nearest step of 16-bit PCM.
+            const std::vector<int16_t>& stored = r.clip->pcm();
+            ASSERT_EQ(stored.size(), synthesised.size()) << group << "." << r.name;
+            for (size_t i = 0; i < stored.size(); ++i)
+                ASSERT_LE(std::fabs(AudioClip::ToFloat(stored[i]) - synthesised[i]),
+                          0.5f / AudioClip::kFullScale + 1e-6f)
+                    << group << "." << r.name << " sample " << i;
             if (print)
                 std::printf("        {\"%s\", \"%s\", %d, 0x%016llxull},\n", group, r.name.c_str(),
                             r.clip->samples(), static_cast<unsigned long long>(hash));

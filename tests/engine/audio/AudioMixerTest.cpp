@@ -89,8 +89,8 @@ TEST(AudioMixer, VoicesAddAndVolumesScale) {
     mixer.Start(FlatClip(0.1f, 0.4f), quarter);
     mixer.set_masterVolume(0.5f);
     auto out = Pull(mixer, 100);
-    EXPECT_NEAR(out[0], (0.2f + 0.4f * 0.5f) * 0.5f, 1e-6f);
-    EXPECT_NEAR(out[199], out[0], 1e-6f);
+    EXPECT_NEAR(out[0], (0.2f + 0.4f * 0.5f) * 0.5f, kPcmStep);
+    EXPECT_NEAR(out[199], out[0], kPcmStep);
 }
 
 TEST(AudioMixer, LoudSumsAreClippedNotWrapped) {
@@ -126,9 +126,9 @@ TEST(AudioMixer, ResamplingInterpolatesBetweenSamples) {
     AudioMixer mixer;
     mixer.Start(std::make_shared<AudioClip>("ramp", 24000, std::vector<float>{0.0f, 0.5f, 0.5f}), {});
     auto out = Pull(mixer, 3);
-    EXPECT_FLOAT_EQ(out[0], 0.0f);
-    EXPECT_FLOAT_EQ(out[2], 0.25f);
-    EXPECT_FLOAT_EQ(out[4], 0.5f);
+    EXPECT_NEAR(out[0], 0.0f, kPcmStep);
+    EXPECT_NEAR(out[2], 0.25f, kPcmStep);
+    EXPECT_NEAR(out[4], 0.5f, kPcmStep);
 }
 
 TEST(AudioMixer, LoopingVoiceWrapsWithoutAGapUntilStopped) {
@@ -138,7 +138,7 @@ TEST(AudioMixer, LoopingVoiceWrapsWithoutAGapUntilStopped) {
     VoiceId id = mixer.Start(FlatClip(0.01f, 0.3f), s); // 480 frames
     auto out = Pull(mixer, 480 * 5 + 17);
     for (size_t i = 0; i < out.size(); ++i)
-        ASSERT_FLOAT_EQ(out[i], 0.3f) << "frame " << i / 2;
+        ASSERT_NEAR(out[i], 0.3f, kPcmStep) << "frame " << i / 2;
     EXPECT_TRUE(mixer.IsPlaying(id));
     mixer.Stop(id);
     EXPECT_FALSE(mixer.IsPlaying(id));
@@ -271,9 +271,9 @@ TEST(AudioMixer, DeferredClipsAreRenderedOnlyOnceSomeoneListens) {
     mixer.Start(later, {});
     mixer.WaitForRenders();
     EXPECT_EQ(renders, 1) << "rendered once the start asked for it";
-    EXPECT_FLOAT_EQ(Pull(mixer, 480)[2 * 100], 0.2f);
+    EXPECT_NEAR(Pull(mixer, 480)[2 * 100], 0.2f, kPcmStep);
     mixer.Start(later, {});
-    later->data();
+    later->pcm();
     EXPECT_EQ(renders, 1) << "once per clip";
 }
 
@@ -324,7 +324,7 @@ TEST(AudioMixer, AStartNeverWaitsForSynthesis) {
     mixer.WaitForRenders();
     EXPECT_EQ(mixer.pendingRenders(), 0u);
     auto out = Pull(mixer, 480);
-    EXPECT_FLOAT_EQ(out[2 * 10], 0.75f) << "both heard once ready, the music from its start";
+    EXPECT_NEAR(out[2 * 10], 0.75f, kPcmStep) << "both heard once ready, the music from its start";
     // The one-shot kept time while it waited: 480 of its 4800 frames went by unheard.
     Pull(mixer, 3360);
     EXPECT_TRUE(mixer.IsPlaying(shot));
@@ -352,7 +352,7 @@ TEST(AudioMixer, PreparedClipsAreRenderedInTheBackgroundOnlyWhenHeard) {
     for (const auto& c : clips)
         EXPECT_TRUE(c->rendered());
     mixer.Start(clips[0], {});
-    EXPECT_FLOAT_EQ(Pull(mixer, 48)[2 * 10], 0.1f) << "a prepared clip sounds from its first buffer";
+    EXPECT_NEAR(Pull(mixer, 48)[2 * 10], 0.1f, kPcmStep) << "a prepared clip sounds from its first buffer";
 }
 
 TEST(AudioMixer, ALoopStartedBeforeAnyoneListenedIsRenderedOnceSomeoneDoes) {
@@ -365,7 +365,7 @@ TEST(AudioMixer, ALoopStartedBeforeAnyoneListenedIsRenderedOnceSomeoneDoes) {
     mixer.Collect(); // the game's frame after the first pull
     mixer.WaitForRenders();
     EXPECT_EQ(renders, 1);
-    EXPECT_FLOAT_EQ(Pull(mixer, 48)[2 * 10], 0.3f);
+    EXPECT_NEAR(Pull(mixer, 48)[2 * 10], 0.3f, kPcmStep);
 }
 
 // A deferred ramp (every sample different), counting its renders.

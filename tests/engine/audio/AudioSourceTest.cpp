@@ -127,10 +127,10 @@ TEST(AudioSource, SettingsReachTheMixerAfterTheFrame) {
     SourceFixture f;
     f.source.clip = FlatClip(1.0f, 0.4f);
     f.source.Play();
-    EXPECT_NEAR(f.MixPeak(10), 0.4f, 1e-6f);
+    EXPECT_NEAR(f.MixPeak(10), 0.4f, kPcmStep);
     f.source.volume = 0.5f;
     f.engine.Step();
-    EXPECT_NEAR(f.MixPeak(10), 0.2f, 1e-6f);
+    EXPECT_NEAR(f.MixPeak(10), 0.2f, kPcmStep);
     f.source.mute = true;
     f.engine.Step();
     EXPECT_EQ(f.MixPeak(10), 0.0f);
@@ -142,7 +142,7 @@ TEST(AudioSource, OneShotsLayerOverTheClipAndEndOnTheirOwn) {
     f.source.clip = FlatClip(1.0f, 0.2f);
     f.source.Play();
     f.source.PlayOneShot(FlatClip(0.1f, 0.2f), 0.5f);
-    EXPECT_NEAR(f.MixPeak(10), 0.3f, 1e-6f);
+    EXPECT_NEAR(f.MixPeak(10), 0.3f, kPcmStep);
     f.engine.RunFrames(4);
     EXPECT_EQ(f.mixer().voiceCount(), 1) << "the one-shot ended after 0.1 s";
 

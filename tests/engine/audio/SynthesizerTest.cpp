@@ -46,7 +46,7 @@ TEST(Synthesizer, ToneHasItsPitchLengthAndEnvelope) {
     auto clip = Synthesizer(kRate).Render(Parse(R"({"layers":[{"wave":"sine","freq":440,
         "attack":0.1,"decay":0.1,"sustain":0.5,"duration":0.5,"release":0.2}]})"));
     EXPECT_NEAR(clip.length(), 0.7f, 1e-3f) << "held 0.5 s, released over 0.2 s";
-    const auto& d = clip.data();
+    const auto d = clip.floatSamples();
     EXPECT_NEAR(Cycles(d, 0, kRate / 2), 220, 1) << "440 Hz for half a second";
     auto peakAround = [&](double t) {
         float p = 0;
@@ -64,17 +64,17 @@ TEST(Synthesizer, ToneHasItsPitchLengthAndEnvelope) {
 TEST(Synthesizer, SweepAndNotesMovePitch) {
     auto sweep = Synthesizer(kRate).Render(Parse(R"({"layers":[{"wave":"square","freq":200,
         "sweep":12,"sweepTime":0.5,"sustain":1,"duration":1,"release":0}]})"));
-    EXPECT_NEAR(Cycles(sweep.data(), 0, kRate / 10), 20, 2) << "starts at 200 Hz";
-    EXPECT_NEAR(Cycles(sweep.data(), kRate * 6 / 10, kRate * 7 / 10), 40, 2)
+    EXPECT_NEAR(Cycles(sweep.floatSamples(), 0, kRate / 10), 20, 2) << "starts at 200 Hz";
+    EXPECT_NEAR(Cycles(sweep.floatSamples(), kRate * 6 / 10, kRate * 7 / 10), 40, 2)
         << "an octave up after the sweep";
 
     auto seq = Synthesizer(kRate).Render(Parse(R"({"sequence":{"tempo":60,"stepsPerBeat":1,
         "instruments":{"beep":{"gate":1,"voices":[{"wave":"sine","release":0}]}},
         "tracks":[{"instrument":"beep","pattern":"A4 . A5 -"}]}})"));
     EXPECT_NEAR(seq.length(), 4.0f, 1e-3f);
-    EXPECT_NEAR(Cycles(seq.data(), 0, kRate), 440, 2);
-    EXPECT_LT(Rms(seq.data(), kRate + 100, 2 * kRate - 100), 1e-6f) << "the rest is silent";
-    EXPECT_NEAR(Cycles(seq.data(), 2 * kRate, 4 * kRate), 1760, 3) << "A5 held over two steps";
+    EXPECT_NEAR(Cycles(seq.floatSamples(), 0, kRate), 440, 2);
+    EXPECT_LT(Rms(seq.floatSamples(), kRate + 100, 2 * kRate - 100), 1e-6f) << "the rest is silent";
+    EXPECT_NEAR(Cycles(seq.floatSamples(), 2 * kRate, 4 * kRate), 1760, 3) << "A5 held over two steps";
 }
 
 TEST(Synthesizer, FiltersTakeTheirBandAway) {
@@ -85,13 +85,15 @@ TEST(Synthesizer, FiltersTakeTheirBandAway) {
     auto plain = render(R"("amp":1)");
     auto low = render(R"("lowpass":200)");
     auto high = render(R"("highpass":8000)");
-    const float all = Rms(plain.data(), 0, plain.data().size());
-    EXPECT_LT(Rms(low.data(), 0, low.data().size()), all * 0.3f);
+    const auto plainSamples = plain.floatSamples(), lowSamples = low.floatSamples(),
+               highSamples = high.floatSamples();
+    const float all = Rms(plainSamples, 0, plainSamples.size());
+    EXPECT_LT(Rms(lowSamples, 0, lowSamples.size()), all * 0.3f);
     // Low-passed white noise changes slowly: neighbours are close; high-passed it flips.
     double lowStep = 0, highStep = 0;
-    for (size_t i = 1; i < low.data().size(); ++i) {
-        lowStep += std::fabs(low.data()[i] - low.data()[i - 1]);
-        highStep += std::fabs(high.data()[i] - high.data()[i - 1]);
+    for (size_t i = 1; i < lowSamples.size(); ++i) {
+        lowStep += std::fabs(lowSamples[i] - lowSamples[i - 1]);
+        highStep += std::fabs(highSamples[i] - highSamples[i - 1]);
     }
     EXPECT_LT(lowStep, highStep * 0.1);
 }
@@ -103,15 +105,15 @@ TEST(Synthesizer, RenderingIsDeterministicAndSeedsSetTheNoise) {
         "tracks":[{"instrument":"hit","pattern":"x x x x"}]}})";
     auto a = Synthesizer(kRate).Render(Parse(text));
     auto b = Synthesizer(kRate).Render(Parse(text));
-    EXPECT_EQ(a.data(), b.data());
+    EXPECT_EQ(a.pcm(), b.pcm());
 
     auto named = Parse(text);
     named.name = "other";
-    EXPECT_NE(Synthesizer(kRate).Render(named).data(), a.data()) << "each sound has its own noise";
+    EXPECT_NE(Synthesizer(kRate).Render(named).pcm(), a.pcm()) << "each sound has its own noise";
     auto seeded = Parse(text);
     seeded.seed = 7;
     named.seed = 7;
-    EXPECT_EQ(Synthesizer(kRate).Render(named).data(), Synthesizer(kRate).Render(seeded).data())
+    EXPECT_EQ(Synthesizer(kRate).Render(named).pcm(), Synthesizer(kRate).Render(seeded).pcm())
         << "a fixed seed gives the same noise whatever the name";
 }
 
@@ -126,15 +128,16 @@ TEST(Synthesizer, LoopsFoldTheirTailsBackToTheStart) {
     auto loop = Synthesizer(kRate).Render(Parse(text(true)));
     EXPECT_NEAR(once.length(), 3.5f, 1e-3f);
     EXPECT_NEAR(loop.length(), 3.0f, 1e-3f) << "a loop lasts exactly its steps";
-    EXPECT_GT(Rms(loop.data(), 0, kRate / 10), 0.3f) << "the tail sounds at the start";
+    const auto loopSamples = loop.floatSamples(), onceSamples = once.floatSamples();
+    EXPECT_GT(Rms(loopSamples, 0, kRate / 10), 0.3f) << "the tail sounds at the start";
     for (size_t i = 0; i < size_t(kRate * 0.49); ++i)
-        ASSERT_FLOAT_EQ(loop.data()[i], once.data()[3 * kRate + i]);
+        ASSERT_FLOAT_EQ(loopSamples[i], onceSamples[3 * kRate + i]);
 }
 
 TEST(Synthesizer, PeakScalesAndOverloadIsReported) {
     auto scaled =
         Synthesizer(kRate).Render(Parse(R"({"peak":0.5,"layers":[{"wave":"square","freq":100,"amp":3}]})"));
-    EXPECT_NEAR(MeasureClip(scaled).peak, 0.5f, 1e-6f);
+    EXPECT_NEAR(MeasureClip(scaled).peak, 0.5f, 0.5f / AudioClip::kFullScale);
 
     bool clipped = false;
     auto loud =
@@ -313,7 +316,7 @@ TEST(SoundBank, ClipsAreRenderedWhenFirstReadAtTheLengthKnownAtLoad) {
         EXPECT_FALSE(clip.rendered());
         const AudioClip direct = Synthesizer(kRate).Render(bank.recipes()[i]);
         EXPECT_EQ(clip.samples(), direct.samples());
-        EXPECT_EQ(clip.data(), direct.data());
+        EXPECT_EQ(clip.pcm(), direct.pcm());
         EXPECT_TRUE(clip.rendered());
     }
     EXPECT_NEAR(records[2]->clip->length(), 3.0f, 1e-3f);

@@ -186,13 +186,14 @@ TEST(PictureCache, PastItsBudgetTheRastersDrawnLongestAgoGoFirst) {
         EXPECT_LE(cache.bytes(), budget) << "the zoom left " << cache.textureCount() << " rasters";
         EXPECT_GT(cache.bytes(), 0u);
 
-        // The newest sizes stayed; asking for them again rasterises nothing.
+        // The newest size stayed; asking for it again rasterises nothing.
         const long long rasters = cache.rasterCount();
         draw({109});
-        draw({108});
         EXPECT_EQ(cache.rasterCount(), rasters);
-        // The oldest went, so it is made again (on the ladder first).
-        draw({100});
+        // The oldest went, so it is made again, at its own size at once as if it had stayed.
+        cache.BeginFrame(++frame);
+        EXPECT_EQ(Canvas::Size(cache.Get(art, 100, 100)), std::make_pair(100, 100));
+        cache.Trim();
         EXPECT_GT(cache.rasterCount(), rasters);
     }
     {
@@ -288,4 +289,37 @@ TEST(PictureCache, TurnedRastersAreCappedAndOneTurnedAgainLooksTheSame) {
     EXPECT_EQ(c.cache.rasterCount(), rasters) << "from the upright copy, not the picture file";
     c.cache.Trim();
     EXPECT_LE(c.cache.turnedCount(), PictureCache::kMaxTurned);
+}
+
+TEST(PictureCache, WhatTheBudgetDropsComesBackAsACacheWithoutOneWouldDrawIt) {
+    sdl::SurfacePtr target{SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888)};
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target.get());
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    {
+        // Room for one of the two pictures: each frame that draws the other drops it.
+        PictureCache tight(renderer, 90 * 90 * 4), roomy(renderer, size_t{1} << 30);
+        const ArtEntry a = Art("unit_enemy_archer_body"), b = Art("island_meadow");
+        // Runs of a few frames each, back and forth, some short of a stable streak, one past
+        // the idle time (then both caches make it again through a streak).
+        const int runs[][2] = {{0, 5}, {1, 5}, {0, 2}, {1, 1}, {0, 4}, {1, 100}, {0, 5}, {1, 3}};
+        long long frame = 0;
+        for (const auto& run : runs)
+            for (int i = 0; i < run[1]; ++i) {
+                ++frame;
+                const ArtEntry& art = run[0] == 0 ? a : b;
+                const float w = run[0] == 0 ? 80.0f : 90.0f;
+                for (PictureCache* c : {&tight, &roomy})
+                    c->BeginFrame(frame);
+                auto got = Canvas::Size(tight.Get(art, w, w)), want = Canvas::Size(roomy.Get(art, w, w));
+                EXPECT_EQ(got, want) << "frame " << frame;
+                const PictureCache::Turned* turned = tight.GetTurned(art, w, w, false, 30);
+                const PictureCache::Turned* turnedRoomy = roomy.GetTurned(art, w, w, false, 30);
+                EXPECT_EQ(turned != nullptr, turnedRoomy != nullptr) << "frame " << frame;
+                for (PictureCache* c : {&tight, &roomy})
+                    c->Trim();
+                EXPECT_LE(tight.bytes(), roomy.bytes()) << "frame " << frame;
+            }
+        EXPECT_GT(tight.rasterCount(), roomy.rasterCount()) << "the tight cache did drop and make again";
+    }
+    SDL_DestroyRenderer(renderer);
 }

@@ -3,14 +3,16 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 using namespace engine;
 using engine::sdl::TextCache;
+using engine::sdl::TextImage;
 
 namespace {
 // Labels on a software renderer drawing into memory.
 struct Labels {
-    sdl::SurfacePtr target{SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888)};
+    sdl::SurfacePtr target{SDL_CreateRGBSurfaceWithFormat(0, 512, 128, 32, SDL_PIXELFORMAT_ARGB8888)};
     SDL_Renderer* renderer = target ? SDL_CreateSoftwareRenderer(target.get()) : nullptr;
     ArtCatalog art;
     sdl::PictureCache pictures{renderer};
@@ -83,16 +85,41 @@ TEST(TextCache, NoMoreThanTheCapOfLabelsIsKeptAndUnusedOnesGo) {
     EXPECT_EQ(l.cache.size(), 1u);
 }
 
-TEST(TextCache, OnlyTheFontSizesUsedLatelyStayOpen) {
-    Labels l(size_t{1} << 30);
-    ASSERT_NE(l.renderer, nullptr) << SDL_GetError();
-    if (!l.cache.Open()) GTEST_SKIP() << "no font installed";
-    // A label shrinking to fit tries size after size.
-    for (int px = 60; px > 20; --px)
-        l.Frame({"Shrinking " + std::to_string(px)}, px);
-    EXPECT_LE(l.cache.fontCount(), TextCache::kMaxFonts);
-    // A size closed on the way is opened again when asked for, and still draws.
-    l.Frame({"Again"}, 60);
-    EXPECT_LE(l.cache.fontCount(), TextCache::kMaxFonts);
-    EXPECT_GT(l.cache.bytes(), 0u);
+TEST(TextCache, ALabelLooksTheSameWhateverSizesWereDrawnBeforeIt) {
+    // The pixels of a label's texture, copied as they are.
+    auto pixels = [](Labels& l, const TextImage& image) {
+        SDL_SetRenderDrawColor(l.renderer, 0, 0, 0, 0);
+        SDL_RenderClear(l.renderer);
+        SDL_SetTextureBlendMode(image.texture.get(), SDL_BLENDMODE_NONE);
+        SDL_Rect to{0, 0, image.width, image.height};
+        SDL_RenderCopy(l.renderer, image.texture.get(), nullptr, &to);
+        SDL_RenderFlush(l.renderer);
+        SDL_SetTextureBlendMode(image.texture.get(), SDL_BLENDMODE_BLEND);
+        std::vector<Uint32> px;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                px.push_back(reinterpret_cast<Uint32*>(static_cast<Uint8*>(l.target->pixels) +
+                                                       y * l.target->pitch)[x]);
+        return px;
+    };
+    Text again;
+    again.set_text("Again 42");
+    again.outline = true;
+    Labels fresh(size_t{1} << 30), used(size_t{1} << 30);
+    ASSERT_NE(fresh.renderer, nullptr) << SDL_GetError();
+    if (!fresh.cache.Open()) GTEST_SKIP() << "no font installed";
+    ASSERT_TRUE(used.cache.Open());
+    const TextImage* first = fresh.cache.Get(again, 60, 0, {1, 1, 1, 1}, 1);
+    ASSERT_NE(first, nullptr);
+    // A label shrinking to fit tries size after size on the one font.
+    for (int px = 59; px > 20; --px)
+        used.Frame({"Shrinking " + std::to_string(px)}, px);
+    const TextImage* later = used.cache.Get(again, 60, 0, {1, 1, 1, 1}, used.frame + 1);
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(used.cache.fontCount(), 1u);
+    ASSERT_EQ(later->width, first->width);
+    ASSERT_EQ(later->height, first->height);
+    ASSERT_LE(first->width, used.target->w);
+    ASSERT_LE(first->height, used.target->h);
+    EXPECT_EQ(pixels(used, *later), pixels(fresh, *first));
 }
