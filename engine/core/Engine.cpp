@@ -307,13 +307,14 @@ void Engine::OnEnabledChanged(Component& c) {
 
 void Engine::OnActiveChanged(GameObject& go) {
     Transform* parent = go.transform().parent();
-    RefreshActive(go, parent ? parent->gameObject().activeInHierarchy() : true);
+    RefreshActive(go, parent ? parent->gameObject().activeInHierarchy() : true, 0);
 }
 
-void Engine::RefreshActive(GameObject& go, bool parentActive) {
+void Engine::RefreshActive(GameObject& go, bool parentActive, size_t siblingHint) {
     bool now = parentActive && go.activeSelf_;
     bool was = go.activeInHierarchy_;
     go.activeInHierarchy_ = now;
+    go.transform().NoteActiveInParent(siblingHint);
     if (now != was && !go.destroyed_) {
         // Index loop: a hook may add components to this object.
         for (size_t i = 0; i < go.components_.size(); ++i) {
@@ -331,8 +332,8 @@ void Engine::RefreshActive(GameObject& go, bool parentActive) {
         }
     }
     auto children = go.transform().children();
-    for (auto* child : children)
-        RefreshActive(child->gameObject(), now);
+    for (size_t i = 0; i < children.size(); ++i)
+        RefreshActive(children[i]->gameObject(), now, i);
 }
 
 void Engine::StopRoutinesOf(Component& c) {

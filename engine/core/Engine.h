@@ -167,7 +167,7 @@ class Engine {
     void EndBuild();
     void Activate(Component& c);
     void Deactivate(Component& c);
-    void RefreshActive(GameObject& go, bool parentActive);
+    void RefreshActive(GameObject& go, bool parentActive, size_t siblingHint);
     void RunPendingStarts();
     void FlushDestroyed();
     void Unload(Scene& scene);

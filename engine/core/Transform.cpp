@@ -87,9 +87,22 @@ Vector3 Transform::InverseTransformPoint(Vector3 p) const {
 void Transform::DetachFromParent() {
     if (!parent_) return;
     auto& siblings = parent_->children_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    auto it = std::find(siblings.begin(), siblings.end(), this);
+    if (it != siblings.end()) {
+        parent_->childActive_.erase(parent_->childActive_.begin() + (it - siblings.begin()));
+        siblings.erase(it);
+    }
     parent_ = nullptr;
     Invalidate();
+}
+
+void Transform::NoteActiveInParent(size_t hint) {
+    if (!parent_) return;
+    auto& siblings = parent_->children_;
+    size_t i = hint;
+    if (i >= siblings.size() || siblings[i] != this)
+        i = static_cast<size_t>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+    if (i < siblings.size()) parent_->childActive_[i] = gameObject().activeInHierarchy() ? 1 : 0;
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -104,6 +117,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Invalidate();
     if (newParent) {
         newParent->children_.push_back(this);
+        newParent->childActive_.push_back(gameObject().activeInHierarchy() ? 1 : 0);
         // A tree lives in one scene: the moved branch joins its new parent's.
         Scene* scene = &newParent->gameObject().scene();
         if (&gameObject().scene() != scene) JoinScene(*scene);
@@ -152,9 +166,15 @@ int Transform::GetSiblingIndex() const {
 void Transform::SetSiblingIndex(int index) {
     if (!parent_) return;
     auto& s = parent_->children_;
-    s.erase(std::remove(s.begin(), s.end(), this), s.end());
+    auto& flags = parent_->childActive_;
+    auto it = std::find(s.begin(), s.end(), this);
+    if (it == s.end()) return;
+    const unsigned char flag = flags[static_cast<size_t>(it - s.begin())];
+    flags.erase(flags.begin() + (it - s.begin()));
+    s.erase(it);
     index = std::clamp(index, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + index, this);
+    flags.insert(flags.begin() + index, flag);
 }
 
 void Transform::SetAsLastSibling() {

@@ -57,6 +57,9 @@ class Transform : public Component {
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int index) const;
     const std::vector<Transform*>& children() const { return children_; }
+    // Whether each child is active in the hierarchy, in sibling order: a walk over the tree can
+    // pass hidden children by without reaching into their objects.
+    const std::vector<unsigned char>& childrenActive() const { return childActive_; }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -80,6 +83,9 @@ class Transform : public Component {
     friend class GameObject;
     friend class Engine;
     void DetachFromParent();
+    // Copies this object's active-in-hierarchy flag into the parent's list; `hint` is where this
+    // child is likely to stand among its siblings.
+    void NoteActiveInParent(size_t hint);
     // Moves this branch into another scene.
     void JoinScene(Scene& scene);
 
@@ -98,6 +104,8 @@ class Transform : public Component {
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    // Kept in step with children_ (same length, same order).
+    std::vector<unsigned char> childActive_;
     mutable Vector3 position_{};
     mutable Quaternion rotation_{};
     mutable Vector3 lossyScale_{1, 1, 1};

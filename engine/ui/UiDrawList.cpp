@@ -139,9 +139,12 @@ void Walk(Canvas& canvas, const ToWindow& map, const Transform& t, Branch b, std
     } else {
         b.parentRect = {};
     }
-    // Most children of a health bar are hidden pools and looks: passed over before a call.
-    for (const Transform* child : t.children())
-        if (child->gameObject().activeInHierarchy()) Walk(canvas, map, *child, b, out);
+    // Most children of a health bar are hidden pools and looks: their flags sit side by side,
+    // so they are passed over without reaching into them.
+    const auto& children = t.children();
+    const auto& active = t.childrenActive();
+    for (size_t i = 0; i < children.size(); ++i)
+        if (active[i]) Walk(canvas, map, *children[i], b, out);
 }
 } // namespace
 

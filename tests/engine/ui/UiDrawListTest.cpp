@@ -6,6 +6,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask2D.h"
 
+#include <functional>
+
 using namespace engine;
 using uitest::ExpectNear;
 using uitest::UiScene;
@@ -102,4 +104,75 @@ TEST(UiDrawList, ACanvasIsARootOnlyWhileNoCanvasIsAboveIt) {
     EXPECT_TRUE(CollectUiDrawList(s.e).empty()) << "a switched-off canvas above still holds it";
     s.e.DestroyImmediate(*s.canvas);
     EXPECT_EQ(Names(CollectUiDrawList(s.e)), (std::vector<std::string>{"InnerImage"})) << "nothing above";
+}
+
+// Hidden children are passed over by flags the parent keeps beside its children: every change
+// to the tree must keep those flags with the right child, or a shown child goes missing, a
+// hidden one is drawn, or one is drawn out of its sibling place.
+TEST(UiDrawList, HiddenChildrenShownAgainAreDrawnInTheirSiblingPlace) {
+    UiScene s;
+    auto& bar = s.Cover("Bar");
+    auto& a = s.Cover("A", &bar.transform()).transform();
+    auto& b = s.Cover("B", &bar.transform()).transform();
+    auto& c = s.Cover("C", &bar.transform()).transform();
+    auto& c1 = s.Cover("C1", &c).transform();
+    auto& other = s.Cover("Other").transform();
+    using Names_ = std::vector<std::string>;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Names_ drawn;
+    };
+    const Step steps[] = {
+        {"all shown", [] {}, {"Bar", "A", "B", "C", "C1", "Other"}},
+        {"middle hidden", [&] { b.gameObject().SetActive(false); }, {"Bar", "A", "C", "C1", "Other"}},
+        {"hidden child moved first", [&] { b.SetAsFirstSibling(); }, {"Bar", "A", "C", "C1", "Other"}},
+        {"shown again in its new place",
+         [&] { b.gameObject().SetActive(true); },
+         {"Bar", "B", "A", "C", "C1", "Other"}},
+        {"shown child moved last", [&] { a.SetAsLastSibling(); }, {"Bar", "B", "C", "C1", "A", "Other"}},
+        {"hidden child moved last",
+         [&] {
+             b.gameObject().SetActive(false);
+             b.SetAsLastSibling();
+         },
+         {"Bar", "C", "C1", "A", "Other"}},
+        {"shown again last", [&] { b.gameObject().SetActive(true); }, {"Bar", "C", "C1", "A", "B", "Other"}},
+        {"and moved first again", [&] { b.SetAsFirstSibling(); }, {"Bar", "B", "C", "C1", "A", "Other"}},
+        {"parent hidden hides its branch",
+         [&] { c.gameObject().SetActive(false); },
+         {"Bar", "B", "A", "Other"}},
+        {"grandchild toggled under a hidden parent",
+         [&] {
+             c1.gameObject().SetActive(false);
+             c1.gameObject().SetActive(true);
+         },
+         {"Bar", "B", "A", "Other"}},
+        {"parent shown again brings its branch",
+         [&] { c.gameObject().SetActive(true); },
+         {"Bar", "B", "C", "C1", "A", "Other"}},
+        {"hidden child moved to another parent",
+         [&] {
+             b.gameObject().SetActive(false);
+             b.SetParent(&other, false);
+         },
+         {"Bar", "C", "C1", "A", "Other"}},
+        {"and shown there", [&] { b.gameObject().SetActive(true); }, {"Bar", "C", "C1", "A", "Other", "B"}},
+        {"a shown child moved under a hidden one",
+         [&] {
+             c.gameObject().SetActive(false);
+             a.SetParent(&c, false);
+         },
+         {"Bar", "Other", "B"}},
+        {"an earlier sibling destroyed",
+         [&] {
+             c.gameObject().SetActive(true);
+             s.e.DestroyImmediate(c1.gameObject());
+         },
+         {"Bar", "C", "A", "Other", "B"}},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(Names(CollectUiDrawList(s.e)), step.drawn) << step.what;
+    }
 }
