@@ -1,10 +1,10 @@
 // A transform's move mark: the drawing keeps a sprite's corners while it stays the same, so it
 // must change whenever the world placement changed, whoever read the transform in between.
+#include "TransformChain.h"
 #include "engine/core/Engine.h"
 
-#include <bit>
-#include <cstdint>
 #include <functional>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <random>
 #include <vector>
@@ -13,21 +13,7 @@ using engine::Quaternion;
 using engine::Transform;
 using engine::Vector3;
 
-namespace {
-
-// A corner as the plain recursive chain places it, from local values only.
-Vector3 ChainPoint(const Transform& t, Vector3 p) {
-    Vector3 local = t.localRotation() * Vector3::Scale(t.localScale(), p) + t.localPosition();
-    return t.parent() ? ChainPoint(*t.parent(), local) : local;
-}
-
-bool SameBits(Vector3 a, Vector3 b) {
-    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
-           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
-           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
-}
-
-} // namespace
+using namespace transform_chain;
 
 TEST(MoveMark, ChangesWithEveryChangeUpTheChainAndOnlyThen) {
     engine::Engine e;

@@ -1,6 +1,6 @@
+#include "TransformChain.h"
 #include "engine/core/Engine.h"
 
-#include <bit>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <random>
@@ -10,32 +10,9 @@ using engine::Quaternion;
 using engine::Transform;
 using engine::Vector3;
 
+using namespace transform_chain;
+
 namespace {
-
-// The world values as the plain recursive chain gives them, from local values only.
-Vector3 ChainPoint(const Transform& t, Vector3 p) {
-    Vector3 local = t.localRotation() * Vector3::Scale(t.localScale(), p) + t.localPosition();
-    return t.parent() ? ChainPoint(*t.parent(), local) : local;
-}
-Vector3 ChainPosition(const Transform& t) {
-    return t.parent() ? ChainPoint(*t.parent(), t.localPosition()) : t.localPosition();
-}
-Quaternion ChainRotation(const Transform& t) {
-    return t.parent() ? ChainRotation(*t.parent()) * t.localRotation() : t.localRotation();
-}
-Vector3 ChainScale(const Transform& t) {
-    return t.parent() ? Vector3::Scale(ChainScale(*t.parent()), t.localScale()) : t.localScale();
-}
-
-bool SameBits(float a, float b) {
-    return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
-}
-bool SameBits(Vector3 a, Vector3 b) {
-    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
-}
-bool SameBits(Quaternion a, Quaternion b) {
-    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) && SameBits(a.w, b.w);
-}
 
 void ExpectMatchesChain(const Transform& t) {
     EXPECT_TRUE(SameBits(t.position(), ChainPosition(t))) << t.gameObject().name();
