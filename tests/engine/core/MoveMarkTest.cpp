@@ -3,8 +3,8 @@
 #include "TransformChain.h"
 #include "engine/core/Engine.h"
 
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 #include <vector>
