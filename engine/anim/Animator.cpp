@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace engine {
@@ -112,6 +113,8 @@ void Animator::FireEvents(double from, double to, bool inclusiveStart) {
     if (!state || state->events.empty()) return;
     Ref<Animator> self(this);
     unsigned gen = generation_;
+    // A handler may swap the controller away: its events live until the run ends.
+    std::shared_ptr<const AnimatorController> keep = controller_;
     double length = state->length;
     auto passes = [&](double at) {
         return (at > from + kEps || (inclusiveStart && at >= from - kEps)) && at <= to + kEps;
@@ -125,8 +128,7 @@ void Animator::FireEvents(double from, double to, bool inclusiveStart) {
             const AnimationEvent& e = state->events[i];
             double at = static_cast<double>(round) * length + e.time;
             if (!passes(at)) continue;
-            AnimationEvent copy = e; // the handler may swap the controller away
-            Dispatch(copy);
+            Dispatch(e);
             if (!self || gen != generation_ || !isActiveAndEnabled()) return;
         }
     }
@@ -134,10 +136,22 @@ void Animator::FireEvents(double from, double to, bool inclusiveStart) {
 
 void Animator::Dispatch(const AnimationEvent& e) {
     bool handled = false;
-    std::vector<Ref<Component>> receivers;
-    for (auto& c : gameObject().components())
-        if (dynamic_cast<AnimationEventReceiver*>(c.get())) receivers.emplace_back(c.get());
-    for (auto& ref : receivers) {
+    // Handlers may add or remove components, so the receivers are held by reference first; an
+    // object rarely has more than a few, which fit without an allocation.
+    constexpr size_t kHeld = 4;
+    std::array<Ref<Component>, kHeld> held;
+    std::vector<Ref<Component>> more;
+    size_t count = 0;
+    for (auto& c : gameObject().components()) {
+        if (!dynamic_cast<AnimationEventReceiver*>(c.get())) continue;
+        if (count < kHeld)
+            held[count] = Ref<Component>(c.get());
+        else
+            more.emplace_back(c.get());
+        ++count;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const Ref<Component>& ref = i < kHeld ? held[i] : more[i - kHeld];
         auto* r = dynamic_cast<AnimationEventReceiver*>(ref.get());
         if (r && r->HandleAnimationEvent(e)) handled = true;
     }
@@ -149,14 +163,17 @@ bool Animator::TryTransitions() {
     if (!controller_ || !current_) return false;
     double normalized = time_ / current_->length;
     // Transitions from any state come first, then those from the current one, each in order.
+    const auto& transitions = controller_->transitions();
     for (int pass = 0; pass < 2; ++pass) {
-        for (const AnimatorTransition& t : controller_->transitions()) {
+        for (size_t i = 0; i < transitions.size(); ++i) {
+            const AnimatorTransition& t = transitions[i];
+            const auto states = controller_->transitionStates(i);
             bool fromAny = t.from.empty();
-            if (pass == 0 ? !fromAny : (fromAny || t.from != current_->name)) continue;
+            if (pass == 0 ? !fromAny : (fromAny || states.from != current_)) continue;
             if (fromAny && t.trigger.empty()) continue; // would fire every frame
             if (!t.trigger.empty() && !IsTriggerSet(t.trigger)) continue;
             if (t.exitTime && normalized < *t.exitTime - kEps) continue;
-            const AnimatorState* to = controller_->FindState(t.to);
+            const AnimatorState* to = states.to;
             if (!to) continue;
             if (!t.trigger.empty()) ResetTrigger(t.trigger);
             Enter(to, t.offset, t.duration);
@@ -172,8 +189,16 @@ AnimatorStateInfo Animator::GetCurrentStateInfo() const {
     info.name = current_->name;
     info.length = current_->length;
     info.loop = current_->loop;
-    info.normalizedTime = static_cast<float>(time_ / current_->length);
+    info.normalizedTime = currentNormalizedTime();
     return info;
+}
+
+float Animator::currentNormalizedTime() const {
+    return current_ ? static_cast<float>(time_ / current_->length) : 0.0f;
+}
+
+float Animator::previousNormalizedTime() const {
+    return previous_ ? static_cast<float>(previousTime_ / previous_->length) : 0.0f;
 }
 
 std::optional<AnimatorStateInfo> Animator::GetPreviousStateInfo() const {
@@ -182,7 +207,7 @@ std::optional<AnimatorStateInfo> Animator::GetPreviousStateInfo() const {
     info.name = previous_->name;
     info.length = previous_->length;
     info.loop = previous_->loop;
-    info.normalizedTime = static_cast<float>(previousTime_ / previous_->length);
+    info.normalizedTime = previousNormalizedTime();
     return info;
 }
 

@@ -51,6 +51,11 @@ class Animator : public Component {
     void Update(float deltaTime);
 
     AnimatorStateInfo GetCurrentStateInfo() const;
+    // The same without copying names, for code that samples the states every frame.
+    const AnimatorState* currentState() const { return current_; }
+    float currentNormalizedTime() const;
+    const AnimatorState* previousState() const { return previous_; }
+    float previousNormalizedTime() const;
     // The state being faded out, while a cross-fade runs.
     std::optional<AnimatorStateInfo> GetPreviousStateInfo() const;
     bool IsInTransition() const { return previous_ != nullptr; }

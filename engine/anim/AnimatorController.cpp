@@ -119,6 +119,23 @@ const AnimatorState* AnimatorController::FindState(std::string_view name) const 
     return nullptr;
 }
 
+AnimatorController::TransitionStates AnimatorController::transitionStates(size_t i) const {
+    if (i >= transitionLinks_.size()) return {};
+    auto state = [this](int index) { return index < 0 ? nullptr : &states_[static_cast<size_t>(index)]; };
+    return {state(transitionLinks_[i][0]), state(transitionLinks_[i][1])};
+}
+
+void AnimatorController::LinkTransitions() {
+    auto index = [this](const std::string& name) {
+        const AnimatorState* s = FindState(name);
+        return s ? static_cast<int>(s - states_.data()) : -1;
+    };
+    transitionLinks_.clear();
+    transitionLinks_.reserve(transitions_.size());
+    for (const AnimatorTransition& t : transitions_)
+        transitionLinks_.push_back({t.from.empty() ? -1 : index(t.from), index(t.to)});
+}
+
 std::vector<AnimationClipInfo> AnimatorController::clips() const {
     std::vector<AnimationClipInfo> out;
     out.reserve(states_.size());
@@ -177,6 +194,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const ContentNo
             if (!jt.IsObject()) continue;
             if (auto t = c->ReadTransition(jt)) c->transitions_.push_back(std::move(*t));
         }
+    c->LinkTransitions();
     // "extends" names the controller a record was merged onto; it is read before this.
     record.ReportUnknown({"extends"});
     return c;
@@ -248,6 +266,7 @@ AnimatorController::Builder& AnimatorController::Builder::State(std::string name
     s.loop = loop;
     s.speed = speed;
     c_->states_.push_back(std::move(s));
+    c_->LinkTransitions();
     return *this;
 }
 
@@ -282,6 +301,7 @@ AnimatorController::Builder& AnimatorController::Builder::DefaultState(std::stri
 
 AnimatorController::Builder& AnimatorController::Builder::Transition(AnimatorTransition t) {
     c_->transitions_.push_back(std::move(t));
+    c_->LinkTransitions();
     return *this;
 }
 

@@ -58,6 +58,13 @@ class AnimatorController {
     const std::string& name() const { return name_; }
     const std::vector<AnimatorState>& states() const { return states_; }
     const std::vector<AnimatorTransition>& transitions() const { return transitions_; }
+    // Each transition's states, found once so that playing compares no names: the source (null
+    // for "any state" or an unknown one) and the destination (null when unknown), by transition.
+    struct TransitionStates {
+        const AnimatorState* from = nullptr;
+        const AnimatorState* to = nullptr;
+    };
+    TransitionStates transitionStates(size_t i) const;
     // The state an animator starts in: the named default, else the first state.
     const AnimatorState* defaultState() const;
     const AnimatorState* FindState(std::string_view name) const;
@@ -77,11 +84,15 @@ class AnimatorController {
 
   private:
     std::optional<AnimatorTransition> ReadTransition(const content::ContentNode& record) const;
+    // Finds every transition's states again (after the states or transitions changed).
+    void LinkTransitions();
 
     std::string name_;
     std::string defaultState_;
     std::vector<AnimatorState> states_;
     std::vector<AnimatorTransition> transitions_;
+    // Indices into states_ (copies of a controller stay right); -1 for none.
+    std::vector<std::array<int, 2>> transitionLinks_;
 };
 
 // Assembles a controller in code (tests, procedural content).

@@ -8,10 +8,9 @@
 namespace engine {
 namespace {
 
-MotionPose PoseOf(const AnimatorController& controller, const AnimatorStateInfo& info) {
-    const AnimatorState* state = controller.FindState(info.name);
+MotionPose PoseOf(const AnimatorState* state, float normalizedTime) {
     if (!state || state->motion.empty()) return {};
-    float t = info.normalizedTime;
+    float t = normalizedTime;
     // Looping states start a new round at every whole number; a round's end shows as 1, not 0.
     if (state->loop) t = t - std::floor(t);
     return state->motion.Evaluate(t);
@@ -39,10 +38,9 @@ void AnimatorMotion::CaptureRest() {
 MotionPose AnimatorMotion::Evaluate() const {
     const Animator* a = animator.get();
     if (!a || !a->controller()) return {};
-    const AnimatorController& c = *a->controller();
-    MotionPose now = PoseOf(c, a->GetCurrentStateInfo());
-    if (auto previous = a->GetPreviousStateInfo())
-        return MotionPose::Lerp(PoseOf(c, *previous), now, a->transitionWeight());
+    MotionPose now = PoseOf(a->currentState(), a->currentNormalizedTime());
+    if (const AnimatorState* previous = a->previousState())
+        return MotionPose::Lerp(PoseOf(previous, a->previousNormalizedTime()), now, a->transitionWeight());
     return now;
 }
 

@@ -304,3 +304,49 @@ TEST(Animator, ClipLengthsByName) {
     EXPECT_TRUE(r.anim.HasState("Close"));
     EXPECT_FALSE(r.anim.HasState("close"));
 }
+
+// Transitions find their states once; a copied controller, or one whose transitions were
+// written before their states, still follows them.
+TEST(Animator, TransitionsFollowTheirStatesWhereverTheControllerCameFrom) {
+    struct Case {
+        const char* what;
+        std::shared_ptr<const AnimatorController> controller;
+    };
+    auto copied = std::make_shared<AnimatorController>(*PopupController());
+    auto early = AnimatorController::Builder("Early")
+                     .Transition({"Idle", "Walk", "Go", std::nullopt, 0, 0})
+                     .Transition({"Walk", "Gone", "Stop", std::nullopt, 0, 0})
+                     .State("Idle", 1.0f, true)
+                     .State("Walk", 0.4f, true)
+                     .Build();
+    for (const Case& c : {Case{"copied", copied}, Case{"transitions first", early}}) {
+        SCOPED_TRACE(c.what);
+        Rig r;
+        r.anim.set_controller(c.controller);
+        r.anim.SetTrigger("Go");
+        r.e.Step();
+        EXPECT_EQ(r.State(), "Walk");
+        if (c.controller == early) {
+            // A transition to a state that does not exist is passed over.
+            r.anim.SetTrigger("Stop");
+            r.e.RunFrames(2);
+            EXPECT_EQ(r.State(), "Walk");
+        }
+    }
+}
+
+TEST(Animator, AReceiverThatSwapsTheControllerLeavesTheEventWhole) {
+    Rig r;
+    auto& second = r.go.AddComponent<Listener>();
+    // The animator holds the only reference to its controller, so swapping it frees the
+    // events being played: the other receiver must still hear this one whole.
+    r.ears.onClose = [&r] {
+        r.anim.set_controller(AnimatorController::Builder("Plain").State("Still", 1).Build());
+    };
+    second.onClose = [] {};
+    r.anim.Play("Close", 0);
+    r.e.RunFrames(12);
+    EXPECT_EQ(r.ears.heard, (std::vector<std::string>{"step begin@1", "close@9"}));
+    EXPECT_EQ(second.heard, (std::vector<std::string>{"step begin@1", "close@9"}));
+    EXPECT_EQ(r.State(), "Still");
+}
