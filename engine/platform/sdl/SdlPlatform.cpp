@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #if defined(__unix__) || defined(__APPLE__)
@@ -274,6 +275,11 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformOptions& optio
             return nullptr;
         }
     } else {
+        // Without a graphics card, the GL driver is a software rasteriser that starts a drawing
+        // thread per core. Their queued frames held some 12 MB more of our heap on three cores,
+        // growing as the session went on, and at 30 frames a second one thread keeps up. A value
+        // set by the user stays.
+        setenv("LP_NUM_THREADS", "0", 0);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             Log::Error(std::string("The window could not open: ") + SDL_GetError());
             return nullptr;
