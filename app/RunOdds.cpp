@@ -6,16 +6,15 @@
 #include <malloc.h>
 
 namespace {
-constexpr int kWindowOddsThreads = 2;
+constexpr int kWindowOddsThreads = 1;
 } // namespace
 
 void InstallRunOdds(engine::Engine& engine, const std::string& mode, uint64_t seed,
                     const std::shared_ptr<const GameContent>& game) {
     OddsOptions odds;
     odds.fromSetting = !OddsOptions::ParseMode(mode, odds.simulated);
-    // In a window the fights run behind the play: two at a time hold half the memory of four
-    // live fight engines (some 3 MB each); on one core they are done as soon, on more in at most
-    // twice the time.
+    // In a window the fights run behind the play, one at a time: each live fight engine holds
+    // some 3 MB, and one worker has an island's chances ready in about a second.
     if (!engine.platform().IsHeadless()) odds.threads = kWindowOddsThreads;
     // The simulated fights build whole engines: on the one shared heap main sets up, their
     // threads would mostly wait for each other. Each gets a heap of its own.
