@@ -69,8 +69,12 @@ void AnimatorMotion::Put(Transform& t, const MotionPose& pose) {
     }
     // What no state animates is left to others (a hand that moves its cards, for instance).
     if (channels_.position) {
-        if (auto* rect = dynamic_cast<RectTransform*>(&t))
-            rect->set_anchoredPosition(restAnchored_ + pose.offset);
+        if (shapeFor_.get() != &t) {
+            shapeFor_ = Ref<Transform>(&t);
+            rectTarget_ = dynamic_cast<RectTransform*>(&t);
+        }
+        if (rectTarget_)
+            rectTarget_->set_anchoredPosition(restAnchored_ + pose.offset);
         else
             t.set_localPosition(restPosition_ + Vector3(pose.offset));
     }

@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -51,6 +52,9 @@ class AnimatorMotion : public Component {
     float restAlpha_ = 1;
     Channels channels_;
     const AnimatorController* channelsFor_ = nullptr;
+    // Whether the target is an interface rectangle, found once per target rather than every frame.
+    Ref<Transform> shapeFor_;
+    RectTransform* rectTarget_ = nullptr;
 };
 
 } // namespace engine

@@ -180,6 +180,34 @@ TEST(AnimatorMotion, MovesAnInterfaceRectangleInCanvasUnits) {
     EXPECT_NEAR(rect.anchoredPosition().y, 22, 1e-4f);
 }
 
+// Which kind of target it moves is found once per target: a new target, even one in the place
+// of a destroyed one, is moved as what it is.
+TEST(AnimatorMotion, ANewTargetIsMovedAsWhatItIs) {
+    Engine e;
+    auto& go = e.CreateGameObjectWith<RectTransform>("popup");
+    auto& rect = *go.GetComponent<RectTransform>();
+    rect.set_anchoredPosition({10, 20});
+    auto& anim = go.AddComponent<Animator>();
+    anim.set_controller(Looks());
+    auto& motion = go.AddComponent<AnimatorMotion>();
+    anim.Play("Rise");
+    e.RunFrames(12);
+    ASSERT_NEAR(rect.anchoredPosition().y, 22, 1e-4f);
+
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        auto& plain = e.CreateGameObject("plain");
+        plain.transform().set_localPosition({1, 5, 0});
+        motion.target = &plain.transform();
+        motion.CaptureRest();
+        anim.Play("Rise", 0);
+        e.RunFrames(12);
+        EXPECT_NEAR(plain.transform().localPosition().y, 7, 1e-4f);
+        EXPECT_NEAR(rect.anchoredPosition().y, 22, 1e-4f) << "the old target is left where it was";
+        e.DestroyImmediate(plain);
+    }
+}
+
 TEST(AnimatorMotion, ObjectsDestroyedMidAnimationEndQuietly) {
     LogCapture log;
     struct Ears : Component, AnimationEventReceiver {
