@@ -119,6 +119,9 @@ class Island : public engine::Component, public engine::AnimationEventReceiver {
     void ForgetNeighbours() const { neighbours_.stepTime = -1; }
     // Whether the last NearbyOnRoster returned the whole roster.
     bool LastNearbyHeldAll() const { return neighbours_.grid.LastQueryHeldAll(); }
+    // Whether the island keeps an attack table this fixed step (it takes the grid if need be);
+    // without one, the callers below get no answer and walk the roster.
+    bool KeepsAttackTable() const;
     // The soldiers on the roster attacking `target` now, in roster order, from a table kept
     // through the fixed step; false, so the caller walks the roster, when there is no table.
     bool AttackersOf(const UnitBase* target, std::vector<Unit*>& out) const;
@@ -145,18 +148,22 @@ class Island : public engine::Component, public engine::AnimationEventReceiver {
         std::vector<engine::Vector2> at;
         std::vector<unsigned char> kept;
         std::vector<size_t> teams[3]; // by UnitBase::Team
-        // Who attacked whom when the grid was taken, by target then roster index, and the
-        // soldiers that started attacking since; both are checked live when read.
-        struct Attack {
-            const UnitBase* target;
-            size_t index;
-            Unit* soldier;
+        // Who attacks whom: each soldier attacking someone is listed, by roster index, under
+        // its target, in roster order. The lists are taken with the grid and kept as soldiers
+        // note new targets; a soldier that stopped attacking stays listed until it notes
+        // again, so every entry is checked live when read.
+        struct AttackList {
+            const UnitBase* target = nullptr; // none: a free place in the table
+            uint32_t head = kNone, tail = kNone;
         };
-        std::vector<Attack> attacks, attacksSorting;
-        std::vector<std::pair<size_t, Unit*>> changed;
+        static constexpr uint32_t kNone = UINT32_MAX;
+        std::vector<AttackList> attackLists; // open addressing by target, a power of two long
+        size_t listsUsed = 0;
+        std::vector<uint32_t> listedUnder; // by roster index: the list holding it, or kNone
+        std::vector<uint32_t> nextAttacker, prevAttacker;
+        std::vector<Unit*> soldiers; // by roster index: the soldier filed there, or none
         bool attacksKept = false;
-        std::vector<std::pair<size_t, Unit*>> found; // scratch of AttackersOf
-        KeptByIndex kept_;                           // scratch of SearchScratch
+        KeptByIndex kept_; // scratch of SearchScratch
     };
     mutable NeighbourCache neighbours_;
     void RebuildNeighbours() const;
@@ -165,5 +172,9 @@ class Island : public engine::Component, public engine::AnimationEventReceiver {
     bool FreshNeighbours() const;
     // Whether the grid belongs to this fixed step and roster (it is not taken again here).
     bool NeighboursCurrent() const;
+    // The attack list of `target`, made when `make` is set; none when there is none.
+    NeighbourCache::AttackList* AttackListOf(const UnitBase* target, bool make) const;
+    // Moves roster entry `i` to the list of `target` (none: out of every list).
+    void ListAttacker(uint32_t i, const UnitBase* target) const;
     template <class Visit> void ForEachAttackerOf(const UnitBase* target, Visit visit) const;
 };

@@ -386,8 +386,7 @@ struct FirstNearest {
 } // namespace
 
 std::optional<UnitBase*> Unit::PickEnemyNear(const Island& island) {
-    // A count of -1 says the island keeps no attack table this step.
-    if (island.CountAttackersOf(nullptr, this) < 0) return std::nullopt;
+    if (!island.KeepsAttackTable()) return std::nullopt;
     Vector2 me = position2();
     if (!std::isfinite(me.x) || !std::isfinite(me.y)) return std::nullopt;
     // Rings of growing reach: once the best uncrowded enemy lies within the reach searched,

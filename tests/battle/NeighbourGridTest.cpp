@@ -122,8 +122,8 @@ std::vector<Seen> Look(const std::vector<engine::Ref<UnitBase>>& units) {
 
 // Meddles inside the fixed step, between the combatants' own steps (it runs after those made
 // before it and before those made after): now and then a soldier falls, a fallen player soldier
-// comes back elsewhere on the island, and a newcomer is spawned, each after some have moved
-// and before the others search.
+// comes back elsewhere on the island, a newcomer is spawned, and a soldier is struck by an
+// enemy and turns on it, each after some have moved and before the others search.
 class MidStep : public engine::Component {
   public:
     UnitManager* um = nullptr;
@@ -144,6 +144,12 @@ class MidStep : public engine::Component {
                     gm->KilledUnits.erase(it);
                     break;
                 }
+        }
+        if (step % 3 == 0 && units.size() > 1) {
+            UnitBase* hit = units[static_cast<size_t>(step * 17) % units.size()].get();
+            UnitBase* by = units[static_cast<size_t>(step * 29 + 5) % units.size()].get();
+            if (hit && by && hit->AsUnit() && hit->team != by->team && !hit->IsDead() && !by->IsDead())
+                hit->TakeDamage(by, 0.5f);
         }
         if (step % 13 == 0)
             um->SpawnUnits(1, um->TankBlueprint, nullptr, island,
