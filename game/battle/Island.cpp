@@ -141,8 +141,6 @@ void Island::RebuildNeighbours() const {
     NeighbourCache& c = neighbours_;
     c.entries.clear();
     c.always.clear();
-    for (auto& t : c.teams)
-        t.clear();
     c.attacksKept = true;
     size_t places = 16;
     while (places < 2 * UnitsOnIsland.size())
@@ -158,6 +156,8 @@ void Island::RebuildNeighbours() const {
     c.at.assign(UnitsOnIsland.size(), {});
     c.kept.assign(UnitsOnIsland.size(), 0);
     size_t words = (UnitsOnIsland.size() + 63) / 64;
+    for (auto& h : c.hurt)
+        h.assign(words, 0);
     c.kept_.first.assign(words, 0);
     c.kept_.second.assign(words, 0);
     c.kept_.a.resize(UnitsOnIsland.size());
@@ -168,9 +168,12 @@ void Island::RebuildNeighbours() const {
         UnitBase* u = UnitsOnIsland[i].get();
         if (!u) continue;
         c.units[i] = u;
-        c.places[i] = &u->transform();
-        if (auto t = static_cast<size_t>(u->team); t < std::size(c.teams)) c.teams[t].push_back(i);
+        c.places[i] = &u->Place();
         Unit* s = u->AsUnit();
+        // A soldier at full health (or above) is no one's to heal until a hit tells otherwise.
+        if (auto t = static_cast<size_t>(u->team);
+            t < std::size(c.hurt) && (!s || !(u->GetHealthRatio() >= 1)))
+            c.hurt[t][i / 64] |= uint64_t{1} << (i % 64);
         Vector2 p = u->position2();
         // Gods can be put back on their island or land anywhere within a step, and an entry
         // without a finite place cannot be filed: every search gets those.
@@ -278,18 +281,22 @@ void Island::ListAttacker(uint32_t i, const UnitBase* target) const {
     c.listedUnder[i] = static_cast<uint32_t>(l - c.attackLists.data());
 }
 
+size_t Island::RosterIndexOf(const Unit& soldier) const {
+    const NeighbourCache& c = neighbours_;
+    size_t i = soldier.filedIndex_;
+    if (soldier.filedOn_ == this && i < c.units.size() && c.units[i] == &soldier) return i;
+    // Filed on the other island it stands between.
+    auto it = std::find_if(UnitsOnIsland.begin(), UnitsOnIsland.end(),
+                           [&](const engine::Ref<UnitBase>& r) { return r.get() == &soldier; });
+    return static_cast<size_t>(it - UnitsOnIsland.begin());
+}
+
 void Island::NoteAttack(Unit& soldier) const {
     // A change before the table is taken this step is read live when it is.
     if (!NeighboursCurrent()) return;
     NeighbourCache& c = neighbours_;
-    size_t i = soldier.filedIndex_;
-    if (soldier.filedOn_ != this || i >= UnitsOnIsland.size() || UnitsOnIsland[i].get() != &soldier) {
-        auto it = std::find_if(UnitsOnIsland.begin(), UnitsOnIsland.end(),
-                               [&](const engine::Ref<UnitBase>& r) { return r.get() == &soldier; });
-        if (it == UnitsOnIsland.end()) return;
-        i = static_cast<size_t>(it - UnitsOnIsland.begin());
-    }
-    if (c.soldiers[i] != &soldier) return;
+    size_t i = RosterIndexOf(soldier);
+    if (i >= c.soldiers.size() || c.soldiers[i] != &soldier) return;
     ListAttacker(static_cast<uint32_t>(i),
                  soldier._state == Enums::UnitState::Attacking ? soldier._attackTarget.get() : nullptr);
 }
@@ -328,10 +335,19 @@ const std::vector<size_t>* Island::NearbyOnRoster(Vector2 at, float radius) cons
     return &neighbours_.grid.QueryInOrder(at, radius);
 }
 
-const std::vector<size_t>* Island::TeamOnRoster(UnitBase::Team team) const {
+const std::vector<uint64_t>* Island::MaybeHurtOnRoster(UnitBase::Team team) const {
     auto t = static_cast<size_t>(team);
-    if (t >= std::size(neighbours_.teams) || !FreshNeighbours()) return nullptr;
-    return &neighbours_.teams[t];
+    if (t >= std::size(neighbours_.hurt) || !FreshNeighbours()) return nullptr;
+    return &neighbours_.hurt[t];
+}
+
+void Island::NoteHurt(const Unit& soldier) const {
+    if (!NeighboursCurrent()) return;
+    NeighbourCache& c = neighbours_;
+    auto t = static_cast<size_t>(soldier.team);
+    size_t i = RosterIndexOf(soldier);
+    if (t >= std::size(c.hurt) || i >= c.units.size()) return;
+    c.hurt[t][i / 64] |= uint64_t{1} << (i % 64);
 }
 
 const std::vector<size_t>* Island::UnfiledOnRoster() const {

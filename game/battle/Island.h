@@ -94,9 +94,14 @@ class Island : public engine::Component, public engine::AnimationEventReceiver {
     // Roster indices, ascending, of every entry the grid does not file (every god among them),
     // or none outside a fixed step or with literalScans.
     const std::vector<size_t>* UnfiledOnRoster() const;
-    // Roster indices, ascending, of every entry of `team` when the grid was taken; none outside
-    // a fixed step or with literalScans.
-    const std::vector<size_t>* TeamOnRoster(UnitBase::Team team) const;
+    // A bit per roster index, for every entry of `team` that may stand below its full health
+    // now: every soldier hurt when the grid was taken or since (Unit::TakeDamage tells the
+    // grid), and every entry that is not a soldier. None outside a fixed step or with
+    // literalScans. A soldier can only fall below full health by a hit: heals, regeneration,
+    // cards and talents never lower the share of health it has.
+    const std::vector<uint64_t>* MaybeHurtOnRoster(UnitBase::Team team) const;
+    // A combatant on this roster lost health within the fixed step.
+    void NoteHurt(const Unit& soldier) const;
     // What a neighbour search keeps, by roster index, for sums taken in roster order: a bit
     // per index in each of two sets, and up to three terms per index. Sized to the roster
     // when the grid is taken; a search leaves every bit clear when it is done.
@@ -147,7 +152,7 @@ class Island : public engine::Component, public engine::AnimationEventReceiver {
         // ways) are read from their transform.
         std::vector<engine::Vector2> at;
         std::vector<unsigned char> kept;
-        std::vector<size_t> teams[3]; // by UnitBase::Team
+        std::vector<uint64_t> hurt[3]; // by UnitBase::Team: a bit per roster index
         // Who attacks whom: each soldier attacking someone is listed, by roster index, under
         // its target, in roster order. The lists are taken with the grid and kept as soldiers
         // note new targets; a soldier that stopped attacking stays listed until it notes
@@ -170,6 +175,9 @@ class Island : public engine::Component, public engine::AnimationEventReceiver {
     // Rebuilds the cache when it belongs to an earlier fixed step; false outside a fixed step
     // or with literalScans.
     bool FreshNeighbours() const;
+    // Where a soldier stands on the roster while the grid is current; past the end when it
+    // is not on it.
+    size_t RosterIndexOf(const Unit& soldier) const;
     // Whether the grid belongs to this fixed step and roster (it is not taken again here).
     bool NeighboursCurrent() const;
     // The attack list of `target`, made when `make` is set; none when there is none.
