@@ -129,25 +129,10 @@ static float LargestStepOf(const Unit& s, float dt) {
 
 namespace {
 
-// Orders attacks by target, then roster index. They come in roster order, so a stable sort by
-// target alone does it: a radix sort over the bits in which the targets' addresses differ.
-template <class Attack> void SortByTarget(std::vector<Attack>& attacks, std::vector<Attack>& scratch) {
-    if (attacks.size() < 2) return;
-    auto key = [](const Attack& a) { return reinterpret_cast<std::uintptr_t>(a.target); };
-    std::uintptr_t differ = 0;
-    for (const Attack& a : attacks)
-        differ |= key(a) ^ key(attacks.front());
-    scratch.resize(attacks.size());
-    for (int shift = differ ? std::countr_zero(differ) : 64; shift < 64 && (differ >> shift); shift += 8) {
-        size_t start[257] = {};
-        for (const Attack& a : attacks)
-            ++start[((key(a) >> shift) & 0xff) + 1];
-        for (size_t d = 0; d < 256; ++d)
-            start[d + 1] += start[d];
-        for (const Attack& a : attacks)
-            scratch[start[(key(a) >> shift) & 0xff]++] = a;
-        attacks.swap(scratch);
-    }
+// Where a target's list would sit in a table of `size` places (a power of two).
+size_t HomeOf(const UnitBase* target, size_t size) {
+    auto key = static_cast<uint64_t>(reinterpret_cast<std::uintptr_t>(target));
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & (size - 1);
 }
 
 } // namespace
@@ -156,16 +141,23 @@ void Island::RebuildNeighbours() const {
     NeighbourCache& c = neighbours_;
     c.entries.clear();
     c.always.clear();
-    for (auto& t : c.teams)
-        t.clear();
-    c.attacks.clear();
-    c.changed.clear();
     c.attacksKept = true;
+    size_t places = 16;
+    while (places < 2 * UnitsOnIsland.size())
+        places *= 2;
+    c.attackLists.assign(places, {});
+    c.listsUsed = 0;
+    c.listedUnder.assign(UnitsOnIsland.size(), NeighbourCache::kNone);
+    c.nextAttacker.assign(UnitsOnIsland.size(), NeighbourCache::kNone);
+    c.prevAttacker.assign(UnitsOnIsland.size(), NeighbourCache::kNone);
+    c.soldiers.assign(UnitsOnIsland.size(), nullptr);
     c.units.assign(UnitsOnIsland.size(), nullptr);
     c.places.assign(UnitsOnIsland.size(), nullptr);
     c.at.assign(UnitsOnIsland.size(), {});
     c.kept.assign(UnitsOnIsland.size(), 0);
     size_t words = (UnitsOnIsland.size() + 63) / 64;
+    for (auto& h : c.hurt)
+        h.assign(words, 0);
     c.kept_.first.assign(words, 0);
     c.kept_.second.assign(words, 0);
     c.kept_.a.resize(UnitsOnIsland.size());
@@ -176,9 +168,12 @@ void Island::RebuildNeighbours() const {
         UnitBase* u = UnitsOnIsland[i].get();
         if (!u) continue;
         c.units[i] = u;
-        c.places[i] = &u->transform();
-        if (auto t = static_cast<size_t>(u->team); t < std::size(c.teams)) c.teams[t].push_back(i);
+        c.places[i] = &u->Place();
         Unit* s = u->AsUnit();
+        // A soldier at full health (or above) is no one's to heal until a hit tells otherwise.
+        if (auto t = static_cast<size_t>(u->team);
+            t < std::size(c.hurt) && (!s || !(u->GetHealthRatio() >= 1)))
+            c.hurt[t][i / 64] |= uint64_t{1} << (i % 64);
         Vector2 p = u->position2();
         // Gods can be put back on their island or land anywhere within a step, and an entry
         // without a finite place cannot be filed: every search gets those.
@@ -205,12 +200,12 @@ void Island::RebuildNeighbours() const {
         }
         s->filedOn_ = this;
         s->filedIndex_ = i;
-        s->filedTarget_ = s->_state == Enums::UnitState::Attacking ? s->_attackTarget.get() : nullptr;
-        if (s->filedTarget_) c.attacks.push_back({s->filedTarget_, i, s});
+        c.soldiers[i] = s;
+        if (s->_state == Enums::UnitState::Attacking)
+            ListAttacker(static_cast<uint32_t>(i), s->_attackTarget.get());
     }
     c.grid.Rebuild(c.entries, c.always, 1.5f, 0);
     c.rosterSize = UnitsOnIsland.size();
-    SortByTarget(c.attacks, c.attacksSorting);
 }
 
 bool Island::NeighboursCurrent() const {
@@ -239,60 +234,99 @@ bool Island::FreshNeighbours() const {
     return true;
 }
 
-void Island::NoteAttack(Unit& soldier) const {
+Island::NeighbourCache::AttackList* Island::AttackListOf(const UnitBase* target, bool make) const {
     NeighbourCache& c = neighbours_;
-    const engine::Time& time = engine().time();
-    // A change before the table is taken this step is read live when it is.
-    if (literalScans || !time.inFixedStep() || c.stepTime != time.preciseTime() ||
-        c.rosterSize != UnitsOnIsland.size())
-        return;
-    for (auto& ch : c.changed)
-        if (ch.second == &soldier) return;
-    size_t i = soldier.filedIndex_;
-    if (soldier.filedOn_ != this || i >= UnitsOnIsland.size() || UnitsOnIsland[i].get() != &soldier) {
-        auto it = std::find_if(UnitsOnIsland.begin(), UnitsOnIsland.end(),
-                               [&](const engine::Ref<UnitBase>& r) { return r.get() == &soldier; });
-        if (it == UnitsOnIsland.end()) return;
-        i = static_cast<size_t>(it - UnitsOnIsland.begin());
+    if (!target || c.attackLists.empty()) return nullptr;
+    // Lists are never taken out, and there are places for two a roster entry. Only targets
+    // off the roster could fill half of them: the table is then given up until it is taken
+    // again, and the callers walk the roster.
+    if (make && 2 * (c.listsUsed + 1) > c.attackLists.size()) {
+        c.attacksKept = false;
+        return nullptr;
     }
-    c.changed.emplace_back(i, &soldier);
+    size_t mask = c.attackLists.size() - 1;
+    for (size_t at = HomeOf(target, c.attackLists.size());; at = (at + 1) & mask) {
+        NeighbourCache::AttackList& l = c.attackLists[at];
+        if (l.target == target) return &l;
+        if (l.target) continue;
+        if (!make) return nullptr;
+        l.target = target;
+        ++c.listsUsed;
+        return &l;
+    }
+}
+
+void Island::ListAttacker(uint32_t i, const UnitBase* target) const {
+    NeighbourCache& c = neighbours_;
+    constexpr uint32_t kNone = NeighbourCache::kNone;
+    if (c.listedUnder[i] != kNone) {
+        NeighbourCache::AttackList& l = c.attackLists[c.listedUnder[i]];
+        if (l.target == target) return;
+        uint32_t prev = c.prevAttacker[i], next = c.nextAttacker[i];
+        (prev == kNone ? l.head : c.nextAttacker[prev]) = next;
+        (next == kNone ? l.tail : c.prevAttacker[next]) = prev;
+        c.listedUnder[i] = c.prevAttacker[i] = c.nextAttacker[i] = kNone;
+    }
+    NeighbourCache::AttackList* l = AttackListOf(target, true);
+    if (!l) return;
+    // Soldiers are listed in roster order; most come in that order, so the walk is short.
+    uint32_t before = l->tail;
+    while (before != kNone && before > i)
+        before = c.prevAttacker[before];
+    uint32_t after = before == kNone ? l->head : c.nextAttacker[before];
+    c.prevAttacker[i] = before;
+    c.nextAttacker[i] = after;
+    (before == kNone ? l->head : c.nextAttacker[before]) = i;
+    (after == kNone ? l->tail : c.prevAttacker[after]) = i;
+    c.listedUnder[i] = static_cast<uint32_t>(l - c.attackLists.data());
+}
+
+size_t Island::RosterIndexOf(const Unit& soldier) const {
+    const NeighbourCache& c = neighbours_;
+    size_t i = soldier.filedIndex_;
+    if (soldier.filedOn_ == this && i < c.units.size() && c.units[i] == &soldier) return i;
+    // Filed on the other island it stands between.
+    auto it = std::find_if(UnitsOnIsland.begin(), UnitsOnIsland.end(),
+                           [&](const engine::Ref<UnitBase>& r) { return r.get() == &soldier; });
+    return static_cast<size_t>(it - UnitsOnIsland.begin());
+}
+
+void Island::NoteAttack(Unit& soldier) const {
+    // A change before the table is taken this step is read live when it is.
+    if (!NeighboursCurrent()) return;
+    NeighbourCache& c = neighbours_;
+    size_t i = RosterIndexOf(soldier);
+    if (i >= c.soldiers.size() || c.soldiers[i] != &soldier) return;
+    ListAttacker(static_cast<uint32_t>(i),
+                 soldier._state == Enums::UnitState::Attacking ? soldier._attackTarget.get() : nullptr);
 }
 
 template <class Visit> void Island::ForEachAttackerOf(const UnitBase* target, Visit visit) const {
     const NeighbourCache& c = neighbours_;
-    auto attacking = [target](const Unit& s) {
-        return s._state == Enums::UnitState::Attacking && s._attackTarget.get() == target;
-    };
-    auto first =
-        std::lower_bound(c.attacks.begin(), c.attacks.end(), target, [](const auto& a, const UnitBase* t) {
-            return std::less<const UnitBase*>()(a.target, t);
-        });
-    for (auto it = first; it != c.attacks.end() && it->target == target; ++it) {
-        if (FiledAt(it->index) == it->soldier && attacking(*it->soldier)) visit(it->index, *it->soldier);
+    const NeighbourCache::AttackList* l = AttackListOf(target, false);
+    if (!l) return;
+    for (uint32_t i = l->head; i != NeighbourCache::kNone; i = c.nextAttacker[i]) {
+        Unit* s = c.soldiers[i];
+        if (s->_state == Enums::UnitState::Attacking && s->_attackTarget.get() == target) visit(*s);
     }
-    for (auto& [index, s] : c.changed) {
-        // One filed under this target is seen above already.
-        if (s->filedOn_ == this && s->filedTarget_ == target && s->filedIndex_ == index) continue;
-        if (FiledAt(index) == s && attacking(*s)) visit(index, *s);
-    }
+}
+
+bool Island::KeepsAttackTable() const {
+    return FreshNeighbours() && neighbours_.attacksKept;
 }
 
 bool Island::AttackersOf(const UnitBase* target, std::vector<Unit*>& out) const {
     out.clear();
-    if (!FreshNeighbours() || !neighbours_.attacksKept) return false;
-    auto& found = neighbours_.found;
-    found.clear();
-    ForEachAttackerOf(target, [&](size_t index, Unit& s) { found.emplace_back(index, &s); });
-    std::sort(found.begin(), found.end());
-    for (auto& f : found)
-        out.push_back(f.second);
+    // Soldiers whose target is gone attack no one a list is kept for: those walk the roster.
+    if (!target || !KeepsAttackTable()) return false;
+    ForEachAttackerOf(target, [&](Unit& s) { out.push_back(&s); });
     return true;
 }
 
 int Island::CountAttackersOf(const UnitBase* target, const UnitBase* asker) const {
-    if (!FreshNeighbours() || !neighbours_.attacksKept) return -1;
+    if (!target || !KeepsAttackTable()) return -1;
     int n = 0;
-    ForEachAttackerOf(target, [&](size_t, Unit& s) { n += &s != asker; });
+    ForEachAttackerOf(target, [&](Unit& s) { n += &s != asker; });
     return n;
 }
 
@@ -301,10 +335,19 @@ const std::vector<size_t>* Island::NearbyOnRoster(Vector2 at, float radius) cons
     return &neighbours_.grid.QueryInOrder(at, radius);
 }
 
-const std::vector<size_t>* Island::TeamOnRoster(UnitBase::Team team) const {
+const std::vector<uint64_t>* Island::MaybeHurtOnRoster(UnitBase::Team team) const {
     auto t = static_cast<size_t>(team);
-    if (t >= std::size(neighbours_.teams) || !FreshNeighbours()) return nullptr;
-    return &neighbours_.teams[t];
+    if (t >= std::size(neighbours_.hurt) || !FreshNeighbours()) return nullptr;
+    return &neighbours_.hurt[t];
+}
+
+void Island::NoteHurt(const Unit& soldier) const {
+    if (!NeighboursCurrent()) return;
+    NeighbourCache& c = neighbours_;
+    auto t = static_cast<size_t>(soldier.team);
+    size_t i = RosterIndexOf(soldier);
+    if (t >= std::size(c.hurt) || i >= c.units.size()) return;
+    c.hurt[t][i / 64] |= uint64_t{1} << (i % 64);
 }
 
 const std::vector<size_t>* Island::UnfiledOnRoster() const {

@@ -94,9 +94,14 @@ class Island : public engine::Component, public engine::AnimationEventReceiver {
     // Roster indices, ascending, of every entry the grid does not file (every god among them),
     // or none outside a fixed step or with literalScans.
     const std::vector<size_t>* UnfiledOnRoster() const;
-    // Roster indices, ascending, of every entry of `team` when the grid was taken; none outside
-    // a fixed step or with literalScans.
-    const std::vector<size_t>* TeamOnRoster(UnitBase::Team team) const;
+    // A bit per roster index, for every entry of `team` that may stand below its full health
+    // now: every soldier hurt when the grid was taken or since (Unit::TakeDamage tells the
+    // grid), and every entry that is not a soldier. None outside a fixed step or with
+    // literalScans. A soldier can only fall below full health by a hit: heals, regeneration,
+    // cards and talents never lower the share of health it has.
+    const std::vector<uint64_t>* MaybeHurtOnRoster(UnitBase::Team team) const;
+    // A combatant on this roster lost health within the fixed step.
+    void NoteHurt(const Unit& soldier) const;
     // What a neighbour search keeps, by roster index, for sums taken in roster order: a bit
     // per index in each of two sets, and up to three terms per index. Sized to the roster
     // when the grid is taken; a search leaves every bit clear when it is done.
@@ -119,6 +124,9 @@ class Island : public engine::Component, public engine::AnimationEventReceiver {
     void ForgetNeighbours() const { neighbours_.stepTime = -1; }
     // Whether the last NearbyOnRoster returned the whole roster.
     bool LastNearbyHeldAll() const { return neighbours_.grid.LastQueryHeldAll(); }
+    // Whether the island keeps an attack table this fixed step (it takes the grid if need be);
+    // without one, the callers below get no answer and walk the roster.
+    bool KeepsAttackTable() const;
     // The soldiers on the roster attacking `target` now, in roster order, from a table kept
     // through the fixed step; false, so the caller walks the roster, when there is no table.
     bool AttackersOf(const UnitBase* target, std::vector<Unit*>& out) const;
@@ -144,26 +152,37 @@ class Island : public engine::Component, public engine::AnimationEventReceiver {
         // ways) are read from their transform.
         std::vector<engine::Vector2> at;
         std::vector<unsigned char> kept;
-        std::vector<size_t> teams[3]; // by UnitBase::Team
-        // Who attacked whom when the grid was taken, by target then roster index, and the
-        // soldiers that started attacking since; both are checked live when read.
-        struct Attack {
-            const UnitBase* target;
-            size_t index;
-            Unit* soldier;
+        std::vector<uint64_t> hurt[3]; // by UnitBase::Team: a bit per roster index
+        // Who attacks whom: each soldier attacking someone is listed, by roster index, under
+        // its target, in roster order. The lists are taken with the grid and kept as soldiers
+        // note new targets; a soldier that stopped attacking stays listed until it notes
+        // again, so every entry is checked live when read.
+        struct AttackList {
+            const UnitBase* target = nullptr; // none: a free place in the table
+            uint32_t head = kNone, tail = kNone;
         };
-        std::vector<Attack> attacks, attacksSorting;
-        std::vector<std::pair<size_t, Unit*>> changed;
+        static constexpr uint32_t kNone = UINT32_MAX;
+        std::vector<AttackList> attackLists; // open addressing by target, a power of two long
+        size_t listsUsed = 0;
+        std::vector<uint32_t> listedUnder; // by roster index: the list holding it, or kNone
+        std::vector<uint32_t> nextAttacker, prevAttacker;
+        std::vector<Unit*> soldiers; // by roster index: the soldier filed there, or none
         bool attacksKept = false;
-        std::vector<std::pair<size_t, Unit*>> found; // scratch of AttackersOf
-        KeptByIndex kept_;                           // scratch of SearchScratch
+        KeptByIndex kept_; // scratch of SearchScratch
     };
     mutable NeighbourCache neighbours_;
     void RebuildNeighbours() const;
     // Rebuilds the cache when it belongs to an earlier fixed step; false outside a fixed step
     // or with literalScans.
     bool FreshNeighbours() const;
+    // Where a soldier stands on the roster while the grid is current; past the end when it
+    // is not on it.
+    size_t RosterIndexOf(const Unit& soldier) const;
     // Whether the grid belongs to this fixed step and roster (it is not taken again here).
     bool NeighboursCurrent() const;
+    // The attack list of `target`, made when `make` is set; none when there is none.
+    NeighbourCache::AttackList* AttackListOf(const UnitBase* target, bool make) const;
+    // Moves roster entry `i` to the list of `target` (none: out of every list).
+    void ListAttacker(uint32_t i, const UnitBase* target) const;
     template <class Visit> void ForEachAttackerOf(const UnitBase* target, Visit visit) const;
 };

@@ -386,8 +386,7 @@ struct FirstNearest {
 } // namespace
 
 std::optional<UnitBase*> Unit::PickEnemyNear(const Island& island) {
-    // A count of -1 says the island keeps no attack table this step.
-    if (island.CountAttackersOf(nullptr, this) < 0) return std::nullopt;
+    if (!island.KeepsAttackTable()) return std::nullopt;
     Vector2 me = position2();
     if (!std::isfinite(me.x) || !std::isfinite(me.y)) return std::nullopt;
     // Rings of growing reach: once the best uncrowded enemy lies within the reach searched,
@@ -638,12 +637,14 @@ UnitBase* Unit::FindAllyToHeal() const {
             best = o;
         }
     };
-    // Within a fixed step the island lists each side's entries, so the other side is skipped
-    // without a look.
+    // Within a fixed step the island keeps who of each side may be hurt, so the rest are
+    // skipped without a look.
     const auto& roster = island->UnitsOnIsland;
-    if (const std::vector<size_t>* mine = island->TeamOnRoster(team)) {
-        for (size_t i : *mine)
-            consider(island->FiledAt(i));
+    if (const std::vector<uint64_t>* hurt = island->MaybeHurtOnRoster(team)) {
+        // The others are at full health, which no ratio below 1 can lose to.
+        for (size_t w = 0; w < hurt->size(); ++w)
+            for (uint64_t bits = (*hurt)[w]; bits; bits &= bits - 1)
+                consider(island->FiledAt(w * 64 + static_cast<size_t>(std::countr_zero(bits))));
     } else {
         for (auto& ref : roster)
             consider(ref.get());
@@ -710,6 +711,8 @@ void Unit::TakeDamage(UnitBase* theAttacker, float amount, bool critical) {
                                             combat_text::kHitColor, 0.7f, 3.5f, true, false);
     }
     _currentHealth -= amount;
+    if (Island* on = _island.get()) on->NoteHurt(*this);
+    if (Island* from = _prevIsland.get(); from && from != _island.get()) from->NoteHurt(*this);
     if (ownCritical || critical) CriticalHitFeedback(theAttacker);
     PlayHitSquash();
     UnitBase* current = _attackTarget.get();

@@ -61,7 +61,6 @@ class Unit : public UnitBase {
     // Where the island's attack table filed this soldier when it was last taken.
     const Island* filedOn_ = nullptr;
     size_t filedIndex_ = 0;
-    const UnitBase* filedTarget_ = nullptr;
     float _retargetTimer = 0;
     static constexpr float RETARGET_INTERVAL = 0.25f;
     float _spreadTimer = 0;

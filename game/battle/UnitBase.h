@@ -113,12 +113,13 @@ class UnitBase : public engine::Component {
     void SetAnimEnabled(bool on);
     bool HasAnimator() const { return static_cast<bool>(_anim); }
 
-  private:
     // The transform, kept at hand: positions are read many times a step.
     const engine::Transform& Place() const {
         if (!place_) place_ = &transform();
         return *place_;
     }
+
+  private:
     mutable const engine::Transform* place_ = nullptr;
     // The combatant's picture ("Pivot/Gfx" for soldiers, "Gfx" for gods), found on first use.
     engine::Transform* Look();

@@ -105,6 +105,20 @@ bool AudioSourceCtrl::IsDonePlaying() {
 void AudioSourceCtrl::StopSound() {
     audioSource().Stop();
     gameObject().SetActive(false);
+    // Said again here: a voice under a hidden pool goes quiet without an OnDisable.
+    TellPoolFree();
+}
+
+void AudioSourceCtrl::OnDisable() {
+    TellPoolFree();
+}
+
+void AudioSourceCtrl::OnDestroy() {
+    if (SoundManager* pool = pool_.get()) pool->voiceGone_ = true;
+}
+
+void AudioSourceCtrl::TellPoolFree() {
+    if (SoundManager* pool = pool_.get()) pool->NoteVoiceFree(*this);
 }
 
 void AudioSourceCtrl::Update() {
@@ -166,6 +180,7 @@ void SoundManager::Awake() {
 
 void SoundManager::Initialize() {
     audioSources.clear();
+    freeFrom_ = 0;
     for (int i = 0; i < kStartVoices; ++i)
         AddSrc();
     if (!musicSource) {
@@ -192,14 +207,44 @@ AudioSourceCtrl* SoundManager::AddSrc() {
         ctrl = &go.AddComponent<AudioSourceCtrl>();
     }
     ctrl->gameObject().SetActive(false);
+    ctrl->pool_ = engine::Ref<SoundManager>(this);
+    ctrl->poolIndex_ = audioSources.size();
     audioSources.emplace_back(ctrl);
     return ctrl;
 }
 
-AudioSourceCtrl* SoundManager::GetSrc() {
+void SoundManager::DropGoneVoices() {
     std::erase_if(audioSources, [](const engine::Ref<AudioSourceCtrl>& r) { return !r; });
-    for (auto& r : audioSources)
-        if (!r->gameObject().activeSelf()) return r.get();
+    for (size_t i = 0; i < audioSources.size(); ++i)
+        audioSources[i]->poolIndex_ = i;
+    freeFrom_ = 0;
+    voiceGone_ = false;
+}
+
+void SoundManager::NoteVoiceFree(const AudioSourceCtrl& voice) {
+    size_t i = voice.poolIndex_;
+    bool listed = i < audioSources.size() && audioSources[i].get() == &voice;
+    freeFrom_ = std::min(freeFrom_, listed ? i : 0);
+}
+
+AudioSourceCtrl* SoundManager::GetSrc() {
+    // The first free voice of the pool, as a walk from its start would find it, once the
+    // destroyed ones are dropped. One destroyed without telling (it never woke) lies past
+    // freeFrom_, as it went quiet first: meeting one, the pool drops them and looks again.
+    if (voiceGone_) DropGoneVoices();
+    if (freeFrom_ > audioSources.size()) freeFrom_ = 0;
+    for (size_t i = freeFrom_; i < audioSources.size(); ++i) {
+        AudioSourceCtrl* voice = audioSources[i].get();
+        if (!voice) {
+            DropGoneVoices();
+            return GetSrc();
+        }
+        if (!voice->gameObject().activeSelf()) {
+            freeFrom_ = i;
+            return voice;
+        }
+    }
+    freeFrom_ = audioSources.size();
     return AddSrc();
 }
 
@@ -220,11 +265,16 @@ void SoundManager::PlaySound(std::string_view clipName, engine::Vector3 pos, flo
     if (!s) return;
     s->requests_.Add({std::string(clipName), pos, volume, pitch, false});
     if (!SoundOn()) return;
-    AudioData data = s->GetClipData(clipName);
-    if (!data.clip) return;
+    // Strikes ask for sounds all the time: the record is read where it stands, not copied.
+    const AudioData* data = Find(s->clipData, clipName);
+    if (!data) {
+        engine::Log::Warning("No clipData with name " + std::string(clipName));
+        return;
+    }
+    if (!data->clip) return;
     AudioSourceCtrl* voice = s->GetSrc();
     voice->transform().set_position(pos);
-    voice->PlaySound(data, volume, pitch);
+    voice->PlaySound(*data, volume, pitch);
 }
 
 AudioSourceCtrl* SoundManager::PlayLooping(std::string_view clipName, float volume, float pitch) {

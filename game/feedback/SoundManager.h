@@ -28,6 +28,8 @@ struct AudioData {
     void Validate();
 };
 
+class SoundManager;
+
 // One voice of the sound manager's pool: plays one record at a time and hands itself back to
 // the pool (by deactivating its object) when the sound has ended.
 class AudioSourceCtrl : public engine::Component {
@@ -53,16 +55,26 @@ class AudioSourceCtrl : public engine::Component {
     void StopSound();
 
     void Update() override;
+    // A voice that goes quiet tells its pool, which then looks from it for a free one; one
+    // destroyed tells it to drop the destroyed ones at the next request.
+    void OnDisable() override;
+    void OnDestroy() override;
 
   private:
+    friend class SoundManager;
     void Play(const AudioData& data, float volume, float pitch, bool loop);
+    void TellPoolFree();
     engine::Ref<engine::AudioSource> _audioSource;
+    engine::Ref<SoundManager> pool_;
+    size_t poolIndex_ = 0; // where the pool lists it
 };
 
 // Plays sound effects and the music loop by name, through a growing pool of voices, honouring
 // the player's sound and music switches. Every request is also noted, so headless checks can
 // read which sounds the game asked for.
 class SoundManager : public engine::Component {
+    friend class AudioSourceCtrl;
+
   public:
     // Resource path of the manager's template, and of its voice template.
     static constexpr const char* kTemplatePath = "Singletons/SoundManager";
@@ -130,6 +142,14 @@ class SoundManager : public engine::Component {
     // Mutes what already sounds when the player switches sound or music off, and lets it be
     // heard again when switched back on.
     void ApplySettings();
+    // Drops destroyed voices from the pool and numbers the rest again.
+    void DropGoneVoices();
+    // A voice of the pool at `index` went quiet.
+    void NoteVoiceFree(const AudioSourceCtrl& voice);
+    // Every voice before this one was busy when last looked at and has not gone quiet since:
+    // the search for a free one starts here.
+    size_t freeFrom_ = 0;
+    bool voiceGone_ = false;
 
     feedback::RequestLog<Request> requests_;
 };

@@ -122,8 +122,8 @@ std::vector<Seen> Look(const std::vector<engine::Ref<UnitBase>>& units) {
 
 // Meddles inside the fixed step, between the combatants' own steps (it runs after those made
 // before it and before those made after): now and then a soldier falls, a fallen player soldier
-// comes back elsewhere on the island, and a newcomer is spawned, each after some have moved
-// and before the others search.
+// comes back elsewhere on the island, a newcomer is spawned, and a soldier is struck by an
+// enemy and turns on it, each after some have moved and before the others search.
 class MidStep : public engine::Component {
   public:
     UnitManager* um = nullptr;
@@ -144,6 +144,12 @@ class MidStep : public engine::Component {
                     gm->KilledUnits.erase(it);
                     break;
                 }
+        }
+        if (step % 3 == 0 && units.size() > 1) {
+            UnitBase* hit = units[static_cast<size_t>(step * 17) % units.size()].get();
+            UnitBase* by = units[static_cast<size_t>(step * 29 + 5) % units.size()].get();
+            if (hit && by && hit->AsUnit() && hit->team != by->team && !hit->IsDead() && !by->IsDead())
+                hit->TakeDamage(by, 0.5f);
         }
         if (step % 13 == 0)
             um->SpawnUnits(1, um->TankBlueprint, nullptr, island,
@@ -218,6 +224,77 @@ TEST(NeighbourGrid, FightsGoExactlyAsWithThePlainScans) {
                     << c.n << " a side, seed " << c.seed << ", slice " << k << ", combatant " << i;
         }
     }
+}
+
+// Within fixed steps, two soldiers are struck by many combatants that stand on no roster, far
+// away, and turn on each in turn: the island's attack table holds one list per target, and so
+// many targets off the roster fill it. The two are newcomers spawned after this meddler, so
+// they step after it and look for each other among the attackers of the last stranger.
+class StruckFromAfar : public engine::Component {
+  public:
+    Island* island = nullptr;
+    UnitManager* um = nullptr;
+    std::vector<UnitBase*> strangers;
+    std::vector<engine::Ref<UnitBase>> newcomers;
+    int step = 0;
+    void FixedUpdate() override {
+        ++step;
+        if (step == 1) {
+            size_t before = island->UnitsOnIsland.size();
+            um->SpawnUnits(2, um->TankBlueprint, nullptr, island, UnitBase::Team::Player, {}, 1,
+                           Enums::GodType::Default, false);
+            for (size_t i = before; i < island->UnitsOnIsland.size(); ++i)
+                newcomers.push_back(island->UnitsOnIsland[i]);
+        }
+        if (step < 40 || step > 48) return;
+        for (auto& r : newcomers) {
+            Unit* u = r.get() ? r->AsUnit() : nullptr;
+            if (!u || u->IsDead()) continue;
+            for (UnitBase* s : strangers)
+                u->TakeDamage(s, 0.01f);
+            // A hit may be dodged: both end up on the last stranger.
+            for (int tries = 0; tries < 100 && u->_attackTarget.get() != strangers.back(); ++tries)
+                u->TakeDamage(strangers.back(), 0.01f);
+        }
+    }
+};
+
+std::vector<std::vector<Seen>> StruckFight(bool literal) {
+    FightLab lab(LoadBattleContent(DefaultContentDir()), ArmyOf(4), ArmyOf(4), 3);
+    Island& island = *lab.world().island;
+    island.literalScans = literal;
+    lab.Prepare();
+    auto& meddler = lab.engine().CreateGameObject("StruckFromAfar").AddComponent<StruckFromAfar>();
+    meddler.island = &island;
+    meddler.um = lab.world().unitManager;
+    // Twice as many as there are places for lists.
+    for (size_t i = 0; i < 4 * island.UnitsOnIsland.size() + 32; ++i) {
+        auto& go = lab.engine().CreateGameObject("Stranger");
+        go.transform().set_position({1000.0f + static_cast<float>(i), 1000, 0});
+        auto& stranger = go.AddComponent<UnitBase>();
+        stranger.team = UnitBase::Team::Enemy;
+        meddler.strangers.push_back(&stranger);
+    }
+    std::vector<std::vector<Seen>> seen;
+    for (int k = 0; k < 4; ++k) {
+        lab.engine().RunSeconds(0.5f);
+        seen.push_back(Look(island.UnitsOnIsland));
+    }
+    EXPECT_EQ(meddler.newcomers.size(), 2u);
+    return seen;
+}
+
+TEST(NeighbourGrid, ASoldierTurnedOnByManyFromOffTheRosterGoesAsWithThePlainScans) {
+    engine::LogCapture quiet;
+    auto withGrid = StruckFight(false), plain = StruckFight(true);
+    ASSERT_EQ(withGrid.size(), plain.size());
+    for (size_t k = 0; k < plain.size(); ++k)
+        EXPECT_TRUE(withGrid[k] == plain[k]) << "after slice " << k;
+    // The newcomers walk after the last stranger they turned on.
+    int turned = 0;
+    for (const Seen& s : plain[1])
+        turned += s.target == -2;
+    EXPECT_EQ(turned, 2);
 }
 
 } // namespace

@@ -165,6 +165,53 @@ TEST_F(SoundManagerTest, BusyVoicesAreNeverTakenThePoolGrowsAndFreedVoicesAreReu
     EXPECT_EQ(ActiveVoices(), 1);
 }
 
+// Which voice a sound takes depends on how the others went quiet: stopped, hidden by someone
+// else, under a pool that was hidden meanwhile, or destroyed. It is always the first quiet one
+// left in the pool, else a new one at its end.
+TEST_F(SoundManagerTest, ASoundTakesTheFirstQuietVoiceHoweverTheOthersWentQuiet) {
+    auto voice = [&](size_t i) -> AudioSourceCtrl& { return *manager.audioSources[i]; };
+    // The voice that started sounding with a request (its position in the pool after it).
+    auto play = [&]() -> long {
+        std::vector<const AudioSourceCtrl*> sounding;
+        for (auto& v : manager.audioSources)
+            if (v && v->gameObject().activeSelf()) sounding.push_back(v.get());
+        SoundManager::PlaySound("Victory");
+        for (size_t i = 0; i < manager.audioSources.size(); ++i) {
+            const AudioSourceCtrl* v = manager.audioSources[i].get();
+            if (v && v->gameObject().activeSelf() &&
+                std::find(sounding.begin(), sounding.end(), v) == sounding.end())
+                return static_cast<long>(i);
+        }
+        return -1;
+    };
+    for (int i = 0; i < 10; ++i)
+        SoundManager::PlayLooping("Hum");
+    ASSERT_EQ(ActiveVoices(), 10);
+
+    voice(7).StopSound();
+    voice(2).StopSound();
+    EXPECT_EQ(play(), 2) << "the first of two stopped out of order";
+    EXPECT_EQ(play(), 7);
+    EXPECT_EQ(play(), 10) << "all busy: a new voice at the end";
+
+    voice(4).gameObject().SetActive(false);
+    EXPECT_EQ(play(), 4) << "a voice someone else hid";
+
+    manager.gameObject().SetActive(false);
+    EXPECT_EQ(play(), 11) << "a hidden pool still hands out voices";
+    voice(1).StopSound();
+    manager.gameObject().SetActive(true);
+    voice(8).StopSound();
+    EXPECT_EQ(play(), 1) << "stopped while the pool was hidden";
+    EXPECT_EQ(play(), 8);
+
+    voice(9).StopSound();
+    e.DestroyImmediate(voice(3).gameObject());
+    EXPECT_EQ(play(), 8) << "voice 9 moved up to 8 when the destroyed voice 3 left";
+    EXPECT_EQ(manager.audioSources.size(), 11u);
+    EXPECT_EQ(play(), 11) << "all busy again";
+}
+
 TEST_F(SoundManagerTest, MusicLoopsAndTheSameTrackStartsAgainAnotherReplacesIt) {
     SoundManager::PlayMusic("MainMenuBG");
     e.RunSeconds(2);
