@@ -244,6 +244,7 @@ void FrameDrawer::Draw(Engine& engine, const PixelBox& box) {
         }
         if (auto* image = item.graphic->As<Image>()) {
             DrawImage(item, *image);
+            ++uiItems_;
         } else if (auto* raw = item.graphic->As<RawImage>()) {
             DrawRawImage(item, *raw);
             ++uiItems_;
