@@ -270,7 +270,14 @@ void FrameDrawer::DrawWorld(Engine& engine) {
     // the renderers were made: neighbours in memory one after another.
     engine.FindObjectsOfType(renderers_);
     sprites_.clear();
-    for (SpriteRenderer* r : renderers_) {
+    // Renderers lie apart on the heap: a few places ahead, each is fetched in steps (the
+    // renderer, its object, its transform) so those waits overlap the reading of the ones before.
+    const size_t count = renderers_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + 6 < count) __builtin_prefetch(renderers_[i + 6]);
+        if (i + 4 < count) __builtin_prefetch(&renderers_[i + 4]->gameObject());
+        if (i + 2 < count) __builtin_prefetch(&renderers_[i + 2]->gameObject().transform());
+        SpriteRenderer* r = renderers_[i];
         if (!r->enabled() || !r->sprite) continue;
         SpriteItem item{r,
                         LayerOf(r->sortingLayer),
