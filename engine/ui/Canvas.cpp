@@ -21,7 +21,10 @@ void Canvas::Awake() {
     engine().GetSystem<Screen>();
     engine().GetSystem<Input>();
     EventSystem::Of(engine());
-    serial_ = engine().GetSystem<UiRegistry>().NextSerial();
+    auto& registry = engine().GetSystem<UiRegistry>();
+    serial_ = registry.NextSerial();
+    // A canvas, even a disabled one, makes every canvas below it a nested one.
+    registry.NoteChange();
     if (!rectTransform())
         Log::Warning(
             "Canvas '" + name() +
@@ -37,10 +40,21 @@ void Canvas::OnDisable() {
     if (auto* r = engine().FindSystem<UiRegistry>()) r->Remove(this);
 }
 
+void Canvas::OnDestroy() {
+    if (auto* r = engine().FindSystem<UiRegistry>()) r->NoteChange();
+}
+
 bool Canvas::isRootCanvas() const {
     for (Transform* t = transform().parent(); t; t = t->parent())
         if (t->gameObject().GetComponent<Canvas>()) return false;
     return true;
+}
+
+bool Canvas::isRootKept(const UiRegistry& registry) const {
+    const unsigned long long mark = transform().moveMark();
+    if (root_.moveMark != mark || root_.changes != registry.changes())
+        root_ = {mark, registry.changes(), isRootCanvas()};
+    return root_.root;
 }
 
 RectTransform* Canvas::rectTransform() const {
@@ -157,10 +171,10 @@ void Canvas::RootCanvasesInDrawOrder(const Engine& engine, std::vector<Canvas*>&
     roots.clear();
     auto* registry = engine.FindSystem<UiRegistry>();
     if (!registry) return;
-    // A walk up from each canvas: the trees are shallow, and it needs no list of every
-    // canvas in the scene (a battle has a world canvas per health bar).
+    // A walk up from a canvas only when its tree moved or the canvases changed: a battle has
+    // a world canvas per health bar, and most stand still from frame to frame.
     for (Canvas* c : registry->canvases())
-        if (c->isRootCanvas()) roots.push_back(c);
+        if (c->isRootKept(*registry)) roots.push_back(c);
     SortInDrawOrder(roots);
 }
 

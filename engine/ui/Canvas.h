@@ -10,6 +10,7 @@ namespace engine {
 
 class Camera;
 class RectTransform;
+class UiRegistry;
 
 // The surface an interface tree lives on. A screen-space canvas is laid out at the reference
 // resolution (1080 x 1920 units) and scaled into the window; with `letterbox` it keeps its
@@ -33,6 +34,7 @@ class Canvas : public Component {
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
     bool isScreenSpace() const { return renderMode != RenderMode::WorldSpace; }
     // Whether no canvas lies above this one.
@@ -78,6 +80,14 @@ class Canvas : public Component {
         Rect pixels;
     };
     Fit ComputeFit() const;
+    // isRootCanvas, answered again only when the tree above may have changed (the transform's
+    // move mark grows when a parent changes) or a canvas came, went or was switched.
+    bool isRootKept(const UiRegistry& registry) const;
+    struct RootAnswer {
+        unsigned long long moveMark = ~0ull, changes = ~0ull;
+        bool root = true;
+    };
+    mutable RootAnswer root_;
     unsigned serial_ = 0;
 };
 

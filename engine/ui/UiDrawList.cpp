@@ -88,6 +88,35 @@ std::optional<Rect> Intersect(const std::optional<Rect>& a, const Rect& b) {
     return Rect::MinMax(mn, mx);
 }
 
+// The walk waits on memory: a health bar's objects lie apart on the heap, and the frame's
+// pictures push them out of the cache between frames. A canvas a few places ahead is fetched in
+// steps, each needing the one before (child lists, children, their objects and components), so
+// those waits overlap the walk of the canvases before it. Only hints: nothing is read for real.
+void FetchAhead(const Canvas& canvas, int step) {
+    const Transform& t = canvas.transform();
+    const auto& children = t.children();
+    switch (step) {
+    case 0:
+        __builtin_prefetch(children.data());
+        __builtin_prefetch(t.childrenActive().data());
+        __builtin_prefetch(canvas.gameObject().components().data());
+        return;
+    case 1:
+        for (const Transform* child : children)
+            __builtin_prefetch(child);
+        return;
+    case 2:
+        for (const Transform* child : children)
+            __builtin_prefetch(&child->gameObject());
+        return;
+    default:
+        for (const Transform* child : children)
+            if (child->gameObject().activeInHierarchy())
+                __builtin_prefetch(child->gameObject().components().data());
+        return;
+    }
+}
+
 struct Branch {
     Affine world;
     Rect parentRect;
@@ -178,7 +207,11 @@ void CollectUiDrawList(const Engine& engine, std::vector<UiDrawItem>& out) {
     auto* registry = engine.FindSystem<UiRegistry>();
     std::vector<Canvas*> roots = registry ? std::move(registry->drawScratch()) : std::vector<Canvas*>{};
     Canvas::RootCanvasesInDrawOrder(engine, roots);
-    for (Canvas* c : roots) {
+    constexpr size_t kAhead[] = {8, 6, 4, 2};
+    for (size_t k = 0; k < roots.size(); ++k) {
+        for (int step = 0; step < 4; ++step)
+            if (k + kAhead[step] < roots.size()) FetchAhead(*roots[k + kAhead[step]], step);
+        Canvas* c = roots[k];
         ToWindow map;
         Branch b;
         if (c->isScreenSpace()) {

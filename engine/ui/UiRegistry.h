@@ -18,8 +18,17 @@ class UiRegistry : public EngineSystem {
     template <class T> void Add(T* item) {
         auto& list = ListOf(item);
         if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+        ++changes_;
     }
-    template <class T> void Remove(T* item) { std::erase(ListOf(item), item); }
+    template <class T> void Remove(T* item) {
+        std::erase(ListOf(item), item);
+        ++changes_;
+    }
+    // A count that grows whenever a canvas (or layout) is made, destroyed, enabled or disabled:
+    // the same count later means every canvas's answer to "is a canvas above me" still holds
+    // unless its own tree moved.
+    unsigned long long changes() const { return changes_; }
+    void NoteChange() { ++changes_; }
 
     // In the order they were enabled.
     const std::vector<Canvas*>& canvases() const { return canvases_; }
@@ -43,6 +52,7 @@ class UiRegistry : public EngineSystem {
     std::vector<Canvas*> rootsScratch_;
     std::vector<Canvas*> drawScratch_;
     unsigned serial_ = 0;
+    unsigned long long changes_ = 0;
 };
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/sdl/SoftBlit.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraRegistry.h"
 #include "engine/render/ParticleEffect.h"
@@ -45,11 +46,61 @@ int LayerIndex(const std::vector<std::string>& layers, const std::string& name) 
 }
 } // namespace
 
-FrameDrawer::FrameDrawer(SDL_Renderer* renderer, const ArtCatalog& art, std::vector<std::string> layers)
+FrameDrawer::FrameDrawer(SDL_Renderer* renderer, const ArtCatalog& art, std::vector<std::string> layers,
+                         SDL_Surface* target)
     : renderer_(renderer), art_(art), layers_(std::move(layers)), pictures_(renderer),
       text_(renderer, pictures_, art) {
     SDL_RendererInfo info{};
     skipClear_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (skipClear_ && target && target->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(target)) {
+        target_ = target;
+        pictures_.KeepPixelsReadable();
+    }
+}
+
+void FrameDrawer::Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& to, SDL_Color tint) {
+    if (target_ && TakesGeneralBlit(tint) && BlendIntoTarget(texture, src, to, tint)) return;
+    SDL_RenderCopy(renderer_, texture, &src, &to);
+}
+
+bool FrameDrawer::BlendIntoTarget(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& to,
+                                  SDL_Color tint) {
+    // SDL's software renderer blends a tinted copy pixel by pixel through its general blitter
+    // (a faded side mark under every soldier: a third of a crowded frame). The same integer
+    // steps done here four pixels at a time give the same picture. Anything else is SDL's.
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    Uint32 format = 0;
+    int access = 0, w = 0, h = 0;
+    if (SDL_GetTextureBlendMode(texture, &mode) != 0 || mode != SDL_BLENDMODE_BLEND ||
+        SDL_QueryTexture(texture, &format, &access, &w, &h) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
+        access != SDL_TEXTUREACCESS_STREAMING)
+        return false;
+    // SDL scales a copy whose box reaches outside the texture; and a renderer scale moves pixels.
+    if (src.x < 0 || src.y < 0 || src.w != to.w || src.h != to.h || src.x + src.w > w || src.y + src.h > h)
+        return false;
+    float scaleX = 1, scaleY = 1;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    if (scaleX != 1 || scaleY != 1) return false;
+    void* pixels = nullptr;
+    int pitch = 0;
+    // Whatever SDL still holds queued is drawn first, so the order stays.
+    SDL_RenderFlush(renderer_);
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
+    // Where SDL would clip: the viewport, narrowed by the clip rectangle (given within it).
+    SDL_Rect view{}, clip{};
+    SDL_RenderGetViewport(renderer_, &view);
+    clip = view;
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect c{};
+        SDL_RenderGetClipRect(renderer_, &c);
+        c.x += view.x, c.y += view.y;
+        if (!SDL_IntersectRect(&view, &c, &clip)) clip = {0, 0, 0, 0};
+    }
+    const PixelRows from{pixels, pitch, w, h};
+    PixelRows into{target_->pixels, target_->pitch, target_->w, target_->h};
+    TintedBlend(from, src, into, {to.x + view.x, to.y + view.y}, clip, tint);
+    SDL_UnlockTexture(texture);
+    return true;
 }
 
 bool FrameDrawer::TrimToVisible(SDL_Texture* texture, const SDL_Rect* visible, SDL_Rect& src,
@@ -121,7 +172,7 @@ void FrameDrawer::Quad(SDL_Texture* texture, const Vector2 (&c)[4], float u0, fl
                 // size is copied unscaled (the turning copy goes through scratch pictures).
                 SDL_Rect to{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
                             static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
-                if (TrimToVisible(texture, visible, src, to)) SDL_RenderCopy(renderer_, texture, &src, &to);
+                if (TrimToVisible(texture, visible, src, to)) Copy(texture, src, to, col);
                 return;
             }
             SDL_FPoint centre{w / 2, h / 2};
@@ -193,6 +244,7 @@ void FrameDrawer::Draw(Engine& engine, const PixelBox& box) {
         }
         if (auto* image = item.graphic->As<Image>()) {
             DrawImage(item, *image);
+            ++uiItems_;
         } else if (auto* raw = item.graphic->As<RawImage>()) {
             DrawRawImage(item, *raw);
             ++uiItems_;
@@ -218,7 +270,14 @@ void FrameDrawer::DrawWorld(Engine& engine) {
     // the renderers were made: neighbours in memory one after another.
     engine.FindObjectsOfType(renderers_);
     sprites_.clear();
-    for (SpriteRenderer* r : renderers_) {
+    // Renderers lie apart on the heap: a few places ahead, each is fetched in steps (the
+    // renderer, its object, its transform) so those waits overlap the reading of the ones before.
+    const size_t count = renderers_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + 6 < count) __builtin_prefetch(renderers_[i + 6]);
+        if (i + 4 < count) __builtin_prefetch(&renderers_[i + 4]->gameObject());
+        if (i + 2 < count) __builtin_prefetch(&renderers_[i + 2]->gameObject().transform());
+        SpriteRenderer* r = renderers_[i];
         if (!r->enabled() || !r->sprite) continue;
         SpriteItem item{r,
                         LayerOf(r->sortingLayer),
@@ -357,7 +416,7 @@ void FrameDrawer::DrawPicture(const CameraView& view, const ArtEntry& art, const
                         static_cast<int>(std::lround((p1.y + p3.y - static_cast<float>(turned->h)) / 2)),
                         turned->w, turned->h};
             SDL_Rect src{0, 0, turned->w, turned->h};
-            if (TrimToVisible(t, &turned->visible, src, to)) SDL_RenderCopy(renderer_, t, &src, &to);
+            if (TrimToVisible(t, &turned->visible, src, to)) Copy(t, src, to, col);
         }
     } else {
         SDL_Rect visible{};

@@ -30,7 +30,10 @@ namespace engine::sdl {
 // colour, flips and hit flashes), particle effects, then the interface draw list.
 class FrameDrawer {
   public:
-    FrameDrawer(SDL_Renderer* renderer, const ArtCatalog& art, std::vector<std::string> sortingLayers);
+    // `target`, when given, is the picture a software `renderer` draws into: faded and tinted
+    // copies are then blended straight into it (the same pixels, far sooner).
+    FrameDrawer(SDL_Renderer* renderer, const ArtCatalog& art, std::vector<std::string> sortingLayers,
+                SDL_Surface* target = nullptr);
     bool OpenFonts() { return text_.Open(); }
 
     void Draw(Engine& engine, const PixelBox& box);
@@ -73,12 +76,17 @@ class FrameDrawer {
     // Narrows an unscaled copy from `src` to `to` to the texture's visible box; false when
     // nothing of it is left to draw.
     bool TrimToVisible(SDL_Texture* texture, const SDL_Rect* visible, SDL_Rect& src, SDL_Rect& to) const;
+    // An unscaled copy of `src` to `to` with the tint the texture carries, `tint`.
+    void Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& to, SDL_Color tint);
+    // The same copy blended into the target by hand; false when SDL must draw it.
+    bool BlendIntoTarget(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& to, SDL_Color tint);
     void Fan(SDL_Texture* texture, const std::vector<Vector2>& points, const std::vector<Vector2>& uvs,
              Color color);
     SDL_FPoint ToSdl(Vector2 p) const { return {p.x, static_cast<float>(box_.h) - p.y}; }
     const ArtEntry* Art(const std::string& name);
 
     SDL_Renderer* renderer_;
+    SDL_Surface* target_ = nullptr;
     const ArtCatalog& art_;
     std::vector<std::string> layers_;
     PictureCache pictures_;

@@ -159,6 +159,19 @@ SurfacePtr PictureCache::RasteriseExact(const std::string& file, int w, int h) {
     return exact;
 }
 
+TexturePtr PictureCache::MakeTexture(SDL_Surface& surface) {
+    TexturePtr t;
+    if (readable_ && surface.format->format == SDL_PIXELFORMAT_ARGB8888) {
+        // The same pixels as SDL_CreateTextureFromSurface gives, in a texture that can be locked.
+        t.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, surface.w,
+                                  surface.h));
+        if (t && SDL_UpdateTexture(t.get(), nullptr, surface.pixels, surface.pitch) != 0) t.reset();
+    }
+    if (!t) t.reset(SDL_CreateTextureFromSurface(renderer_, &surface));
+    if (t) SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
+    return t;
+}
+
 PictureCache::Entry* PictureCache::Load(const KeyView& key, std::map<Key, Entry, ViewLess>& into) {
     const std::string file(std::get<0>(key));
     SurfacePtr surface = &into == &exact_ ? RasteriseExact(file, std::get<1>(key), std::get<2>(key))
@@ -169,9 +182,8 @@ PictureCache::Entry* PictureCache::Load(const KeyView& key, std::map<Key, Entry,
         return nullptr;
     }
     Entry e;
-    e.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+    e.texture = MakeTexture(*surface);
     if (!e.texture) return nullptr;
-    SDL_SetTextureBlendMode(e.texture.get(), SDL_BLENDMODE_BLEND);
     if (FullyCovered(*surface)) opaque_.insert(e.texture.get());
     e.visible = VisibleBox(*surface);
     e.lastUsed = frame_;
@@ -238,9 +250,8 @@ TexturePtr PictureCache::Variant(const Key& key, bool white, bool mirror, SDL_Re
         }
         SDL_UnlockSurface(s);
     }
-    TexturePtr t(SDL_CreateTextureFromSurface(renderer_, s));
+    TexturePtr t = MakeTexture(*s);
     if (t) {
-        SDL_SetTextureBlendMode(t.get(), SDL_BLENDMODE_BLEND);
         if (!white && FullyCovered(*s)) opaque_.insert(t.get());
         if (visible) *visible = VisibleBox(*s);
     }
@@ -297,9 +308,8 @@ const PictureCache::Turned* PictureCache::GetTurned(const ArtEntry& art, float w
         SurfacePtr turned = Turn(*upright, static_cast<float>(step) * kTurnStep);
         if (!turned) return nullptr;
         Turned t;
-        t.texture.reset(SDL_CreateTextureFromSurface(renderer_, turned.get()));
+        t.texture = MakeTexture(*turned);
         if (!t.texture) return nullptr;
-        SDL_SetTextureBlendMode(t.texture.get(), SDL_BLENDMODE_BLEND);
         t.w = turned->w;
         t.h = turned->h;
         t.visible = VisibleBox(*turned);

@@ -30,6 +30,10 @@ class PictureCache {
     explicit PictureCache(SDL_Renderer* renderer, size_t budgetBytes = kDefaultBudget)
         : renderer_(renderer), flush_(renderer), budget_(budgetBytes) {}
 
+    // Makes every later texture one whose pixels can be read back (SDL_LockTexture), for a
+    // drawer that blends some copies itself. Only worth it on the software renderer, where a
+    // texture is a picture in memory either way.
+    void KeepPixelsReadable() { readable_ = true; }
     // Starts frame `frame` (one more than the last): a size asked for on this many frames in a
     // row counts as stable.
     void BeginFrame(long long frame) { frame_ = frame; }
@@ -126,6 +130,8 @@ class PictureCache {
     // Drops the least lately drawn raster not drawn this frame; false when there is none.
     bool DropOldest();
 
+    // A texture of the surface's pixels, blended when drawn.
+    TexturePtr MakeTexture(SDL_Surface& surface);
     // The texture handed out, told to the flush first.
     SDL_Texture* Drawn(SDL_Texture* texture) {
         if (texture) flush_.Before(texture);
@@ -146,6 +152,7 @@ class PictureCache {
     long long rasters_ = 0;
     size_t budget_;
     size_t bytes_ = 0;
+    bool readable_ = false;
 };
 
 } // namespace engine::sdl

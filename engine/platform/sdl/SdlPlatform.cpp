@@ -318,7 +318,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlPlatformOptions& optio
         if (!options.artDir.empty()) art->Load(options.artDir);
         impl->art = std::move(art);
     }
-    impl->drawer = std::make_unique<sdl::FrameDrawer>(impl->renderer, *impl->art, options.sortingLayers);
+    impl->drawer = std::make_unique<sdl::FrameDrawer>(impl->renderer, *impl->art, options.sortingLayers,
+                                                      impl->target.get());
     impl->drawer->OpenFonts();
     impl->Refit();
     impl->lastFrame = SDL_GetPerformanceCounter();

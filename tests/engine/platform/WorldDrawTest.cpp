@@ -177,6 +177,7 @@ TEST(WorldDraw, AWorldSpaceCanvasDrawsAtItsObject) {
     EXPECT_EQ(At(shot, w.Pixel({2, 1, 0})), 0x00ff00u);
     EXPECT_TRUE(IsBackground(At(shot, w.Pixel({2, 1.3f, 0})))) << "the bar is 0.2 units tall";
     EXPECT_TRUE(IsBackground(At(shot, w.Pixel({0, 0, 0}))));
+    EXPECT_EQ(w.platform->stats().uiItemsDrawn, 1) << "the bar's image counts as an interface item";
     SDL_FreeSurface(shot);
 }
 

@@ -1,6 +1,10 @@
 #include "UiFixture.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UiDrawList.h"
+
+#include <functional>
+#include <vector>
 
 using namespace engine;
 using uitest::ExpectNear;
@@ -202,4 +206,57 @@ TEST(CanvasScaling, OnlyRootScreenCanvasesAreFittedToTheWindow) {
     ASSERT_EQ(roots.size(), 2u);
     EXPECT_EQ(roots[0], s.canvas);
     EXPECT_EQ(&roots[1]->gameObject(), &loose);
+}
+
+TEST(CanvasNesting, AGraphicIsDrawnOnceUnderItsOutermostCanvasThroughEveryChangeAbove) {
+    // A health bar's canvas under a plain soldier, and a world panel with a canvas of its own.
+    UiScene s(1080, 1920);
+    MakeCamera(s.e);
+    auto worldCanvas = [](GameObject& go) -> Canvas& {
+        auto& c = go.AddComponent<Canvas>();
+        c.renderMode = Canvas::RenderMode::WorldSpace;
+        static_cast<RectTransform&>(go.transform()).set_sizeDelta({100, 20});
+        return c;
+    };
+    auto& panel = s.e.CreateGameObjectWith<RectTransform>("Panel");
+    Canvas& panelCanvas = worldCanvas(panel);
+    auto& soldier = s.e.CreateGameObject("Soldier");
+    auto& holder = s.e.CreateGameObjectWith<RectTransform>("Holder", &soldier.transform());
+    auto& bar = s.e.CreateGameObjectWith<RectTransform>("Bar", &holder.transform());
+    Canvas& barCanvas = worldCanvas(bar);
+    Image& fill = bar.AddComponent<Image>();
+    Canvas* holderCanvas = nullptr;
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::function<Canvas*()> drawnUnder; // null: not drawn
+    };
+    const Step steps[] = {
+        {"as built", [] {}, [&] { return &barCanvas; }},
+        {"soldier moved into the panel", [&] { soldier.transform().SetParent(&panel.transform()); },
+         [&] { return &panelCanvas; }},
+        {"and out again", [&] { soldier.transform().SetParent(nullptr); }, [&] { return &barCanvas; }},
+        {"a canvas added above", [&] { holderCanvas = &worldCanvas(holder); }, [&] { return holderCanvas; }},
+        {"that canvas disabled", [&] { holderCanvas->set_enabled(false); }, [] { return nullptr; }},
+        {"that canvas destroyed", [&] { s.e.DestroyImmediate(*holderCanvas); }, [&] { return &barCanvas; }},
+        {"soldier hidden", [&] { soldier.SetActive(false); }, [] { return nullptr; }},
+        {"soldier shown", [&] { soldier.SetActive(true); }, [&] { return &barCanvas; }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        s.e.RunFrames(1);
+        std::vector<const UiDrawItem*> drawn;
+        const auto list = CollectUiDrawList(s.e);
+        for (const UiDrawItem& item : list)
+            if (item.graphic == &fill) drawn.push_back(&item);
+        Canvas* under = step.drawnUnder();
+        if (!under) {
+            EXPECT_TRUE(drawn.empty());
+            continue;
+        }
+        ASSERT_EQ(drawn.size(), 1u);
+        EXPECT_EQ(drawn[0]->canvas, under);
+    }
 }
