@@ -140,7 +140,7 @@ float Unit::JitteredCooldown(float baseCd) {
     return targeting::JitteredCooldown(engine().random(), baseCd, CooldownJitterPercent);
 }
 
-void Unit::PlayLoop(const std::string& name, float fade) {
+void Unit::PlayLoop(const char* name, float fade) {
     if (!HasAnimator() || name == _lastLoopingAnim) return;
     CrossFadeAnim(name, fade);
     _lastLoopingAnim = name;

@@ -52,7 +52,8 @@ class Unit : public UnitBase {
     // Heals given since the fight on this island started.
     int _healsGiven = 0;
     engine::Ref<SimpleFlash> flash;
-    std::string _lastLoopingAnim;
+    // The looping state playing, one of the names in AnimatorStates.h (so one name, one pointer).
+    const char* _lastLoopingAnim = nullptr;
     bool _playSpawnSfx = true;
     std::vector<Unit*> _attackersBuf;
     std::vector<float> _distBuf; // scratch of SortByDistanceTo
@@ -131,8 +132,8 @@ class Unit : public UnitBase {
     // What the next heal restores: Damage, faded by the heals already given this fight.
     float HealAmountNow() const;
     void ShootArrow(UnitBase* target, float aDamage, bool critical = false);
-    void PlayLoop(const std::string& name, float fade = 0.05f);
-    void ClearLoopMarker() { _lastLoopingAnim.clear(); }
+    void PlayLoop(const char* name, float fade = 0.05f);
+    void ClearLoopMarker() { _lastLoopingAnim = nullptr; }
     float JitteredCooldown(float baseCd);
 
     // Card factors of this soldier's god (1 without a card); the damage factor also holds the
