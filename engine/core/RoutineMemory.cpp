@@ -110,6 +110,18 @@ void* BlockRecycler::AllocateCurrent(std::size_t size) {
     return h + 1;
 }
 
+void* Object::operator new(std::size_t size) {
+    return BlockRecycler::AllocateCurrent(size);
+}
+
+void Object::operator delete(void* p) noexcept {
+    BlockRecycler::Free(p);
+}
+
+std::shared_ptr<char> Object::NewToken() {
+    return std::allocate_shared<char>(RecyclingAllocator<char>(), 0);
+}
+
 BlockRecycler::Stats BlockRecycler::stats() const {
     std::lock_guard lock(mutex_);
     return stats_;

@@ -1,7 +1,7 @@
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <array>
 #include <mutex>
 #include <new>
 
@@ -69,7 +69,8 @@ template <class T> class RecyclingAllocator {
     T* allocate(std::size_t n) {
         if (n > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
         const std::size_t bytes = n * sizeof(T);
-        return static_cast<T*>(recycler_ ? recycler_->Allocate(bytes) : BlockRecycler::AllocateCurrent(bytes));
+        return static_cast<T*>(recycler_ ? recycler_->Allocate(bytes)
+                                         : BlockRecycler::AllocateCurrent(bytes));
     }
     void deallocate(T* p, std::size_t) noexcept { BlockRecycler::Free(p); }
     BlockRecycler* recycler() const noexcept { return recycler_; }

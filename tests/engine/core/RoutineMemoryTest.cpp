@@ -1,5 +1,6 @@
-#include "engine/core/Engine.h"
 #include "engine/core/RoutineMemory.h"
+
+#include "engine/core/Engine.h"
 #include "engine/tween/Tween.h"
 
 #include <gtest/gtest.h>
@@ -43,8 +44,9 @@ TEST(BlockRecycler, AFreedBlockServesTheNextRequestOfItsSize) {
         std::size_t first, second;
         bool reused;
     };
-    for (Case c : {Case{40, 40, true}, Case{33, 64, true}, Case{64, 65, false}, Case{100, 20, false},
-                   Case{0, 1, true}, Case{BlockRecycler::kLargestBlock + 1, BlockRecycler::kLargestBlock + 1, false}}) {
+    for (Case c :
+         {Case{40, 40, true}, Case{33, 64, true}, Case{64, 65, false}, Case{100, 20, false}, Case{0, 1, true},
+          Case{BlockRecycler::kLargestBlock + 1, BlockRecycler::kLargestBlock + 1, false}}) {
         SCOPED_TRACE(testing::Message() << c.first << " then " << c.second);
         BlockRecycler r;
         void* a = r.Allocate(c.first);
@@ -197,6 +199,41 @@ TEST(RoutineMemory, ASecondTweenSequenceReusesTheFirstOnesNodesAndStillPlays) {
     EXPECT_FALSE(again.IsActive());
     EXPECT_FLOAT_EQ(t.localScale().x, 1);
     EXPECT_FLOAT_EQ(t.localScale().y, 1);
+    EXPECT_EQ(w.stats().fromSystem, before.fromSystem);
+    EXPECT_GT(w.stats().reused, before.reused);
+}
+
+TEST(RoutineMemory, AnObjectMadeWhereADestroyedOneWasIsNewToEveryReference) {
+    World w;
+    auto make = [&] {
+        auto& go = w.e.CreateGameObject("shot");
+        go.AddComponent<Host>();
+        w.e.CreateGameObject("shaft", &go.transform());
+        return &go;
+    };
+    GameObject* first = make();
+    Ref<GameObject> old(first);
+    Ref<Host> oldHost(first->GetComponent<Host>());
+    w.e.Destroy(*first);
+    w.e.Step();
+
+    GameObject* second = make();
+    // The same memory, yet what pointed at the old object reads it as gone.
+    EXPECT_EQ(static_cast<void*>(second), static_cast<void*>(first));
+    EXPECT_FALSE(old);
+    EXPECT_FALSE(oldHost);
+    EXPECT_TRUE(Ref<GameObject>(second));
+    EXPECT_NE(second->GetComponent<Host>(), nullptr);
+    ASSERT_EQ(second->transform().childCount(), 1);
+    EXPECT_EQ(second->transform().GetChild(0)->gameObject().name(), "shaft");
+
+    // Once nothing remembers the old ones, making the same again takes nothing new.
+    old.reset();
+    oldHost.reset();
+    w.e.Destroy(*second);
+    w.e.Step();
+    const auto before = w.stats();
+    make();
     EXPECT_EQ(w.stats().fromSystem, before.fromSystem);
     EXPECT_GT(w.stats().reused, before.reused);
 }
