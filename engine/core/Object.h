@@ -14,7 +14,7 @@ class Object {
     // Objects and their tokens live in the running engine's recycled memory (RoutineMemory.h):
     // a fight makes and drops some every frame.
     static void* operator new(std::size_t size);
-    static void operator delete(void* p) noexcept;
+    static void operator delete(void* p, std::size_t size) noexcept;
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 

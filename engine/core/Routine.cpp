@@ -10,8 +10,8 @@ void* Routine::promise_type::operator new(std::size_t size) {
     return BlockRecycler::AllocateCurrent(size);
 }
 
-void Routine::promise_type::operator delete(void* p) noexcept {
-    BlockRecycler::Free(p);
+void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept {
+    BlockRecycler::Free(p, size);
 }
 
 Routine& Routine::operator=(Routine&& o) noexcept {

@@ -3,30 +3,17 @@
 #include "engine/core/Engine.h"
 
 namespace engine {
-
-// In front of every block: the recycler it goes back to (none: the system's) and its place in
-// that recycler's list of blocks handed out.
-struct alignas(std::max_align_t) BlockRecycler::Header {
-    BlockRecycler* home;
-    std::size_t sizeClass;
-    Header* prev;
-    Header* next;
-};
-
-struct BlockRecycler::FreeBlock {
-    FreeBlock* next;
-};
-
 namespace {
 
-void* SystemBlock(std::size_t bytes, std::size_t headerBytes) {
-    auto* raw = static_cast<unsigned char*>(::operator new(headerBytes + bytes));
-    return raw + headerBytes;
+std::size_t ClassOf(std::size_t size) {
+    return size == 0 ? 0 : (size - 1) / BlockRecycler::kStep;
 }
 
 } // namespace
 
-BlockRecycler::BlockRecycler() = default;
+struct BlockRecycler::FreeBlock {
+    FreeBlock* next;
+};
 
 BlockRecycler::~BlockRecycler() {
     std::lock_guard lock(mutex_);
@@ -34,67 +21,52 @@ BlockRecycler::~BlockRecycler() {
         while (head) {
             FreeBlock* b = head;
             head = b->next;
-            ::operator delete(reinterpret_cast<Header*>(b) - 1);
+            ::operator delete(b);
         }
-    // What is still out is freed later, straight to the system.
-    for (Header* h = live_; h; h = h->next)
-        h->home = nullptr;
-    live_ = nullptr;
 }
 
 void* BlockRecycler::Allocate(std::size_t size) {
-    const std::size_t sizeClass = size == 0 ? 0 : (size - 1) / kStep;
-    Header* h = nullptr;
-    if (sizeClass >= kClasses) {
-        h = static_cast<Header*>(SystemBlock(size, sizeof(Header))) - 1;
-        h->home = nullptr;
-        h->sizeClass = kClasses;
-        return h + 1;
-    }
+    const std::size_t sizeClass = ClassOf(size);
+    if (sizeClass >= kClasses) return ::operator new(size);
     std::lock_guard lock(mutex_);
+    ++stats_.live;
     if (FreeBlock* b = lists_[sizeClass]) {
         lists_[sizeClass] = b->next;
         stats_.spareBytes -= (sizeClass + 1) * kStep;
         ++stats_.reused;
-        h = reinterpret_cast<Header*>(b) - 1;
-    } else {
-        h = static_cast<Header*>(SystemBlock((sizeClass + 1) * kStep, sizeof(Header))) - 1;
-        ++stats_.fromSystem;
+        return b;
     }
-    h->home = this;
-    h->sizeClass = sizeClass;
-    h->prev = nullptr;
-    h->next = live_;
-    if (live_) live_->prev = h;
-    live_ = h;
-    ++stats_.live;
-    return h + 1;
+    ++stats_.fromSystem;
+    return ::operator new((sizeClass + 1) * kStep);
 }
 
-void BlockRecycler::Free(void* p) noexcept {
-    if (!p) return;
-    Header* h = static_cast<Header*>(p) - 1;
-    BlockRecycler* home = h->home;
-    if (!home) {
-        ::operator delete(h);
+void BlockRecycler::Return(void* p, std::size_t size) noexcept {
+    const std::size_t sizeClass = ClassOf(size);
+    if (sizeClass >= kClasses) {
+        ::operator delete(p);
         return;
     }
-    std::lock_guard lock(home->mutex_);
-    if (h->prev)
-        h->prev->next = h->next;
-    else
-        home->live_ = h->next;
-    if (h->next) h->next->prev = h->prev;
-    --home->stats_.live;
-    const std::size_t bytes = (h->sizeClass + 1) * kStep;
-    if (home->stats_.spareBytes + bytes > kSpareBytes) {
-        ::operator delete(h);
+    const std::size_t bytes = (sizeClass + 1) * kStep;
+    std::lock_guard lock(mutex_);
+    // A block made by another engine's recycler is counted where it was made.
+    if (stats_.live > 0) --stats_.live;
+    if (stats_.spareBytes + bytes > kSpareBytes) {
+        ::operator delete(p);
         return;
     }
     auto* b = static_cast<FreeBlock*>(p);
-    b->next = home->lists_[h->sizeClass];
-    home->lists_[h->sizeClass] = b;
-    home->stats_.spareBytes += bytes;
+    b->next = lists_[sizeClass];
+    lists_[sizeClass] = b;
+    stats_.spareBytes += bytes;
+}
+
+void BlockRecycler::Free(void* p, std::size_t size) noexcept {
+    if (!p) return;
+    BlockRecycler* r = ClassOf(size) < kClasses ? Current() : nullptr;
+    if (r)
+        r->Return(p, size);
+    else
+        ::operator delete(p);
 }
 
 BlockRecycler* BlockRecycler::Current() {
@@ -104,27 +76,26 @@ BlockRecycler* BlockRecycler::Current() {
 
 void* BlockRecycler::AllocateCurrent(std::size_t size) {
     if (BlockRecycler* r = Current()) return r->Allocate(size);
-    Header* h = static_cast<Header*>(SystemBlock(size, sizeof(Header))) - 1;
-    h->home = nullptr;
-    h->sizeClass = kClasses;
-    return h + 1;
+    // Rounded as a recycler rounds it, so any recycler may take it back.
+    const std::size_t sizeClass = ClassOf(size);
+    return ::operator new(sizeClass < kClasses ? (sizeClass + 1) * kStep : size);
+}
+
+BlockRecycler::Stats BlockRecycler::stats() const {
+    std::lock_guard lock(mutex_);
+    return stats_;
 }
 
 void* Object::operator new(std::size_t size) {
     return BlockRecycler::AllocateCurrent(size);
 }
 
-void Object::operator delete(void* p) noexcept {
-    BlockRecycler::Free(p);
+void Object::operator delete(void* p, std::size_t size) noexcept {
+    BlockRecycler::Free(p, size);
 }
 
 std::shared_ptr<char> Object::NewToken() {
     return std::allocate_shared<char>(RecyclingAllocator<char>(), 0);
-}
-
-BlockRecycler::Stats BlockRecycler::stats() const {
-    std::lock_guard lock(mutex_);
-    return stats_;
 }
 
 } // namespace engine

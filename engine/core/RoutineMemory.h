@@ -8,26 +8,31 @@
 namespace engine {
 
 // Recycled memory for the small things a fight makes and drops every frame: routine frames,
-// routine states and tween nodes. A freed block waits on the free list of its size and the next
-// request of that size takes it, so a fight in its steady state asks the system for nothing.
-// The spare blocks are bounded (kSpareBytes in all); past that a freed block goes back to the
-// system. The recycler knows the blocks it handed out: when it goes first, they are left to the
-// system's care, so freeing one later is still safe. A lock keeps a free from another thread
-// safe; on the game thread it is never contended.
+// routine states and tween nodes, game objects and components and their small lists. A freed
+// block waits on the free list of its size and the next request of that size takes it, so a
+// fight in its steady state asks the system for nothing. The spare blocks are bounded
+// (kSpareBytes in all); past that a freed block goes back to the system. Blocks carry no mark:
+// every one is a plain system block of its rounded size, so the running engine's recycler (or
+// the system, with none) takes it back whoever made it, also after its maker is gone. A lock
+// keeps a recycler shared across threads safe; on the game thread it is never contended.
 class BlockRecycler {
   public:
     // Requests above this many bytes go straight to the system.
     static constexpr std::size_t kLargestBlock = 2048;
-    static constexpr std::size_t kSpareBytes = 512 * 1024;
+    static constexpr std::size_t kSpareBytes = 64 * 1024;
+    // Sizes are rounded up to a multiple of this; one free list per multiple.
+    static constexpr std::size_t kStep = 16;
 
-    BlockRecycler();
+    BlockRecycler() = default;
     ~BlockRecycler();
     BlockRecycler(const BlockRecycler&) = delete;
     BlockRecycler& operator=(const BlockRecycler&) = delete;
 
     void* Allocate(std::size_t size);
-    // Takes any block Allocate handed out, from any recycler.
-    static void Free(void* p) noexcept;
+    // Keeps a block of `size` bytes (the size it was asked for) made by any recycler.
+    void Return(void* p, std::size_t size) noexcept;
+    // Hands a block back to the running engine's recycler, or to the system with none.
+    static void Free(void* p, std::size_t size) noexcept;
 
     // The running engine's recycler, or none (then blocks come from the system).
     static BlockRecycler* Current();
@@ -43,19 +48,15 @@ class BlockRecycler {
     Stats stats() const;
 
   private:
-    struct Header;
     struct FreeBlock;
-    static constexpr std::size_t kStep = 32;
     static constexpr std::size_t kClasses = kLargestBlock / kStep;
 
     mutable std::mutex mutex_;
     std::array<FreeBlock*, kClasses> lists_{};
-    // Blocks handed out and not yet freed, newest first.
-    Header* live_ = nullptr;
     Stats stats_;
 };
 
-// A standard allocator over a recycler, for allocate_shared and containers.
+// A standard allocator over the recyclers, for allocate_shared and containers.
 template <class T> class RecyclingAllocator {
     static_assert(alignof(T) <= alignof(std::max_align_t));
 
@@ -72,7 +73,7 @@ template <class T> class RecyclingAllocator {
         return static_cast<T*>(recycler_ ? recycler_->Allocate(bytes)
                                          : BlockRecycler::AllocateCurrent(bytes));
     }
-    void deallocate(T* p, std::size_t) noexcept { BlockRecycler::Free(p); }
+    void deallocate(T* p, std::size_t n) noexcept { BlockRecycler::Free(p, n * sizeof(T)); }
     BlockRecycler* recycler() const noexcept { return recycler_; }
 
     // Any two can free each other's blocks.

@@ -45,18 +45,18 @@ TEST(BlockRecycler, AFreedBlockServesTheNextRequestOfItsSize) {
         bool reused;
     };
     for (Case c :
-         {Case{40, 40, true}, Case{33, 64, true}, Case{64, 65, false}, Case{100, 20, false}, Case{0, 1, true},
+         {Case{40, 40, true}, Case{33, 48, true}, Case{48, 49, false}, Case{100, 20, false}, Case{0, 1, true},
           Case{BlockRecycler::kLargestBlock + 1, BlockRecycler::kLargestBlock + 1, false}}) {
         SCOPED_TRACE(testing::Message() << c.first << " then " << c.second);
         BlockRecycler r;
         void* a = r.Allocate(c.first);
-        BlockRecycler::Free(a);
+        r.Return(a, c.first);
         void* b = r.Allocate(c.second);
         EXPECT_EQ(r.stats().reused, c.reused ? 1u : 0u);
         if (c.reused) {
             EXPECT_EQ(b, a);
         }
-        BlockRecycler::Free(b);
+        r.Return(b, c.second);
     }
 }
 
@@ -73,8 +73,8 @@ TEST(BlockRecycler, BlocksHoldTheirBytesAndStayApart) {
         for (std::size_t k = 0; k < i * 13; ++k)
             ASSERT_EQ(blocks[i][k], static_cast<unsigned char>(i)) << "block " << i;
     EXPECT_EQ(r.stats().live, 50u);
-    for (auto* p : blocks)
-        BlockRecycler::Free(p);
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        r.Return(blocks[i], i * 13);
     EXPECT_EQ(r.stats().live, 0u);
 }
 
@@ -85,20 +85,26 @@ TEST(BlockRecycler, KeepsNoMoreSpareMemoryThanItsBound) {
     for (std::size_t i = 0; i < n; ++i)
         blocks.push_back(r.Allocate(1024));
     for (void* p : blocks)
-        BlockRecycler::Free(p);
+        r.Return(p, 1024);
     EXPECT_LE(r.stats().spareBytes, BlockRecycler::kSpareBytes);
     EXPECT_GE(r.stats().spareBytes, BlockRecycler::kSpareBytes - 1024);
 }
 
-TEST(BlockRecycler, ABlockFreedAfterItsRecyclerIsGoneGoesBackSafely) {
-    void* late = nullptr;
+TEST(BlockRecycler, ABlockOutlivingItsRecyclerGoesBackToAnotherOrToTheSystem) {
+    // Under the sanitizers a wrong free or a leak fails here.
+    void* toSystem = nullptr;
+    void* toOther = nullptr;
     {
         BlockRecycler r;
-        late = r.Allocate(48);
-        BlockRecycler::Free(r.Allocate(48));
+        toSystem = r.Allocate(48);
+        toOther = r.Allocate(48);
+        r.Return(r.Allocate(48), 48);
     }
-    // Under the sanitizers a wrong free or a leak fails here.
-    BlockRecycler::Free(late);
+    BlockRecycler::Free(toSystem, 48); // no engine runs here
+    BlockRecycler other;
+    other.Return(toOther, 48);
+    EXPECT_EQ(other.Allocate(40), toOther);
+    other.Return(toOther, 40);
 }
 
 TEST(RoutineMemory, ARoutineRunAgainReusesItsFrameAndStartsFromTheBeginning) {
