@@ -40,9 +40,9 @@ void operator delete[](void* p, std::size_t) noexcept {
 
 namespace {
 
-// Frames of a 32 against 32 fight in its steady state (after two seconds of warm-up; nobody
-// dies, so it stays at full strength). Reports the allocations a frame makes.
-void BM_FightFrameAllocations(benchmark::State& state) {
+// Frames of a 32 against 32 fight after `warmUp` seconds (nobody dies, so it stays at full
+// strength). Reports the allocations a frame makes.
+void FightFrameAllocations(benchmark::State& state, float warmUp) {
     // The island grown as for the other 32 a side benchmarks, so crowding stays as in a small fight.
     BattleContent content = LoadBattleContent(DefaultContentDir());
     const float s = std::sqrt(32.0f / 14.0f);
@@ -59,7 +59,7 @@ void BM_FightFrameAllocations(benchmark::State& state) {
             r->MaxHealth = r->_currentHealth = 1e9f;
     };
     immortal();
-    e.RunSeconds(2);
+    e.RunSeconds(warmUp);
     size_t frames = 0;
     const size_t before = gAllocations.load(std::memory_order_relaxed);
     for (auto _ : state) {
@@ -70,7 +70,18 @@ void BM_FightFrameAllocations(benchmark::State& state) {
     const size_t made = gAllocations.load(std::memory_order_relaxed) - before;
     state.counters["allocsPerFrame"] = static_cast<double>(made) / static_cast<double>(frames);
 }
+// Two seconds in.
+void BM_FightFrameAllocations(benchmark::State& state) {
+    FightFrameAllocations(state, 2);
+}
 BENCHMARK(BM_FightFrameAllocations)->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+// Twenty seconds in: the recycled memory has grown to what the fight keeps in use, and every
+// component's list of routines has been swept at least once.
+void BM_FightFrameAllocationsSettled(benchmark::State& state) {
+    FightFrameAllocations(state, 20);
+}
+BENCHMARK(BM_FightFrameAllocationsSettled)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 class Ticker : public engine::Component {
   public:

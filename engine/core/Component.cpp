@@ -58,6 +58,9 @@ void Component::StopAllRoutines() {
     routines_.clear();
     for (auto& w : list)
         if (auto s = w.lock()) engine().routines().Stop(s);
+    // The list keeps its room, so the next start allocates nothing.
+    list.clear();
+    if (routines_.empty()) routines_.swap(list);
 }
 
 void Component::SendAwake() {

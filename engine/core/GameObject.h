@@ -78,7 +78,10 @@ class GameObject : public Object {
             if (auto* c = t->gameObject().GetComponent<T>()) return c;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // In the engine's recycled memory, as the objects are.
+    using ComponentList =
+        std::vector<std::unique_ptr<Component>, RecyclingAllocator<std::unique_ptr<Component>>>;
+    const ComponentList& components() const { return components_; }
 
   private:
     friend class Engine;
@@ -104,7 +107,7 @@ class GameObject : public Object {
     bool destroyed_ = false;
     size_t slot_ = 0;
     Transform* transform_;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
 };
 
 template <class T> T* Component::GetComponent() const {

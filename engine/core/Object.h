@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <type_traits>
 
@@ -8,8 +9,12 @@ namespace engine {
 // token; weak references watch it and read as gone once the object is destroyed.
 class Object {
   public:
-    Object() : token_(std::make_shared<char>(0)) {}
+    Object() : token_(NewToken()) {}
     virtual ~Object() = default;
+    // Objects and their tokens live in the running engine's recycled memory (RoutineMemory.h):
+    // a fight makes and drops some every frame.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
@@ -17,6 +22,7 @@ class Object {
     bool IsDestroyPending() const { return destroyPending_; }
 
   private:
+    static std::shared_ptr<char> NewToken();
     template <class T> friend class Ref;
     friend class Engine;
     friend class Component;

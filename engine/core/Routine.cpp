@@ -1,9 +1,18 @@
 #include "engine/core/Routine.h"
 
+#include "engine/core/RoutineMemory.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Signal.h"
 
 namespace engine {
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    return BlockRecycler::AllocateCurrent(size);
+}
+
+void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept {
+    BlockRecycler::Free(p, size);
+}
 
 Routine& Routine::operator=(Routine&& o) noexcept {
     if (this != &o) {

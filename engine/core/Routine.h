@@ -78,6 +78,9 @@ class Routine {
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { error = std::current_exception(); }
+        // Frames come from the running engine's recycler: a fight starts many short routines.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* p, std::size_t size) noexcept;
 
         Awaiter await_transform(NextFrame) noexcept;
         Awaiter await_transform(EndOfFrame) noexcept;

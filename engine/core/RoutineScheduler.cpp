@@ -42,10 +42,14 @@ std::shared_ptr<RoutineState> RoutineScheduler::Outermost(const std::shared_ptr<
     return top;
 }
 
+std::shared_ptr<RoutineState> RoutineScheduler::NewState() {
+    return std::allocate_shared<RoutineState>(RecyclingAllocator<RoutineState>(&memory_));
+}
+
 RoutineHandle RoutineScheduler::Start(Routine routine, std::weak_ptr<char> ownerToken, bool hasOwner) {
     auto h = routine.Release();
     if (!h) return {};
-    auto s = std::make_shared<RoutineState>();
+    auto s = NewState();
     s->handle = h;
     s->scheduler = this;
     s->ownerToken = std::move(ownerToken);
@@ -57,7 +61,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, std::weak_ptr<char> owner
 }
 
 std::shared_ptr<RoutineState> RoutineScheduler::StartChild(RoutineState* parent, Routine::Handle child) {
-    auto s = std::make_shared<RoutineState>();
+    auto s = NewState();
     s->handle = child;
     s->scheduler = this;
     s->ownerToken = parent->ownerToken;

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Routine.h"
+#include "engine/core/RoutineMemory.h"
 
 #include <memory>
 #include <vector>
@@ -70,6 +71,8 @@ class RoutineScheduler {
     size_t WaitingCount() const {
         return frame_.size() + fixed_.size() + endOfFrame_.size() + onSignal_.size();
     }
+    // Where routine frames and states (and tween nodes) of this engine live.
+    BlockRecycler& memory() { return memory_; }
     // Resumes a routine waiting on a signal that fired, inside this call.
     void Wake(const std::shared_ptr<RoutineState>& state);
 
@@ -78,6 +81,7 @@ class RoutineScheduler {
     std::shared_ptr<RoutineState> StartChild(RoutineState* parent, Routine::Handle child);
 
   private:
+    std::shared_ptr<RoutineState> NewState();
     void Resume(const std::shared_ptr<RoutineState>& state);
     void Release(RoutineState& state);
     bool Ready(const RoutineState& state) const;
@@ -89,6 +93,8 @@ class RoutineScheduler {
     void SweepSignalWaits();
 
     const Time& time_;
+    // First, so it outlives every frame the queues below still hold.
+    BlockRecycler memory_;
     std::vector<std::shared_ptr<RoutineState>> frame_, fixed_, endOfFrame_;
     // Routines waiting on a signal: kept here, resumed only by the signal.
     std::vector<std::shared_ptr<RoutineState>> onSignal_;

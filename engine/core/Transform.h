@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/RoutineMemory.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 
@@ -56,10 +57,13 @@ class Transform : public Component {
     Transform& root();
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int index) const;
-    const std::vector<Transform*>& children() const { return children_; }
+    // In the engine's recycled memory: a shot makes and drops a small tree.
+    using ChildList = std::vector<Transform*, RecyclingAllocator<Transform*>>;
+    const ChildList& children() const { return children_; }
     // Whether each child is active in the hierarchy, in sibling order: a walk over the tree can
     // pass hidden children by without reaching into their objects.
-    const std::vector<unsigned char>& childrenActive() const { return childActive_; }
+    using ActiveList = std::vector<unsigned char, RecyclingAllocator<unsigned char>>;
+    const ActiveList& childrenActive() const { return childActive_; }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -103,9 +107,9 @@ class Transform : public Component {
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    ChildList children_;
     // Kept in step with children_ (same length, same order).
-    std::vector<unsigned char> childActive_;
+    ActiveList childActive_;
     mutable Vector3 position_{};
     mutable Quaternion rotation_{};
     mutable Vector3 lossyScale_{1, 1, 1};

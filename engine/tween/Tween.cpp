@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/RoutineMemory.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Graphic.h"
@@ -11,6 +12,11 @@
 namespace engine {
 namespace {
 
+// Nodes live in the running engine's recycler: a fight makes a few with every hit.
+template <class N, class... Args> std::shared_ptr<N> NewNode(Args&&... args) {
+    return std::allocate_shared<N>(RecyclingAllocator<N>(), std::forward<Args>(args)...);
+}
+
 template <class T> T LerpAny(T a, T b, float t) {
     return a + (b - a) * t;
 }
@@ -18,7 +24,7 @@ template <class T> T LerpAny(T a, T b, float t) {
 template <class T>
 std::shared_ptr<TweenNode> MakeNode(std::function<T()> get, std::function<void(T)> set, T end, float duration,
                                     Object* target) {
-    auto node = std::make_shared<ValueNode<T>>(std::move(get), std::move(set), end, LerpAny<T>);
+    auto node = NewNode<ValueNode<T>>(std::move(get), std::move(set), end, LerpAny<T>);
     node->duration = std::max(0.0f, duration);
     if (target) {
         node->target = Ref<Object>(target);
@@ -155,7 +161,7 @@ Tween Tween::To(std::function<Color()> get, std::function<void(Color)> set, Colo
 }
 
 Tween Tween::Value(float from, float to, float duration, std::function<void(float)> onValue) {
-    auto n = std::make_shared<ValueNode<float>>(nullptr, std::move(onValue), to, LerpAny<float>);
+    auto n = NewNode<ValueNode<float>>(nullptr, std::move(onValue), to, LerpAny<float>);
     n->SetFrom(from);
     n->duration = std::max(0.0f, duration);
     Register(n, nullptr);
@@ -163,7 +169,7 @@ Tween Tween::Value(float from, float to, float duration, std::function<void(floa
 }
 
 Tween Tween::DelayedCall(float seconds, std::function<void()> call) {
-    auto n = std::make_shared<ValueNode<float>>(nullptr, nullptr, 0.0f, LerpAny<float>);
+    auto n = NewNode<ValueNode<float>>(nullptr, nullptr, 0.0f, LerpAny<float>);
     n->delay = std::max(0.0f, seconds);
     n->onComplete = std::move(call);
     Register(n, nullptr);
@@ -171,7 +177,7 @@ Tween Tween::DelayedCall(float seconds, std::function<void()> call) {
 }
 
 Sequence Tween::NewSequence() {
-    auto n = std::make_shared<SequenceNode>();
+    auto n = NewNode<SequenceNode>();
     Register(n, nullptr);
     return Sequence(n);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Object.h"
+#include "engine/core/RoutineMemory.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/tween/Ease.h"
 
@@ -124,7 +125,7 @@ class SequenceNode final : public TweenNode {
 
   private:
     void Drive(double t, bool fireCallbacks);
-    std::vector<Item> items_;
+    std::vector<Item, RecyclingAllocator<Item>> items_;
     int lastLoop_ = 0;
 };
 

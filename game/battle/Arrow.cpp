@@ -39,7 +39,9 @@ void Arrow::TryHitTarget() {
         // any short list, and an arrow landing on an opponent would then hurt nobody (two
         // armies that heal faster than that would fight for ever).
         const auto filter = engine::ContactFilter2D::AllLayersExcept(kArrowLayer, true);
-        std::vector<engine::Collider2D*> found(8, nullptr);
+        HitList own;
+        HitList& found = hits ? *hits : own;
+        found.assign(8, nullptr);
         int n = engine::Physics2D::OverlapCollider(*self, filter, found);
         while (n == static_cast<int>(found.size())) {
             found.resize(found.size() * 2);

@@ -4,6 +4,13 @@
 #include "engine/math/Vector.h"
 #include "game/battle/UnitBase.h"
 
+#include <memory>
+#include <vector>
+
+namespace engine {
+class Collider2D;
+}
+
 // An arrow of an archer or a god: it flies straight to a point just above its target and hurts
 // the first opponent of its shooter that overlaps it there.
 class Arrow : public engine::Component {
@@ -17,6 +24,10 @@ class Arrow : public engine::Component {
     // A talent critical strike: the damage is already multiplied, the hit shows as one.
     bool Critical = false;
     const engine::Template* onHitEffect = nullptr;
+    // Where the hit test lists what it overlaps; arrows of one kind share one (a hit is over
+    // before the next begins), so a shot allocates no list. Without one a hit makes its own.
+    using HitList = std::vector<engine::Collider2D*>;
+    std::shared_ptr<HitList> hits;
     engine::Vector3 _targetPos{};
 
     // Called by the shooter right after creating the arrow.

@@ -11,7 +11,7 @@ engine::AnimatorMotion& AddMotion(engine::GameObject& combatant, engine::GameObj
     engine::Transform& g = gfx.transform();
     engine::Transform* node = g.Find(kMotionNodeName);
     if (!node) {
-        std::vector<engine::Transform*> parts = g.children(); // copied: re-parenting edits the list
+        auto parts = g.children(); // copied: re-parenting edits the list
         node = &combatant.engine().CreateGameObject(kMotionNodeName, &g).transform();
         for (engine::Transform* part : parts)
             part->SetParent(node, false);

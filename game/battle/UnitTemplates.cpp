@@ -196,16 +196,26 @@ GameObject& BuildEffect(Engine& e, Transform* parent, const EffectRecord& rec) {
     return go;
 }
 
-GameObject& BuildArrow(Engine& e, Transform* parent, const ArrowRecord& rec) {
+// What every arrow of one record shares, made once: archers shoot all fight long.
+struct ArrowShared {
+    engine::SpritePtr sprite;
+    std::string hitEffectPath = "Effects/ArrowHit";
+    std::shared_ptr<Arrow::HitList> hits = std::make_shared<Arrow::HitList>();
+};
+
+GameObject& BuildArrow(Engine& e, Transform* parent, const ArrowRecord& rec, const ArrowShared& shared) {
     auto& go = e.CreateGameObject(rec.name, parent);
     go.set_layer(Arrow::kArrowLayer);
-    AddSprite(e, go.transform(), "Shaft", rec.sprite, {}).sortingLayer = kEffectsLayer;
+    auto& shaft = AddSprite(e, go.transform(), "Shaft", {}, {});
+    shaft.sprite = shared.sprite;
+    shaft.sortingLayer = kEffectsLayer;
     auto& col = go.AddComponent<engine::CircleCollider2D>();
     col.radius = rec.colliderRadius;
     col.isTrigger = true;
     auto& arrow = go.AddComponent<Arrow>();
     arrow.Speed = rec.Speed;
-    arrow.onHitEffect = Find(e, "Effects/ArrowHit");
+    arrow.onHitEffect = Find(e, shared.hitEffectPath);
+    arrow.hits = shared.hits;
     return go;
 }
 
@@ -359,9 +369,11 @@ void Register(Engine& engine, const BattleContent& content) {
                         return go;
                     });
     for (const ArrowRecord& rec : content.arrows)
-        res.AddTemplate("Arrows/" + rec.name, [rec](Engine& e, Transform* parent) -> GameObject& {
-            return BuildArrow(e, parent, rec);
-        });
+        res.AddTemplate(
+            "Arrows/" + rec.name,
+            [rec, shared = std::make_shared<ArrowShared>(
+                      ArrowShared{rec.sprite.empty() ? nullptr : engine::MakeSprite(rec.sprite)})](
+                Engine& e, Transform* parent) -> GameObject& { return BuildArrow(e, parent, rec, *shared); });
     for (const MeteoriteRecord& rec : content.meteorites)
         res.AddTemplate("Meteorites/" + rec.name, [rec](Engine& e, Transform* parent) -> GameObject& {
             return BuildMeteorite(e, parent, rec);

@@ -17,11 +17,6 @@ EffectManager* Registered() {
     return m && e && &m->engine() == e ? m : nullptr;
 }
 
-void PlayAll(engine::GameObject& go) {
-    for (auto* ps : go.GetComponentsInChildren<engine::ParticleEffect>(true))
-        ps->Play();
-}
-
 } // namespace
 
 // The copies.
@@ -29,7 +24,13 @@ void PlayAll(engine::GameObject& go) {
 void PooledEffect::Play() {
     StopRoutine(back_);
     if (effectType.lifeTime > 0) back_ = StartRoutine(BackAfterLifetime(effectType.lifeTime));
-    PlayAll(gameObject());
+    if (!systemsKnown_) {
+        systemsKnown_ = true;
+        for (auto* ps : gameObject().GetComponentsInChildren<engine::ParticleEffect>(true))
+            systems_.emplace_back(ps);
+    }
+    for (auto& ps : systems_)
+        if (ps) ps->Play();
 }
 
 void PooledEffect::ReturnToPool() {

@@ -33,6 +33,9 @@ class PooledEffect : public engine::Component {
   private:
     engine::Routine BackAfterLifetime(float lifeTime);
     engine::RoutineHandle back_;
+    // Its particle effects, looked up on the first play: a copy is played again and again.
+    std::vector<engine::Ref<engine::ParticleEffect>> systems_;
+    bool systemsKnown_ = false;
 };
 
 // Plays named effects from ready copies made at start, so a fight creates no effect objects.

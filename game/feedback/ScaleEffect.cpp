@@ -14,13 +14,15 @@ void ScaleEffect::StartScaleEffect(const engine::AnimationCurve& scaleAnim, floa
     StopAllRoutines();
     if (!enabled() || !gameObject().activeInHierarchy()) return;
     transform().set_localScale(baseScale);
-    StartRoutine(ScaleRoutine(scaleAnim, duration, multiplier, flipOffset, offsetScale, yScaleMultiplier,
-                              unscaledTime, offsetAxis));
+    curve_ = scaleAnim;
+    StartRoutine(ScaleRoutine(duration, multiplier, flipOffset, offsetScale, yScaleMultiplier, unscaledTime,
+                              offsetAxis));
 }
 
-engine::Routine ScaleEffect::ScaleRoutine(engine::AnimationCurve curve, float duration, float multiplier,
-                                          bool flipOffset, float offsetScale, float yScaleMultiplier,
-                                          bool unscaledTime, bool offsetAxis) {
+engine::Routine ScaleEffect::ScaleRoutine(float duration, float multiplier, bool flipOffset,
+                                          float offsetScale, float yScaleMultiplier, bool unscaledTime,
+                                          bool offsetAxis) {
+    const engine::AnimationCurve& curve = curve_;
     auto& time = engine().time();
     float t = duration;
     while (t >= 0 && duration > 0) {

@@ -30,7 +30,9 @@ class ScaleEffect : public engine::Component {
     static const engine::AnimationCurve& PlainPopCurve();
 
   private:
-    engine::Routine ScaleRoutine(engine::AnimationCurve curve, float duration, float multiplier,
-                                 bool flipOffset, float offsetScale, float yScaleMultiplier,
-                                 bool unscaledTime, bool offsetAxis);
+    // Plays curve_, which stays as it is while the routine runs (a new pop stops it first).
+    engine::Routine ScaleRoutine(float duration, float multiplier, bool flipOffset, float offsetScale,
+                                 float yScaleMultiplier, bool unscaledTime, bool offsetAxis);
+    // The running pop's curve, kept here so a pop copies it into room it already has.
+    engine::AnimationCurve curve_;
 };

@@ -20,7 +20,7 @@ engine::Routine SimpleFlash::FlashRoutine(float duration, engine::SpriteRenderer
 void SimpleFlash::FlashAll(float duration,
                            const std::vector<engine::Ref<engine::SpriteRenderer>>& renderers) {
     if (!FeedbackSettings::Current().flashOn) return;
-    std::vector<engine::Ref<engine::SpriteRenderer>> lit;
+    Lit lit;
     lit.reserve(renderers.size());
     for (auto& r : renderers)
         if (r) lit.push_back(r);
@@ -29,8 +29,7 @@ void SimpleFlash::FlashAll(float duration,
     StartRoutine(FlashAllRoutine(duration, std::move(lit)));
 }
 
-engine::Routine SimpleFlash::FlashAllRoutine(float duration,
-                                             std::vector<engine::Ref<engine::SpriteRenderer>> renderers) {
+engine::Routine SimpleFlash::FlashAllRoutine(float duration, Lit renderers) {
     for (auto& r : renderers)
         r->material = flashMaterial;
     co_await engine::WaitSeconds{duration};

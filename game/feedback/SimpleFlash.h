@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/RoutineMemory.h"
 #include "engine/render/SpriteRenderer.h"
 
 #include <vector>
@@ -22,7 +23,9 @@ class SimpleFlash : public engine::Component {
     int flashCount() const { return flashCount_; }
 
   private:
-    engine::Routine FlashAllRoutine(float duration,
-                                    std::vector<engine::Ref<engine::SpriteRenderer>> renderers);
+    // Kept in the engine's recycled memory: a fight flashes bodies with every hit.
+    using Lit = std::vector<engine::Ref<engine::SpriteRenderer>,
+                            engine::RecyclingAllocator<engine::Ref<engine::SpriteRenderer>>>;
+    engine::Routine FlashAllRoutine(float duration, Lit renderers);
     int flashCount_ = 0;
 };

@@ -10,25 +10,6 @@
 
 namespace {
 
-// Parameters by value: the routine outlives this call.
-// A call asked for inside a fixed step (the fight's own steps) waits in fixed steps, so it lands
-// on the same step whatever the frame rate or time scale; any other waits in frames.
-engine::Routine DelayRoutine(engine::Engine* e, float delay, EngineHelper::Callback action) {
-    if (e->time().inFixedStep()) {
-        const double due = e->time().preciseTime() + delay - 1e-6;
-        while (e->time().preciseTime() < due)
-            co_await engine::NextFixedStep{};
-        if (action) action();
-        co_return;
-    }
-    float elapsed = 0;
-    while (elapsed < delay) {
-        elapsed += e->time().deltaTime();
-        co_await engine::NextFrame{};
-    }
-    if (action) action();
-}
-
 // A plain 0..1 tween on the element's object that paints the colour between the two ends; it
 // ends silently with the object, and skips updates once the element alone is gone.
 template <class Element>

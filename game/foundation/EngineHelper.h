@@ -27,6 +27,14 @@ class EngineHelper {
     // Calls `action` once the summed scaled frame times reach `delay`, on a routine owned by
     // `owner` (deactivating or destroying it cancels the call). A delay of 0 or less calls at once.
     static engine::RoutineHandle RunAfterDelay(engine::Component& owner, float delay, Callback action);
+    // The same for a lambda, which waits inside the routine's own frame: a std::function
+    // allocates for captures over 16 bytes, and a fight delays every shot.
+    template <class F>
+    requires(!std::is_same_v<std::remove_cvref_t<F>, Callback> &&
+             std::is_invocable_v<F&>) static engine::RoutineHandle
+        RunAfterDelay(engine::Component& owner, float delay, F action) {
+        return owner.StartRoutine(DelayRoutine(&owner.engine(), delay, std::move(action)));
+    }
     // A wait for another routine to co_await: ends once the summed scaled frame times reach `duration`.
     static engine::Routine WaitSecondsRespectPause(float duration);
     // Destroys the object of every child of `parent`, last child first.
@@ -84,6 +92,31 @@ class EngineHelper {
     }
 
   private:
+    // Parameters by value: the routine outlives the call that starts it.
+    // A call asked for inside a fixed step (the fight's own steps) waits in fixed steps, so it
+    // lands on the same step whatever the frame rate or time scale; any other waits in frames.
+    template <class F> static engine::Routine DelayRoutine(engine::Engine* e, float delay, F action) {
+        if (e->time().inFixedStep()) {
+            const double due = e->time().preciseTime() + delay - 1e-6;
+            while (e->time().preciseTime() < due)
+                co_await engine::NextFixedStep{};
+            Call(action);
+            co_return;
+        }
+        float elapsed = 0;
+        while (elapsed < delay) {
+            elapsed += e->time().deltaTime();
+            co_await engine::NextFrame{};
+        }
+        Call(action);
+    }
+    template <class F> static void Call(F& action) {
+        if constexpr (std::is_constructible_v<bool, F&>) {
+            if (!action) return;
+        }
+        action();
+    }
+
     // Uniform index in 0 .. count - 1 from the engine's seeded random source.
     static std::size_t DrawIndex(std::size_t count);
     [[noreturn]] static void ThrowEmpty();

@@ -54,6 +54,37 @@ TEST_F(Projectiles, AnArrowHurtsWhoeverOverlapsItsArrivalPoint) {
     EXPECT_EQ(stander._attackTarget.get(), &archer);
 }
 
+TEST_F(Projectiles, ShotAfterShotIntoACrowdEachLandsInTheMemoryTheEarlierOnesGaveBack) {
+    Unit& archer = Soldier(Class::Archer, Team::Player, {0, -3});
+    for (int i = 0; i < 9; ++i)
+        Sure(Soldier(Class::Healer, Team::Player, {0.05f * static_cast<float>(i), 0.5f}));
+    Unit& enemy = Soldier(Class::Tank, Team::Enemy, {0, 0});
+    Sure(enemy);
+    NeverDodges(enemy);
+    archer.set_enabled(false); // only the shots below fly
+    auto& memory = E().routines().memory();
+    float health = enemy._currentHealth;
+    // An arrow is two objects, their transforms, three components and a token for each.
+    constexpr size_t kArrowBlocks = 14;
+    size_t fresh = 0;
+    for (int shot = 0; shot < 4; ++shot) {
+        SCOPED_TRACE(testing::Message() << "shot " << shot);
+        const auto before = memory.stats();
+        Arrow& arrow = Shoot(archer, archer.position(), enemy.position() + Vector3{0, 0.5f, 0}, 4);
+        const auto after = memory.stats();
+        EXPECT_GE(after.reused + after.fromSystem - before.reused - before.fromSystem, kArrowBlocks);
+        if (shot > 0) fresh += after.fromSystem - before.fromSystem;
+        engine::Ref<Arrow> ref(&arrow);
+        E().RunSeconds(1);
+        EXPECT_FALSE(ref);
+        EXPECT_LT(enemy._currentHealth, health);
+        health = enemy._currentHealth;
+    }
+    // The later shots are built in what the earlier ones gave back (the fight around them
+    // takes a few blocks meanwhile).
+    EXPECT_LT(fresh, kArrowBlocks);
+}
+
 TEST_F(Projectiles, AnArrowNeverHurtsItsOwnSideAndMayHitNobody) {
     Unit& archer = Soldier(Class::Archer, Team::Enemy, {0, 3});
     Unit& friendBelow = Soldier(Class::Tank, Team::Enemy, {0, 0});

@@ -70,6 +70,35 @@ TEST_F(PooledEffects, APlayedCopyComesBackAfterItsLifetimeOfGameTimeAndNotWhileP
     EXPECT_EQ(e.Find("EffectsPool")->transform().children().size(), 2u);
 }
 
+TEST_F(PooledEffects, ACopyPlayedAgainBurstsAgainInEveryParticleEffectItStillHas) {
+    // Each copy gets a second particle effect on a child, which the second round loses.
+    for (auto& ref : manager->fxPool) {
+        auto& child = e.CreateGameObject("Glow", &ref->transform());
+        auto& glow = child.AddComponent<engine::ParticleEffect>();
+        glow.burstCount = 2;
+        glow.playOnAwake = false;
+    }
+    auto bursts = [&] {
+        int total = 0;
+        for (auto* ps : e.FindObjectsOfType<engine::ParticleEffect>(true))
+            total += ps->totalEmitted();
+        return total;
+    };
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        if (round == 2)
+            for (auto* ps : e.FindObjectsOfType<engine::ParticleEffect>(true))
+                if (ps->gameObject().name() == "Glow") e.DestroyImmediate(ps->gameObject());
+        const int before = bursts();
+        EffectManager::PlayEffect("Spark", {0, 0, 0});
+        EffectManager::PlayEffect("Spark", {1, 0, 0});
+        EXPECT_EQ(Playing("Spark"), 2);
+        EXPECT_EQ(bursts() - before, round == 2 ? 2 * 3 : 2 * (3 + 2));
+        e.RunSeconds(1.6f);
+        EXPECT_EQ(Playing("Spark"), 0);
+    }
+}
+
 TEST_F(PooledEffects, AnUnpooledEntryCanBeSpawnedButNotPlayedAndAnUnknownOneIsAnError) {
     engine::GameObject* smoke = EffectManager::SpawnEffect("Smoke");
     ASSERT_NE(smoke, nullptr);

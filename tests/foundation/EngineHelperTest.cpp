@@ -44,6 +44,29 @@ TEST(EngineHelperTest, RunAfterDelayCallsOnceTheFrameTimesFromTheCallingFrameRea
     }
 }
 
+TEST(EngineHelperTest, RunAfterDelayCallsALambdaAndAStoredCallbackOnTheSameFrame) {
+    // A lambda waits inside the routine, a Callback as it is; both end alike, a large capture
+    // and an empty Callback included.
+    auto e = EngineWithFrames(0.1);
+    auto& owner = e->CreateGameObject("owner").AddComponent<Owner>();
+    e->Step();
+    std::vector<std::string> calls;
+    const std::string big(64, 'x');
+    const double a = 1, b = 2, c = 3;
+    EngineHelper::RunAfterDelay(owner, 0.2f, [&calls, big, a, b, c] {
+        calls.push_back("lambda " + std::to_string(big.size() + static_cast<size_t>(a + b + c)));
+    });
+    EngineHelper::Callback stored = [&calls] { calls.push_back("callback"); };
+    EngineHelper::RunAfterDelay(owner, 0.2f, stored);
+    EngineHelper::RunAfterDelay(owner, 0.2f, EngineHelper::Callback{});
+    e->Step();
+    EXPECT_TRUE(calls.empty());
+    e->Step();
+    EXPECT_EQ(calls, (std::vector<std::string>{"lambda 70", "callback"}));
+    e->RunFrames(3);
+    EXPECT_EQ(calls.size(), 2u);
+}
+
 TEST(EngineHelperTest, FrozenTimeHoldsRunAfterDelayAndThePauseAwareWait) {
     auto e = EngineWithFrames(0.1);
     auto& owner = e->CreateGameObject("owner").AddComponent<Owner>();
