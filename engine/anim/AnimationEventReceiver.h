@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -20,8 +21,9 @@ class AnimationEventReceiver {
     bool HandleAnimationEvent(const AnimationEvent& e) {
         auto it = handlers_.find(e.function);
         if (it == handlers_.end()) return false;
-        auto handler = it->second; // the handler may register or drop handlers
-        handler(e);
+        // The handler may register or drop handlers: it is held for its run, without a copy.
+        std::shared_ptr<const Handler> handler = it->second;
+        (*handler)(e);
         return true;
     }
     bool HandlesAnimationEvent(std::string_view name) const {
@@ -30,15 +32,16 @@ class AnimationEventReceiver {
 
   protected:
     void RegisterAnimationEvent(std::string name, Handler handler) {
-        handlers_[std::move(name)] = std::move(handler);
+        handlers_[std::move(name)] = std::make_shared<const Handler>(std::move(handler));
     }
     // The common case: an operation without arguments.
     void RegisterAnimationEvent(std::string name, std::function<void()> op) {
-        handlers_[std::move(name)] = [op = std::move(op)](const AnimationEvent&) { op(); };
+        RegisterAnimationEvent(std::move(name),
+                               Handler([op = std::move(op)](const AnimationEvent&) { op(); }));
     }
 
   private:
-    std::map<std::string, Handler, std::less<>> handlers_;
+    std::map<std::string, std::shared_ptr<const Handler>, std::less<>> handlers_;
 };
 
 } // namespace engine

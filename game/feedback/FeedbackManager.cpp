@@ -219,7 +219,7 @@ void FeedbackManager::StartScale(engine::GameObject& target, ScaleRequest reques
     request.target = engine::Ref<engine::GameObject>(&target);
     ScaleEffect* fx = target.GetComponent<ScaleEffect>();
     if (!fx) fx = &target.AddComponent<ScaleEffect>();
-    fx->StartScaleEffect(request.curve, request.duration, request.multiplier, request.flipOffset,
+    fx->StartScaleEffect(*request.curve, request.duration, request.multiplier, request.flipOffset,
                          request.offsetScale, request.yScaleMultiplier, request.unscaledTime,
                          request.offsetAxis);
     scales_.Add(std::move(request));
@@ -229,7 +229,7 @@ void FeedbackManager::Scale(engine::GameObject* target, float duration, float sc
                             bool unscaledTime) {
     FeedbackManager* m = CheckSingltonExists();
     if (!m || !target || !target->activeSelf()) return;
-    m->StartScale(*target, {{}, m->bounce, duration, scaleMultiplier, false, 1.5f, 1, unscaledTime, false});
+    m->StartScale(*target, {{}, &m->bounce, duration, scaleMultiplier, false, 1.5f, 1, unscaledTime, false});
 }
 
 void FeedbackManager::Scale(engine::GameObject* target, ScaleAnimations scaleAnim, float duration,
@@ -237,7 +237,7 @@ void FeedbackManager::Scale(engine::GameObject* target, ScaleAnimations scaleAni
     FeedbackManager* m = CheckSingltonExists();
     if (!m || !target || !target->activeSelf()) return;
     m->StartScale(*target,
-                  {{}, m->CurveOf(scaleAnim), duration, scaleMultiplier, false, 1.5f, 1, false, false});
+                  {{}, &m->CurveOf(scaleAnim), duration, scaleMultiplier, false, 1.5f, 1, false, false});
 }
 
 void FeedbackManager::ScaleOffsetYAxis(engine::GameObject* target, ScaleAnimations scaleAnim, float duration,
@@ -246,7 +246,7 @@ void FeedbackManager::ScaleOffsetYAxis(engine::GameObject* target, ScaleAnimatio
     FeedbackManager* m = CheckSingltonExists();
     if (!m || !target || !target->activeSelf()) return;
     m->StartScale(*target, {{},
-                            m->CurveOf(scaleAnim),
+                            &m->CurveOf(scaleAnim),
                             duration,
                             scaleMultiplier,
                             flipOffset,

@@ -56,7 +56,8 @@ struct FlashRequest {
 // A scale pop as the dispatcher worked it out, for the target's scale component.
 struct ScaleRequest {
     engine::Ref<engine::GameObject> target;
-    engine::AnimationCurve curve;
+    // One of the manager's own curves (the log is the manager's too), not a copy per pop.
+    const engine::AnimationCurve* curve = nullptr;
     float duration = 0.35f;
     float multiplier = 1;
     bool flipOffset = false;

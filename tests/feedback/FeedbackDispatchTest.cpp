@@ -86,18 +86,18 @@ TEST_F(FeedbackDispatch, ScalePopsFollowTheirCurveAndOffsetAxis) {
     FeedbackManager::Scale(&target);
     EXPECT_FALSE(m.scales().items().back().offsetAxis);
     EXPECT_FLOAT_EQ(m.scales().items().back().offsetScale, 1.5f);
-    EXPECT_FLOAT_EQ(m.scales().items().back().curve.Evaluate(0.3f), m.bounce.Evaluate(0.3f));
+    EXPECT_FLOAT_EQ(m.scales().items().back().curve->Evaluate(0.3f), m.bounce.Evaluate(0.3f));
     FeedbackManager::ScaleOffsetYAxis(&target, ScaleAnimations::ScaleOut, 0.2f, 2, true, 1.2f, 0.8f, true);
     const ScaleRequest& s = m.scales().items().back();
     EXPECT_TRUE(s.offsetAxis);
     EXPECT_TRUE(s.flipOffset);
     EXPECT_FLOAT_EQ(s.yScaleMultiplier, 0.8f);
-    EXPECT_FLOAT_EQ(s.curve.Evaluate(1), m.scaleOut.Evaluate(1));
+    EXPECT_FLOAT_EQ(s.curve->Evaluate(1), m.scaleOut.Evaluate(1));
     FeedbackManager::Scale(&target, static_cast<ScaleAnimations>(12));
     EXPECT_EQ(
         log.Count(LogLevel::Error, "No Scale animation found, check that feedback Manager is setup properly"),
         1);
-    EXPECT_FLOAT_EQ(m.scales().items().back().curve.Evaluate(0.5f), m.scaleIn.Evaluate(0.5f));
+    EXPECT_FLOAT_EQ(m.scales().items().back().curve->Evaluate(0.5f), m.scaleIn.Evaluate(0.5f));
 }
 
 } // namespace

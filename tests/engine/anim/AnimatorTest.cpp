@@ -350,3 +350,30 @@ TEST(Animator, AReceiverThatSwapsTheControllerLeavesTheEventWhole) {
     EXPECT_EQ(second.heard, (std::vector<std::string>{"step begin@1", "close@9"}));
     EXPECT_EQ(r.State(), "Still");
 }
+
+// A handler may replace itself while it runs: the running one finishes whole (its captures
+// still alive), and the next event gets the new one.
+TEST(Animator, AHandlerThatReplacesItselfFinishesItsRun) {
+    struct Swapper : Component, AnimationEventReceiver {
+        std::vector<std::string> heard;
+        Swapper() {
+            std::string who = "first handler, with a name too long to sit inside its function";
+            RegisterAnimationEvent("Step", [this, who](const AnimationEvent& e) {
+                RegisterAnimationEvent("Step", [this](const AnimationEvent& later) {
+                    heard.push_back("second " + later.stringParameter);
+                });
+                heard.push_back(who + " " + e.stringParameter);
+            });
+        }
+    };
+    Engine e;
+    auto& go = e.CreateGameObject("walker");
+    auto& anim = go.AddComponent<Animator>();
+    auto& ears = go.AddComponent<Swapper>();
+    anim.set_controller(PopupController());
+    anim.Play("Walk");
+    e.RunFrames(14); // past both steps of the first round
+    ASSERT_GE(ears.heard.size(), 2u);
+    EXPECT_EQ(ears.heard[0], "first handler, with a name too long to sit inside its function left");
+    EXPECT_EQ(ears.heard[1], "second right");
+}
