@@ -32,6 +32,15 @@ class Projectiles : public BattleTest {
     }
     // Hits nothing by chance alone: no dodge, no critical surprises in the health sums.
     void Sure(UnitBase& u) { u._currentHealth = u.MaxHealth = 1e6f; }
+    // A tank at the origin behind nine healers of the archer's side, all of them on the arrow's way.
+    Unit& EnemyBehindACrowd() {
+        for (int i = 0; i < 9; ++i)
+            Sure(Soldier(Class::Healer, Team::Player, {0.05f * static_cast<float>(i), 0.5f}));
+        Unit& enemy = Soldier(Class::Tank, Team::Enemy, {0, 0});
+        Sure(enemy);
+        NeverDodges(enemy);
+        return enemy;
+    }
 };
 
 TEST_F(Projectiles, AnArrowHurtsWhoeverOverlapsItsArrivalPoint) {
@@ -56,11 +65,7 @@ TEST_F(Projectiles, AnArrowHurtsWhoeverOverlapsItsArrivalPoint) {
 
 TEST_F(Projectiles, ShotAfterShotIntoACrowdEachLandsInTheMemoryTheEarlierOnesGaveBack) {
     Unit& archer = Soldier(Class::Archer, Team::Player, {0, -3});
-    for (int i = 0; i < 9; ++i)
-        Sure(Soldier(Class::Healer, Team::Player, {0.05f * static_cast<float>(i), 0.5f}));
-    Unit& enemy = Soldier(Class::Tank, Team::Enemy, {0, 0});
-    Sure(enemy);
-    NeverDodges(enemy);
+    Unit& enemy = EnemyBehindACrowd();
     archer.set_enabled(false); // only the shots below fly
     auto& memory = E().routines().memory();
     float health = enemy._currentHealth;
@@ -101,11 +106,7 @@ TEST_F(Projectiles, AnArrowNeverHurtsItsOwnSideAndMayHitNobody) {
 
 TEST_F(Projectiles, AnArrowFindsTheOpponentInACrowdOfItsOwnSide) {
     Unit& archer = Soldier(Class::Archer, Team::Player, {0, -3});
-    for (int i = 0; i < 9; ++i)
-        Sure(Soldier(Class::Healer, Team::Player, {0.05f * static_cast<float>(i), 0.5f}));
-    Unit& enemy = Soldier(Class::Tank, Team::Enemy, {0, 0});
-    Sure(enemy);
-    NeverDodges(enemy);
+    Unit& enemy = EnemyBehindACrowd();
     Shoot(archer, archer.position(), enemy.position() + Vector3{0, 0.5f, 0}, 4);
     E().RunSeconds(1);
     EXPECT_LT(enemy._currentHealth, 1e6f);

@@ -166,45 +166,49 @@ TEST(AnimatorMotion, LeavesAloneWhatNoStateAnimates) {
     EXPECT_LT(go.transform().localScale().x, 1);
 }
 
-TEST(AnimatorMotion, MovesAnInterfaceRectangleInCanvasUnits) {
+namespace {
+// An interface rectangle at (10, 20) moved by its own animator.
+struct RectRig {
     Engine e;
-    auto& go = e.CreateGameObjectWith<RectTransform>("popup");
-    auto& rect = *go.GetComponent<RectTransform>();
-    rect.set_anchoredPosition({10, 20});
-    auto& anim = go.AddComponent<Animator>();
-    anim.set_controller(Looks());
-    go.AddComponent<AnimatorMotion>();
-    anim.Play("Rise");
-    e.RunFrames(12);
-    EXPECT_NEAR(rect.anchoredPosition().x, 10, 1e-4f);
-    EXPECT_NEAR(rect.anchoredPosition().y, 22, 1e-4f);
+    GameObject& go = e.CreateGameObjectWith<RectTransform>("popup");
+    RectTransform& rect = *go.GetComponent<RectTransform>();
+    Animator& anim = go.AddComponent<Animator>();
+    AnimatorMotion* motion = nullptr;
+    RectRig() {
+        rect.set_anchoredPosition({10, 20});
+        anim.set_controller(Looks());
+        motion = &go.AddComponent<AnimatorMotion>();
+    }
+};
+} // namespace
+
+TEST(AnimatorMotion, MovesAnInterfaceRectangleInCanvasUnits) {
+    RectRig r;
+    r.anim.Play("Rise");
+    r.e.RunFrames(12);
+    EXPECT_NEAR(r.rect.anchoredPosition().x, 10, 1e-4f);
+    EXPECT_NEAR(r.rect.anchoredPosition().y, 22, 1e-4f);
 }
 
 // Which kind of target it moves is found once per target: a new target, even one in the place
 // of a destroyed one, is moved as what it is.
 TEST(AnimatorMotion, ANewTargetIsMovedAsWhatItIs) {
-    Engine e;
-    auto& go = e.CreateGameObjectWith<RectTransform>("popup");
-    auto& rect = *go.GetComponent<RectTransform>();
-    rect.set_anchoredPosition({10, 20});
-    auto& anim = go.AddComponent<Animator>();
-    anim.set_controller(Looks());
-    auto& motion = go.AddComponent<AnimatorMotion>();
-    anim.Play("Rise");
-    e.RunFrames(12);
-    ASSERT_NEAR(rect.anchoredPosition().y, 22, 1e-4f);
+    RectRig r;
+    r.anim.Play("Rise");
+    r.e.RunFrames(12);
+    ASSERT_NEAR(r.rect.anchoredPosition().y, 22, 1e-4f);
 
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
-        auto& plain = e.CreateGameObject("plain");
+        auto& plain = r.e.CreateGameObject("plain");
         plain.transform().set_localPosition({1, 5, 0});
-        motion.target = &plain.transform();
-        motion.CaptureRest();
-        anim.Play("Rise", 0);
-        e.RunFrames(12);
+        r.motion->target = &plain.transform();
+        r.motion->CaptureRest();
+        r.anim.Play("Rise", 0);
+        r.e.RunFrames(12);
         EXPECT_NEAR(plain.transform().localPosition().y, 7, 1e-4f);
-        EXPECT_NEAR(rect.anchoredPosition().y, 22, 1e-4f) << "the old target is left where it was";
-        e.DestroyImmediate(plain);
+        EXPECT_NEAR(r.rect.anchoredPosition().y, 22, 1e-4f) << "the old target is left where it was";
+        r.e.DestroyImmediate(plain);
     }
 }
 

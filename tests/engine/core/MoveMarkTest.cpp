@@ -76,12 +76,7 @@ TEST(MoveMark, ChangesWithEveryChangeUpTheChainAndOnlyThen) {
 TEST(MoveMark, AnUnchangedMarkMeansUnchangedCornersOverRandomTrees) {
     const Vector3 local[4] = {{-0.5f, -0.25f, 0}, {-0.5f, 1.75f, 0}, {0.7f, 1.75f, 0}, {0.7f, -0.25f, 0}};
     for (uint32_t seed = 1; seed <= 6; ++seed) {
-        std::mt19937 rng(seed);
-        auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
-        auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
-        auto vec = [&](float lo, float hi) {
-            return Vector3{uniform(lo, hi), uniform(lo, hi), uniform(lo, hi)};
-        };
+        Dice dice(seed);
         engine::Engine e;
         struct Seen {
             Transform* t;
@@ -95,24 +90,25 @@ TEST(MoveMark, AnUnchangedMarkMeansUnchangedCornersOverRandomTrees) {
                 s.corners[i] = ChainPoint(*s.t, local[i]);
         };
         for (int i = 0; i < 30; ++i) {
-            Transform* parent = nodes.empty() || pick(4) == 0 ? nullptr : nodes[pick(nodes.size())].t;
+            Transform* parent =
+                nodes.empty() || dice.Pick(4) == 0 ? nullptr : nodes[dice.Pick(nodes.size())].t;
             auto& t = e.CreateGameObject("t" + std::to_string(i), parent).transform();
-            t.set_localPosition(vec(-5, 5));
+            t.set_localPosition(dice.Vec(-5, 5));
             nodes.push_back({&t, 0, {}});
         }
         for (auto& s : nodes)
             take(s);
         for (int edit = 0; edit < 400; ++edit) {
-            Transform& t = *nodes[pick(nodes.size())].t;
-            switch (pick(5)) {
+            Transform& t = *nodes[dice.Pick(nodes.size())].t;
+            switch (dice.Pick(5)) {
             case 0:
-                t.set_localPosition(vec(-5, 5));
+                t.set_localPosition(dice.Vec(-5, 5));
                 break;
             case 1:
-                t.set_localRotation(Quaternion::Euler(vec(-180, 180)));
+                t.set_localRotation(Quaternion::Euler(dice.Vec(-180, 180)));
                 break;
             case 2:
-                t.set_localScale(vec(0.5f, 2));
+                t.set_localScale(dice.Vec(0.5f, 2));
                 break;
             case 3:
                 // Someone else reads world values, which refreshes the cached chain.
@@ -120,14 +116,15 @@ TEST(MoveMark, AnUnchangedMarkMeansUnchangedCornersOverRandomTrees) {
                 t.rotation();
                 break;
             default: {
-                Transform* parent = pick(4) == 0 ? nullptr : nodes[pick(nodes.size())].t;
-                if (!parent || (parent != &t && !parent->IsChildOf(t))) t.SetParent(parent, pick(2) == 0);
+                Transform* parent = dice.Pick(4) == 0 ? nullptr : nodes[dice.Pick(nodes.size())].t;
+                if (!parent || (parent != &t && !parent->IsChildOf(t)))
+                    t.SetParent(parent, dice.Pick(2) == 0);
                 break;
             }
             }
             for (auto& s : nodes) {
                 if (s.t->moveMark() != s.mark) {
-                    if (pick(2) == 0) take(s); // the drawer looks again at some, not all
+                    if (dice.Pick(2) == 0) take(s); // the drawer looks again at some, not all
                     continue;
                 }
                 for (int i = 0; i < 4; ++i)

@@ -127,53 +127,48 @@ TEST(TransformCache, ADeepChainMatchesTheChainAtEveryDepth) {
 // chain agree bit for bit.
 TEST(TransformCache, CachedValuesEqualThePlainChainOverRandomTrees) {
     for (uint32_t seed = 1; seed <= 8; ++seed) {
-        std::mt19937 rng(seed);
-        auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
-        auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
-        auto vec = [&](float lo, float hi) {
-            return Vector3{uniform(lo, hi), uniform(lo, hi), uniform(lo, hi)};
-        };
+        Dice dice(seed);
 
         engine::Engine e;
         std::vector<Transform*> nodes;
         for (int i = 0; i < 40; ++i) {
-            Transform* parent = nodes.empty() || pick(4) == 0 ? nullptr : nodes[pick(nodes.size())];
+            Transform* parent = nodes.empty() || dice.Pick(4) == 0 ? nullptr : nodes[dice.Pick(nodes.size())];
             auto& t = e.CreateGameObject("t" + std::to_string(i), parent).transform();
-            t.set_localPosition(vec(-50, 50));
-            t.set_localEulerAngles(vec(-180, 180));
-            t.set_localScale(vec(0.5f, 2));
+            t.set_localPosition(dice.Vec(-50, 50));
+            t.set_localEulerAngles(dice.Vec(-180, 180));
+            t.set_localScale(dice.Vec(0.5f, 2));
             nodes.push_back(&t);
         }
         for (int edit = 0; edit < 300; ++edit) {
-            Transform& t = *nodes[pick(nodes.size())];
-            switch (pick(7)) {
+            Transform& t = *nodes[dice.Pick(nodes.size())];
+            switch (dice.Pick(7)) {
             case 0:
-                t.set_localPosition(vec(-50, 50));
+                t.set_localPosition(dice.Vec(-50, 50));
                 break;
             case 1:
-                t.set_localEulerAngles(vec(-180, 180));
+                t.set_localEulerAngles(dice.Vec(-180, 180));
                 break;
             case 2:
-                t.set_localScale(vec(0.5f, 2));
+                t.set_localScale(dice.Vec(0.5f, 2));
                 break;
             case 3:
-                t.set_position(vec(-50, 50));
+                t.set_position(dice.Vec(-50, 50));
                 break;
             case 4:
-                t.set_rotation(Quaternion::Euler(vec(-180, 180)));
+                t.set_rotation(Quaternion::Euler(dice.Vec(-180, 180)));
                 break;
             case 5:
-                t.Translate(vec(-1, 1));
+                t.Translate(dice.Vec(-1, 1));
                 break;
             default: {
-                Transform* parent = pick(5) == 0 ? nullptr : nodes[pick(nodes.size())];
-                t.SetParent(parent, pick(2) == 0);
+                Transform* parent = dice.Pick(5) == 0 ? nullptr : nodes[dice.Pick(nodes.size())];
+                t.SetParent(parent, dice.Pick(2) == 0);
                 break;
             }
             }
             // Read in a random order, so some reads find a stale parent and some a fresh one.
             for (size_t k = 0; k < nodes.size(); ++k)
-                ExpectMatchesChain(*nodes[pick(nodes.size())]);
+                ExpectMatchesChain(*nodes[dice.Pick(nodes.size())]);
             if (::testing::Test::HasFailure()) return;
         }
         for (auto* t : nodes)

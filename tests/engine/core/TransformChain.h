@@ -4,7 +4,9 @@
 #include "engine/core/Transform.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <random>
 
 namespace transform_chain {
 
@@ -31,5 +33,14 @@ inline bool SameBits(engine::Vector3 a, engine::Vector3 b) {
 inline bool SameBits(engine::Quaternion a, engine::Quaternion b) {
     return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z) && SameBits(a.w, b.w);
 }
+
+// The random numbers of the random-tree tests.
+struct Dice {
+    std::mt19937 rng;
+    explicit Dice(uint32_t seed) : rng(seed) {}
+    float Uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
+    size_t Pick(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); }
+    engine::Vector3 Vec(float lo, float hi) { return {Uniform(lo, hi), Uniform(lo, hi), Uniform(lo, hi)}; }
+};
 
 } // namespace transform_chain

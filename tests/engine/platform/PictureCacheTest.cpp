@@ -1,5 +1,7 @@
 #include "engine/platform/sdl/PictureCache.h"
 
+#include "SurfacePixels.h"
+
 #include <SDL.h>
 #include <cmath>
 #include <cstdlib>
@@ -8,13 +10,9 @@
 
 using namespace engine;
 using engine::sdl::PictureCache;
+using surface_pixels::Art;
 
 namespace {
-std::string ArtFile(const std::string& name) {
-    const char* env = std::getenv("PANTHEON_CONTENT_DIR");
-    return std::string(env ? env : PANTHEON_SOURCE_CONTENT_DIR) + "/art/" + name + ".svg";
-}
-
 // A software renderer drawing into a picture in memory, and the cache under test on it.
 struct Canvas {
     sdl::SurfacePtr target{SDL_CreateRGBSurfaceWithFormat(0, 256, 256, 32, SDL_PIXELFORMAT_ARGB8888)};
@@ -49,20 +47,10 @@ struct Canvas {
         SDL_RenderCopy(renderer, t, nullptr, &to);
         SDL_RenderFlush(renderer);
         SDL_SetTextureBlendMode(t, old);
-        std::vector<Uint32> px;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                px.push_back(
-                    reinterpret_cast<Uint32*>(static_cast<Uint8*>(target->pixels) + y * target->pitch)[x]);
-        return px;
+        return surface_pixels::Pixels(*target, w, h);
     }
 };
 
-ArtEntry Art(const std::string& name) {
-    ArtEntry a;
-    a.file = ArtFile(name);
-    return a;
-}
 } // namespace
 
 TEST(PictureCache, AStableSizeGetsARasterOfExactlyThatSize) {

@@ -2,6 +2,7 @@
 // SDL's own blitter gives: a side mark under a soldier is drawn this way on every frame.
 #include "engine/platform/sdl/SoftBlit.h"
 
+#include "SurfacePixels.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/sdl/FrameDrawer.h"
@@ -16,6 +17,8 @@
 using namespace engine;
 using engine::sdl::PixelRows;
 using engine::sdl::SurfacePtr;
+using surface_pixels::Pixels;
+using surface_pixels::Row;
 
 namespace {
 SurfacePtr Picture(int w, int h) {
@@ -25,7 +28,7 @@ SurfacePtr Picture(int w, int h) {
 // Noise, with fully clear and fully solid pixels mixed in (the two ends of every product).
 void Noise(SDL_Surface& s, Uint32 seed) {
     for (int y = 0; y < s.h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s.pixels) + y * s.pitch);
+        auto* row = Row(s, y);
         for (int x = 0; x < s.w; ++x) {
             seed = seed * 1664525u + 1013904223u;
             Uint32 p = seed;
@@ -34,15 +37,6 @@ void Noise(SDL_Surface& s, Uint32 seed) {
             row[x] = p;
         }
     }
-}
-
-std::vector<Uint32> Pixels(const SDL_Surface& s) {
-    std::vector<Uint32> out;
-    for (int y = 0; y < s.h; ++y) {
-        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s.pixels) + y * s.pitch);
-        out.insert(out.end(), row, row + s.w);
-    }
-    return out;
 }
 
 PixelRows Rows(SDL_Surface& s) {

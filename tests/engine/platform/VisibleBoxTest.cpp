@@ -1,5 +1,6 @@
 // The box of a picture's pixels that are not fully clear: the software window copies only that
 // part, so it must hold every pixel that changes what is under it.
+#include "SurfacePixels.h"
 #include "engine/platform/sdl/PictureCache.h"
 
 #include <SDL.h>
@@ -9,13 +10,9 @@
 
 using namespace engine;
 using engine::sdl::PictureCache;
+using namespace surface_pixels;
 
 namespace {
-std::string ArtFile(const std::string& name) {
-    const char* env = std::getenv("PANTHEON_CONTENT_DIR");
-    return std::string(env ? env : PANTHEON_SOURCE_CONTENT_DIR) + "/art/" + name + ".svg";
-}
-
 // A software renderer drawing into a picture in memory that starts as noise, so a pixel
 // blended where it should not be shows.
 struct Target {
@@ -29,7 +26,7 @@ struct Target {
     void Noise() {
         Uint32 seed = 12345;
         for (int y = 0; y < kSize; ++y) {
-            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+            auto* row = Row(*surface, y);
             for (int x = 0; x < kSize; ++x) {
                 seed = seed * 1664525u + 1013904223u;
                 row[x] = seed;
@@ -41,20 +38,9 @@ struct Target {
         Noise();
         SDL_RenderCopy(renderer, t, &src, &to);
         SDL_RenderFlush(renderer);
-        std::vector<Uint32> px;
-        for (int y = 0; y < kSize; ++y)
-            for (int x = 0; x < kSize; ++x)
-                px.push_back(
-                    reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch)[x]);
-        return px;
+        return Pixels(*surface);
     }
 };
-
-ArtEntry Art(const std::string& name) {
-    ArtEntry a;
-    a.file = ArtFile(name);
-    return a;
-}
 
 // A copy of the whole texture and one of its visible box only, at the same place, over the
 // same noise, with the colour and fade the texture carries: the two pictures must be the same.
