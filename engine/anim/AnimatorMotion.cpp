@@ -63,9 +63,9 @@ AnimatorMotion::Channels AnimatorMotion::ChannelsOf(const AnimatorController* co
 
 void AnimatorMotion::Put(Transform& t, const MotionPose& pose) {
     const AnimatorController* c = animator ? animator->controller().get() : nullptr;
-    if (c != channelsFor_) {
+    if (c != channelsFor_.get()) {
         channels_ = ChannelsOf(c);
-        channelsFor_ = c;
+        channelsFor_ = c ? animator->controller() : nullptr;
     }
     // What no state animates is left to others (a hand that moves its cards, for instance).
     if (channels_.position) {

@@ -51,7 +51,9 @@ class AnimatorMotion : public Component {
     Vector3 restScale_{1, 1, 1};
     float restAlpha_ = 1;
     Channels channels_;
-    const AnimatorController* channelsFor_ = nullptr;
+    // Held, not just its address: a controller freed and a new one made in its place would
+    // otherwise keep the old one's channels.
+    std::shared_ptr<const AnimatorController> channelsFor_;
     // Whether the target is an interface rectangle, found once per target rather than every frame.
     Ref<Transform> shapeFor_;
     RectTransform* rectTarget_ = nullptr;

@@ -252,3 +252,41 @@ TEST(AnimatorMotion, ObjectsDestroyedMidAnimationEndQuietly) {
     EXPECT_FALSE(watch);
     EXPECT_TRUE(log.entries().empty());
 }
+
+// A controller swapped for one that animates other parts: the new one's parts are written,
+// even when it was made where the old one lay (freed the moment it was let go).
+TEST(AnimatorMotion, ASwappedControllerMovesOnlyWhatItAnimates) {
+    Engine e;
+    auto& go = e.CreateGameObject("card");
+    auto& anim = go.AddComponent<Animator>();
+    auto riser = [] {
+        return AnimatorController::Builder("Riser")
+            .State("Rise", 0.3f)
+            .Motion(MotionChannel::Y, {{0, 0}, {1, 2}})
+            .Build();
+    };
+    auto grower = [] {
+        return AnimatorController::Builder("Grower")
+            .State("Grow", 0.3f)
+            .Motion(MotionChannel::Scale, {{0, 1}, {1, 2}})
+            .Build();
+    };
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        anim.set_controller(nullptr); // the last one is freed here
+        anim.set_controller(round % 2 ? grower() : riser());
+        if (!go.GetComponent<AnimatorMotion>()) go.AddComponent<AnimatorMotion>();
+        e.RunFrames(3);
+        // Someone else places the card meanwhile: only what the playing controller animates moves.
+        go.transform().set_localPosition({3, 4, 0});
+        go.transform().set_localScale({1, 1, 1});
+        e.RunFrames(3);
+        if (round % 2) {
+            EXPECT_EQ(go.transform().localPosition(), Vector3(3, 4, 0));
+            EXPECT_GT(go.transform().localScale().x, 1);
+        } else {
+            EXPECT_GT(go.transform().localPosition().y, 0);
+            EXPECT_EQ(go.transform().localScale(), Vector3(1, 1, 1));
+        }
+    }
+}
