@@ -163,7 +163,6 @@ void Island::RebuildNeighbours() const {
     c.kept_.a.resize(UnitsOnIsland.size());
     c.kept_.b.resize(UnitsOnIsland.size());
     c.kept_.c.resize(UnitsOnIsland.size());
-    c.kept_.memo.resize(UnitsOnIsland.size());
     float dt = engine().time().fixedDeltaTime();
     for (size_t i = 0; i < UnitsOnIsland.size(); ++i) {
         UnitBase* u = UnitsOnIsland[i].get();

@@ -108,13 +108,6 @@ class Island : public engine::Component, public engine::AnimationEventReceiver {
     struct KeptByIndex {
         std::vector<uint64_t> first, second;
         std::vector<engine::Vector2> a, b, c;
-        // A term worked out from two points, kept with them: it is used again only while both
-        // are the same to the bit, so it never goes stale. Any three points that agree will do
-        // as a start, zeros among them.
-        struct FromTwo {
-            engine::Vector2 from, to, term;
-        };
-        std::vector<FromTwo> memo;
     };
     KeptByIndex& SearchScratch() const { return neighbours_.kept_; }
     // Within a fixed step, for a roster index a search above returned: the entry as the grid

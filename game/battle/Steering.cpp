@@ -108,18 +108,6 @@ bool Pushes(UnitBase& o, float dist, float sq, const SeparationRule& rule) {
     return dist <= reach && dist < rule.closerThan && sq > rule.fartherThanSq;
 }
 
-bool SameBits(Vector2 a, Vector2 b) {
-    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
-}
-
-// A neighbour's heading towards its walk target. Each one is asked by every neighbour near it
-// and changes only when it moves or picks a new target, so it is worked out once per change.
-Vector2 HeadingOf(Island::KeptByIndex& kept, size_t i, Vector2 at, Vector2 target) {
-    Island::KeptByIndex::FromTwo& m = kept.memo[i];
-    if (!SameBits(m.from, at) || !SameBits(m.to, target)) m = {at, target, UnitOrZero(target - at)};
-    return m.term;
-}
-
 // Calls `visit` with every index set in `bits` from word `lo` to `hi`, ascending, and clears them.
 template <class Visit> void DrainInOrder(std::vector<uint64_t>& bits, size_t lo, size_t hi, Visit visit) {
     for (size_t w = lo; w <= hi && w < bits.size(); ++w) {
@@ -158,7 +146,7 @@ FlockPulls Pulls(const UnitBase& self, float radius, const SeparationRule& rule)
         bool marked = false;
         if (dist <= radius) {
             kept.a[i] = p;
-            kept.b[i] = HeadingOf(kept, i, p, o->_target);
+            kept.b[i] = UnitOrZero(o->_target - p);
             kept.first[i / 64] |= bit;
             anyFlock = marked = true;
         }
