@@ -48,18 +48,21 @@ void NeighbourGrid::Rebuild(const std::vector<Entry>& entries, const std::vector
     }
     for (size_t c = 0; c < cells; ++c)
         cellStart_[c + 1] += cellStart_[c];
-    // A counting sort: entries come in roster order, so each cell's list stays ascending.
+    // A counting sort: entries come in roster order, so each cell's list stays ascending. Each
+    // cell's start serves as its write place, so it ends where the next cell starts.
     items_.resize(entries.size());
     written_.resize(entries.size());
-    std::vector<size_t>& next = found_;
-    next.assign(cellStart_.begin(), cellStart_.end() - 1);
     // Cells are searched as far as the widest pad reaches; each entry is tested on its own.
     for (size_t i = 0; i < entries.size(); ++i) {
-        Entry& e = items_[next[cellOf_[i]]++];
-        e = entries[i];
-        e.pad = std::max(e.pad, pad);
-        pad_ = std::max(pad_, e.pad);
+        const Entry& e = entries[i];
+        float own = std::max(e.pad, pad);
+        items_[cellStart_[cellOf_[i]]++] = {e.at.x, e.at.y, own, static_cast<uint32_t>(e.index)};
+        pad_ = std::max(pad_, own);
     }
+    // Each start now holds the next cell's: shift them back by one place.
+    for (size_t c = cells; c > 0; --c)
+        cellStart_[c] = cellStart_[c - 1];
+    cellStart_[0] = 0;
 }
 
 const std::vector<size_t>& NeighbourGrid::Query(Vector2 centre, float radius) {
@@ -92,8 +95,8 @@ const std::vector<size_t>& NeighbourGrid::Query(Vector2 centre, float radius) {
             size_t first = cellStart_[row + static_cast<size_t>(x0)];
             size_t last = cellStart_[row + static_cast<size_t>(x1) + 1];
             for (size_t k = first; k < last; ++k) {
-                const Entry& e = items_[k];
-                float dx = e.at.x - centre.x, dy = e.at.y - centre.y;
+                const Item& e = items_[k];
+                float dx = e.x - centre.x, dy = e.y - centre.y;
                 float reach = radius + e.pad + 0.001f;
                 bool near = dx * dx + dy * dy <= reach * reach;
                 out[n] = e.index;

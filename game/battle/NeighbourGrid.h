@@ -2,6 +2,7 @@
 #include "engine/math/Vector.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 // A uniform grid over the points of one roster, taken at one moment: it answers which roster
@@ -41,8 +42,13 @@ class NeighbourGrid {
     bool lastValid_ = false, lastSorted_ = false;
     engine::Vector2 lastCentre_{};
     float lastRadius_ = 0;
-    std::vector<size_t> cellStart_; // cols_ * rows_ + 1 offsets into items_
-    std::vector<Entry> items_;      // the entries grouped by cell, ascending within a cell
+    // An entry as a query reads it: small, so a cell's worth of them spans few cache lines.
+    struct Item {
+        float x, y, pad;
+        uint32_t index;
+    };
+    std::vector<uint32_t> cellStart_; // cols_ * rows_ + 1 offsets into items_
+    std::vector<Item> items_;         // the entries grouped by cell, ascending within a cell
     std::vector<size_t> always_;
     std::vector<size_t> found_;
     std::vector<size_t> written_; // scratch of Query: every candidate of the cells searched

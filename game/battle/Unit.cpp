@@ -150,7 +150,7 @@ void Unit::PlayLoop(const char* name, float fade) {
 
 void Unit::FixedUpdate() {
     if (auto* gm = GameManager::Instance(); gm && gm->isPause) return;
-    float dt = engine().time().fixedDeltaTime();
+    float dt = Eng().time().fixedDeltaTime();
     if (talents.regenPerSecond > 0) Regenerate(dt);
     if (PauseTime > 0) {
         PauseTime -= dt;
@@ -263,10 +263,10 @@ void Unit::LandingStep() {
 void Unit::MoveToward(Vector2 target, float aSpeed) {
     // Soldiers close ranks while they fight: their neighbours push them half as hard.
     float w = _state == State::Attacking ? SeparationWeight * 0.5f : SeparationWeight;
-    Vector2 next = steering::Step(position2(), target, aSpeed, currentSpeed, engine().time().fixedDeltaTime(),
+    Vector2 next = steering::Step(position2(), target, aSpeed, currentSpeed, Eng().time().fixedDeltaTime(),
                                   {CohesionWeight, w, AlignmentWeight},
                                   steering::Pulls(*this, NeighborRadius, SeparationRule()));
-    transform().set_position({next.x, next.y, _z});
+    Place().set_position({next.x, next.y, _z});
     // The grid that filed this soldier keeps its place for the others' searches.
     for (const Island* island : {_island.get(), _prevIsland.get()})
         if (island && island == filedOn_) {
@@ -461,7 +461,9 @@ void Unit::StepAttack(float dt) {
     }
     Island* island = _island.get();
     Vector2 me = position2();
-    if (Vector2::Distance(me, target->position2()) > AttackDistance) {
+    // Nothing below moves the target but a strike, so its place read here serves the facing.
+    const Vector2 tp = target->position2();
+    if (Vector2::Distance(me, tp) > AttackDistance) {
         if (_spreadTimer <= 0) {
             _spreadTimer = SPREAD_INTERVAL;
             if (!island || !island->AttackersOf(target, _attackersBuf)) {
@@ -475,7 +477,6 @@ void Unit::StepAttack(float dt) {
                     }
                 }
             }
-            Vector2 tp = target->position2();
             SortByDistanceTo(_attackersBuf, tp, _distBuf);
             int index = 0;
             for (size_t i = 0; i < _attackersBuf.size(); ++i)
@@ -501,8 +502,11 @@ void Unit::StepAttack(float dt) {
         _attackTimer =
             std::max(0.05f, AttackCooldown * (1 - s) *
                                 targeting::CooldownJitter(engine().random(), CooldownJitterPercent));
+        // The strike may have felled the target or sent it flying: face it as it is now.
+        FaceTarget();
+        return;
     }
-    FaceTarget();
+    FaceTarget(tp.x);
 }
 
 namespace {
@@ -555,11 +559,21 @@ bool Unit::TeammateNear(const Island& island, Vector2 spot, float radius) const 
 }
 
 void Unit::FaceTarget() {
-    UnitBase* target = _attackTarget.get();
-    if (!target || !Gfx) return;
-    engine::Transform* pivot = Gfx->transform().parent();
+    if (UnitBase* target = _attackTarget.get()) FaceTarget(target->position().x);
+}
+
+void Unit::FaceTarget(float tx) {
+    engine::GameObject* gfx = Gfx.get();
+    if (!gfx) return;
+    // The picture's transform is kept while Gfx names the same living object: the object
+    // itself is then not fetched every step. Its parent, the pivot, is read each time.
+    if (facingGfx_.get() != gfx) {
+        facingGfx_ = gfx;
+        facingLook_ = &gfx->transform();
+    }
+    engine::Transform* pivot = facingLook_->parent();
     if (!pivot) return;
-    float tx = target->position().x, x = position().x;
+    float x = position().x;
     if (tx == x) return;
     Vector3 s = pivot->localScale();
     float facing = tx > x ? std::fabs(s.x) : -std::fabs(s.x);

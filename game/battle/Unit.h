@@ -40,35 +40,40 @@ class Unit : public UnitBase {
     float standStilDelay = 0;
     engine::Ref<UnitBase> _attackTarget;
     float _attackTimer = 0;
+    // What every fixed step reads sits here together, next to the numbers above, so a step over
+    // many soldiers fetches few pieces of each from memory.
+    float _targetLockTimer = 0;
+    float PauseTime = -1;
+    float _retargetTimer = 0;
+    static constexpr float RETARGET_INTERVAL = 0.25f;
+    float _spreadTimer = 0;
+    static constexpr float SPREAD_INTERVAL = 0.05f;
+    float currentSpeed = 0;
+    engine::Vector2 _cachedSpreadDest{};
+    // Where the island's attack table filed this soldier when it was last taken.
+    const Island* filedOn_ = nullptr;
+    size_t filedIndex_ = 0;
+    // The looping state playing, one of the names in AnimatorStates.h (so one name, one pointer).
+    const char* _lastLoopingAnim = nullptr;
+    // The picture FaceTarget last turned and its transform, kept while Gfx names it.
+    engine::Ref<engine::GameObject> facingGfx_;
+    engine::Transform* facingLook_ = nullptr;
     std::vector<engine::Ref<engine::SpriteRenderer>> myBodyParts;
     std::vector<engine::Ref<engine::SpriteRenderer>> spriteRenderers; // second-to-last: arrow release point
     engine::Ref<engine::SpriteRenderer> Helmet, Weapon, Cape;
-    float _targetLockTimer = 0;
     const engine::Template* ArrowBlueprint = nullptr;
-    float PauseTime = -1;
     // A healer's heal fades over this many heals of one fight, to nothing; 0 keeps it whole.
     // It bounds what a crowd of healers can undo, so every fight with a fighter in it ends.
     int HealsBeforeSpent = 0;
     // Heals given since the fight on this island started.
     int _healsGiven = 0;
     engine::Ref<SimpleFlash> flash;
-    // The looping state playing, one of the names in AnimatorStates.h (so one name, one pointer).
-    const char* _lastLoopingAnim = nullptr;
     bool _playSpawnSfx = true;
     std::vector<Unit*> _attackersBuf;
     std::vector<float> _distBuf; // scratch of SortByDistanceTo
     std::vector<UnitBase*> _enemiesBuf;
     std::vector<const UnitBase*> _crowdBuf; // the targets the other soldiers attack, sorted
-    // Where the island's attack table filed this soldier when it was last taken.
-    const Island* filedOn_ = nullptr;
-    size_t filedIndex_ = 0;
-    float _retargetTimer = 0;
-    static constexpr float RETARGET_INTERVAL = 0.25f;
-    float _spreadTimer = 0;
-    static constexpr float SPREAD_INTERVAL = 0.05f;
     engine::Ref<God> myGod;
-    engine::Vector2 _cachedSpreadDest{};
-    float currentSpeed = 0;
 
     // Looks.
     engine::Ref<engine::Image> HpBarFill;
@@ -162,6 +167,8 @@ class Unit : public UnitBase {
     void StepAttack(float dt);
     void StepForming();
     void LandingStep();
+    // Turns the picture towards the attack target, read live, or towards `targetX`.
     void FaceTarget();
+    void FaceTarget(float targetX);
     bool leftIslandThisTrip_ = false;
 };

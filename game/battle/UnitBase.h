@@ -118,9 +118,20 @@ class UnitBase : public engine::Component {
         if (!place_) place_ = &transform();
         return *place_;
     }
+    engine::Transform& Place() {
+        if (!place_) place_ = &transform();
+        return *place_;
+    }
+    // The engine, kept at hand too: asking the game object for it each time is one more
+    // place in memory a step would visit for every combatant.
+    engine::Engine& Eng() const {
+        if (!engine_) engine_ = &engine();
+        return *engine_;
+    }
 
   private:
-    mutable const engine::Transform* place_ = nullptr;
+    mutable engine::Transform* place_ = nullptr;
+    mutable engine::Engine* engine_ = nullptr;
     // The combatant's picture ("Pivot/Gfx" for soldiers, "Gfx" for gods), found on first use.
     engine::Transform* Look();
 

@@ -2,6 +2,8 @@
 
 #include "BattleFixture.h"
 
+#include <bit>
+#include <cstdint>
 #include <string>
 
 using engine::Vector2;
@@ -80,6 +82,41 @@ TEST_F(Steering, CohesionAndAlignmentFollowOnlyNeighboursWithinTheRadius) {
         island().RemoveFromRoster(u);
     ExpectNear(god.ComputeCohesion(), {}, "no neighbour: no cohesion");
     ExpectNear(god.ComputeAlignment(), {}, "no neighbour: no alignment");
+}
+
+// Within a fixed step every neighbour's heading is asked for again and again, and a neighbour
+// may turn to a new walk target or walk on between two asks: the pulls then follow it, exactly
+// as the three separate searches give them.
+TEST_F(Steering, PullsFollowANeighbourThatTurnsOrWalksWithinTheStep) {
+    Vector2 c = island().GetCenter();
+    Unit& me = Soldier(Class::Tank, Team::Player, c);
+    Unit& other = Soldier(Class::Tank, Team::Player, c + Vector2{1, 0});
+    Soldier(Class::Tank, Team::Enemy, c + Vector2{0, 0.4f});
+    other._target = other.position2() + Vector2{0, 4};
+    const auto rule = me.SeparationRule();
+    auto same = [&](const char* what) {
+        steering::FlockPulls p = steering::Pulls(me, me.NeighborRadius, rule);
+        Vector2 alone[] = {steering::Cohesion(me, me.NeighborRadius), steering::Separation(me, rule),
+                           steering::Alignment(me, me.NeighborRadius)};
+        Vector2 got[] = {p.cohesion, p.separation, p.alignment};
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(std::bit_cast<uint64_t>(got[k]), std::bit_cast<uint64_t>(alone[k])) << what << " " << k;
+        }
+        return p.alignment;
+    };
+    E().time().BeginFixedStep();
+    Vector2 up = same("at first");
+    other._target = other.position2() + Vector2{4, 0};
+    Vector2 right = same("turned right");
+    EXPECT_GT(right.x, up.x) << "the turn is felt";
+    other._target = other.position2() + Vector2{0, 4};
+    EXPECT_EQ(same("turned back"), up);
+    other._target = c + Vector2{1.2f, 0.1f};
+    for (int k = 0; k < 3; ++k) {
+        other.MoveToward(other._target, 20);
+        same("after a walk");
+    }
+    E().time().EndFixedStep();
 }
 
 TEST_F(Steering, AStepEasesItsSpeedAndNeverHeadsFasterThanOneUnit) {
