@@ -38,5 +38,6 @@ class ScaleEffect : public engine::Component {
                                  float yScaleMultiplier, bool unscaledTime, bool offsetAxis);
     // The running pop's curve keys, kept here so a pop copies them into room it already has.
     // The room is recycled engine memory: a critical hit makes a fresh effect every time.
-    std::vector<engine::Keyframe, engine::RecyclingAllocator<engine::Keyframe>> curve_;
+    using Keys = std::vector<engine::Keyframe, engine::RecyclingAllocator<engine::Keyframe>>;
+    Keys curve_{Keys::allocator_type(nullptr)};
 };

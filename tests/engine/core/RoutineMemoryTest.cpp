@@ -284,6 +284,20 @@ TEST(RoutineMemory, ARoutineWaitingWhenItsOwnerGoesGivesItsFrameBack) {
     EXPECT_EQ(w.stats().fromSystem, before.fromSystem);
 }
 
+TEST(RoutineMemory, AComponentMadeWhileAnotherEngineWasCurrentStillStartsRoutinesAfterItGoes) {
+    // Under the sanitizers, a list that kept the other engine's memory would be caught here.
+    Engine e;
+    auto other = std::make_unique<Engine>();
+    Host& host = e.CreateGameObject("host").AddComponent<Host>();
+    other.reset();
+    e.MakeCurrent();
+    std::vector<std::string> seen;
+    for (int i = 0; i < 20; ++i)
+        host.StartRoutine(Steps(&seen, 2));
+    e.RunFrames(3);
+    EXPECT_EQ(seen.size(), 20u * 4u);
+}
+
 TEST(RoutineMemory, RoutinesAndTweensStillWaitingWhenTheEngineGoesAreFreed) {
     // Under the sanitizers a frame freed twice, or left behind, fails here.
     bool ended = false;
