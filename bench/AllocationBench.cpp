@@ -4,6 +4,7 @@
 #include "game/battle/UnitBase.h"
 #include "game/battle/UnitManager.h"
 
+#include <algorithm>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -61,14 +62,23 @@ void FightFrameAllocations(benchmark::State& state, float warmUp) {
     immortal();
     e.RunSeconds(warmUp);
     size_t frames = 0;
+    const auto memoryBefore = e.routines().memory().stats();
+    size_t spareHighWater = 0;
     const size_t before = gAllocations.load(std::memory_order_relaxed);
     for (auto _ : state) {
         e.Step();
         immortal();
         ++frames;
+        spareHighWater = std::max(spareHighWater, e.routines().memory().stats().spareBytes);
     }
     const size_t made = gAllocations.load(std::memory_order_relaxed) - before;
     state.counters["allocsPerFrame"] = static_cast<double>(made) / static_cast<double>(frames);
+    // How the recycled memory fared: blocks it had to get from the system, blocks it sent back
+    // with its spare full, and the most it held spare.
+    const auto memoryAfter = e.routines().memory().stats();
+    state.counters["recyclerGrew"] = static_cast<double>(memoryAfter.fromSystem - memoryBefore.fromSystem);
+    state.counters["recyclerDropped"] = static_cast<double>(memoryAfter.dropped - memoryBefore.dropped);
+    state.counters["spareHighWaterKB"] = static_cast<double>(spareHighWater) / 1024.0;
 }
 // Two seconds in.
 void BM_FightFrameAllocations(benchmark::State& state) {

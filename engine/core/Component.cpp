@@ -35,18 +35,32 @@ RoutineHandle Component::StartRoutine(Routine routine) {
         Log::Error("Cannot start a routine on '" + name() + "': the object is inactive");
         return {};
     }
-    // Drop finished entries whenever the list has doubled since the last sweep, so starting many
-    // long-lived routines on one component stays linear.
-    if (routines_.size() >= routinePruneAt_) {
-        std::erase_if(routines_, [](const std::weak_ptr<RoutineState>& w) {
-            auto s = w.lock();
-            return !s || s->Finished();
-        });
-        routinePruneAt_ = std::max<size_t>(16, routines_.size() * 2);
-    }
+    // An ended routine empties its entry. Empty entries at the end go at once, so a component
+    // that starts one short routine after another reuses the same room; the rest are compacted
+    // whenever the list has doubled since the last time, so many long-lived routines stay linear.
+    while (!routines_.empty() && routines_.back().expired())
+        routines_.pop_back();
+    if (routines_.size() >= routinePruneAt_) CompactRoutines();
     RoutineHandle h = engine().routines().Start(std::move(routine), token_, true);
-    if (h && !h.state()->Finished()) routines_.push_back(h.state());
+    if (h && !h.state()->Finished()) {
+        h.state()->ownerList = &routines_;
+        h.state()->ownerSlot = routines_.size();
+        routines_.push_back(h.state());
+    }
     return h;
+}
+
+void Component::CompactRoutines() {
+    size_t kept = 0;
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        auto s = routines_[i].lock();
+        if (!s || s->Finished()) continue;
+        s->ownerSlot = kept;
+        if (kept != i) routines_[kept] = std::move(routines_[i]);
+        ++kept;
+    }
+    routines_.resize(kept);
+    routinePruneAt_ = std::max<size_t>(16, kept * 2);
 }
 
 void Component::StopRoutine(const RoutineHandle& handle) {

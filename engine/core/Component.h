@@ -63,6 +63,7 @@ class Component : public Object {
     virtual void OnDestroy() {}
 
   private:
+    void CompactRoutines();
     friend class GameObject;
     friend class Engine;
     friend class ComponentTracker;
@@ -81,7 +82,9 @@ class Component : public Object {
     // in each of the engine's lists of those hooks.
     unsigned char hooks_ = kAllHooks;
     std::array<size_t, kHookCount> dispatchIndex_{kNoSlot, kNoSlot, kNoSlot};
-    std::vector<std::weak_ptr<RoutineState>> routines_;
+    // Entries of ended routines are empty until the list is compacted. Its room comes from the
+    // engine running when it grows (none is remembered: another engine may be current now).
+    RoutineList routines_{RoutineList::allocator_type(nullptr)};
     size_t routinePruneAt_ = 16;
 };
 

@@ -1,14 +1,19 @@
 #pragma once
+#include "engine/core/RoutineMemory.h"
+
 #include <coroutine>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace engine {
 
 class RoutineScheduler;
 class Signal;
 struct RoutineState;
+// A component's routines, in the order they were started.
+using RoutineList = std::vector<std::weak_ptr<RoutineState>, RecyclingAllocator<std::weak_ptr<RoutineState>>>;
 
 // Resume in the next frame, after the frame's updates.
 struct NextFrame {};

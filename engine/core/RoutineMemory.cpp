@@ -51,6 +51,7 @@ void BlockRecycler::Return(void* p, std::size_t size) noexcept {
     // A block made by another engine's recycler is counted where it was made.
     if (stats_.live > 0) --stats_.live;
     if (stats_.spareBytes + bytes > kSpareBytes) {
+        ++stats_.dropped;
         ::operator delete(p);
         return;
     }

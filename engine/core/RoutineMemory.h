@@ -44,6 +44,7 @@ class BlockRecycler {
         std::size_t reused = 0;     // blocks taken from a free list
         std::size_t spareBytes = 0; // bytes waiting on the free lists
         std::size_t live = 0;       // blocks handed out and not yet freed
+        std::size_t dropped = 0;    // freed blocks sent back to the system, the spare being full
     };
     Stats stats() const;
 

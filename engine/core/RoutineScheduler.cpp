@@ -24,7 +24,17 @@ RoutineScheduler::~RoutineScheduler() {
         }
 }
 
+void RoutineScheduler::LeaveOwnerList(RoutineState& s) {
+    RoutineList* list = s.ownerList;
+    s.ownerList = nullptr;
+    // The list lives in the owner: touch it only while the owner is there.
+    if (!list || s.OwnerGone() || s.ownerSlot >= list->size()) return;
+    auto& entry = (*list)[s.ownerSlot];
+    if (!entry.owner_before(s.self) && !s.self.owner_before(entry)) entry.reset();
+}
+
 void RoutineScheduler::Release(RoutineState& s) {
+    LeaveOwnerList(s);
     if (s.handle) {
         s.handle.destroy();
         s.handle = {};

@@ -41,6 +41,10 @@ struct RoutineState {
     // while it waits (its handle may have been dropped). Cleared when this one ends.
     std::shared_ptr<RoutineState> parent;
     std::weak_ptr<RoutineState> self;
+    // The owning component's list and this routine's entry there. The entry is cleared as soon
+    // as the routine ends: a stale one would keep the state's memory from being reused.
+    RoutineList* ownerList = nullptr;
+    size_t ownerSlot = 0;
     bool running = false;
     bool done = false;
     bool stopped = false;
@@ -84,6 +88,7 @@ class RoutineScheduler {
     std::shared_ptr<RoutineState> NewState();
     void Resume(const std::shared_ptr<RoutineState>& state);
     void Release(RoutineState& state);
+    static void LeaveOwnerList(RoutineState& state);
     bool Ready(const RoutineState& state) const;
     void Drain(std::vector<std::shared_ptr<RoutineState>>& queue);
     // The outermost caller still waiting on this routine (itself when none).

@@ -9,12 +9,12 @@ AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : keys_(std::move(key
                      [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
 }
 
-float AnimationCurve::Evaluate(float t) const {
-    if (keys_.empty()) return 0;
-    if (t <= keys_.front().time) return keys_.front().value;
-    if (t >= keys_.back().time) return keys_.back().value;
-    auto it = std::upper_bound(keys_.begin(), keys_.end(), t,
-                               [](float x, const Keyframe& k) { return x < k.time; });
+float AnimationCurve::Evaluate(std::span<const Keyframe> keys, float t) {
+    if (keys.empty()) return 0;
+    if (t <= keys.front().time) return keys.front().value;
+    if (t >= keys.back().time) return keys.back().value;
+    auto it =
+        std::upper_bound(keys.begin(), keys.end(), t, [](float x, const Keyframe& k) { return x < k.time; });
     const Keyframe& b = *it;
     const Keyframe& a = *(it - 1);
     float dt = b.time - a.time;

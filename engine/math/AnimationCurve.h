@@ -1,4 +1,5 @@
 #pragma once
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -17,7 +18,9 @@ class AnimationCurve {
   public:
     AnimationCurve() = default;
     explicit AnimationCurve(std::vector<Keyframe> keys);
-    float Evaluate(float t) const;
+    float Evaluate(float t) const { return Evaluate(keys_, t); }
+    // The same curve over keys kept elsewhere, sorted by time.
+    static float Evaluate(std::span<const Keyframe> keys, float t);
     const std::vector<Keyframe>& keys() const { return keys_; }
     bool empty() const { return keys_.empty(); }
 

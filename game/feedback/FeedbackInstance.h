@@ -24,6 +24,9 @@ template <class R> class RequestLog {
   public:
     static constexpr size_t kKeep = 4096;
     void Add(R r) {
+        // All the room the log will ever use, at once: a log grown a step at a time allocates
+        // now and then deep into a fight.
+        if (items_.capacity() < kKeep * 2) items_.reserve(kKeep * 2);
         if (items_.size() >= kKeep * 2)
             items_.erase(items_.begin(), items_.begin() + static_cast<long>(kKeep));
         items_.push_back(std::move(r));

@@ -14,7 +14,7 @@ void ScaleEffect::StartScaleEffect(const engine::AnimationCurve& scaleAnim, floa
     StopAllRoutines();
     if (!enabled() || !gameObject().activeInHierarchy()) return;
     transform().set_localScale(baseScale);
-    curve_ = scaleAnim;
+    curve_.assign(scaleAnim.keys().begin(), scaleAnim.keys().end());
     StartRoutine(ScaleRoutine(duration, multiplier, flipOffset, offsetScale, yScaleMultiplier, unscaledTime,
                               offsetAxis));
 }
@@ -22,17 +22,18 @@ void ScaleEffect::StartScaleEffect(const engine::AnimationCurve& scaleAnim, floa
 engine::Routine ScaleEffect::ScaleRoutine(float duration, float multiplier, bool flipOffset,
                                           float offsetScale, float yScaleMultiplier, bool unscaledTime,
                                           bool offsetAxis) {
-    const engine::AnimationCurve& curve = curve_;
+    const std::span<const engine::Keyframe> curve(curve_);
     auto& time = engine().time();
     float t = duration;
     while (t >= 0 && duration > 0) {
         const float p = 1 - t / duration;
-        const float s = std::pow(curve.Evaluate(p), multiplier);
+        const float s = std::pow(engine::AnimationCurve::Evaluate(curve, p), multiplier);
         float y = baseScale.y * s;
         if (offsetAxis) {
             const float a = std::pow(1 - p, offsetScale);
             const float q = flipOffset ? 1 - a : a;
-            y = baseScale.y * std::pow(curve.Evaluate(q), multiplier * yScaleMultiplier);
+            y = baseScale.y *
+                std::pow(engine::AnimationCurve::Evaluate(curve, q), multiplier * yScaleMultiplier);
         }
         transform().set_localScale({baseScale.x * s, y, baseScale.z * s});
         t -= unscaledTime ? time.unscaledDeltaTime() : time.deltaTime();

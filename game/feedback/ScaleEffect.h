@@ -2,8 +2,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
+#include "engine/core/RoutineMemory.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Vector.h"
+
+#include <vector>
 
 // A curve-driven scale pop of an object. Attached on demand; it removes itself two seconds
 // after its last pop, and a pop started meanwhile reuses it and starts again from baseScale.
@@ -33,6 +36,8 @@ class ScaleEffect : public engine::Component {
     // Plays curve_, which stays as it is while the routine runs (a new pop stops it first).
     engine::Routine ScaleRoutine(float duration, float multiplier, bool flipOffset, float offsetScale,
                                  float yScaleMultiplier, bool unscaledTime, bool offsetAxis);
-    // The running pop's curve, kept here so a pop copies it into room it already has.
-    engine::AnimationCurve curve_;
+    // The running pop's curve keys, kept here so a pop copies them into room it already has.
+    // The room is recycled engine memory: a critical hit makes a fresh effect every time.
+    using Keys = std::vector<engine::Keyframe, engine::RecyclingAllocator<engine::Keyframe>>;
+    Keys curve_{Keys::allocator_type(nullptr)};
 };

@@ -6,6 +6,7 @@
 #include "game/feedback/LerpParticles.h"
 #include "game/feedback/ScaleEffect.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -119,6 +120,49 @@ TEST(ScalePop, APopEndsAtTheBaseScaleAndAnInterruptingOneStartsFromThere) {
     EXPECT_NE(go.GetComponent<ScaleEffect>(), nullptr) << "kept for two seconds after the pop";
     e.RunSeconds(2.1f);
     EXPECT_EQ(go.GetComponent<ScaleEffect>(), nullptr);
+}
+
+TEST(ScalePop, APopAfterTheLastOneRemovedItselfPopsAgainInRecycledMemory) {
+    engine::Engine e;
+    auto& go = e.CreateGameObject("Soldier");
+    go.transform().set_localScale({2, 2, 2});
+    const auto& curve = ScaleEffect::PlainPopCurve();
+    auto popAndWatch = [&] {
+        ScaleEffect::Pop(go, curve, 0.5f, 1);
+        float biggest = 0;
+        for (int i = 0; i < 20; ++i) {
+            e.RunFrames(1);
+            biggest = std::max(biggest, go.transform().localScale().x);
+        }
+        e.RunSeconds(2.5f);
+        return biggest;
+    };
+    EXPECT_GT(popAndWatch(), 2.5f);
+    ASSERT_EQ(go.GetComponent<ScaleEffect>(), nullptr);
+    const auto before = e.routines().memory().stats();
+
+    // A fresh effect, made where the last one was: it swells and settles as the first did.
+    EXPECT_GT(popAndWatch(), 2.5f);
+    EXPECT_EQ(go.transform().localScale(), Vector3(2, 2, 2));
+    EXPECT_EQ(go.GetComponent<ScaleEffect>(), nullptr);
+    const auto after = e.routines().memory().stats();
+    EXPECT_EQ(after.fromSystem, before.fromSystem);
+    EXPECT_GT(after.reused, before.reused);
+    EXPECT_EQ(after.live, before.live) << "all of it given back";
+}
+
+TEST(ScalePop, AnObjectDestroyedMidPopTakesItsEffectWithIt) {
+    engine::Engine e;
+    auto& go = e.CreateGameObject("Soldier");
+    ScaleEffect::Pop(go, ScaleEffect::PlainPopCurve(), 0.5f, 1);
+    e.RunFrames(3);
+    engine::Ref<ScaleEffect> fx(go.GetComponent<ScaleEffect>());
+    ASSERT_TRUE(fx);
+    const auto popping = e.routines().memory().stats().live;
+    e.Destroy(go);
+    e.RunFrames(3);
+    EXPECT_FALSE(fx);
+    EXPECT_LT(e.routines().memory().stats().live, popping);
 }
 
 TEST(ScalePop, TheOffsetAxisSquashesYOnItsOwnCurvePosition) {

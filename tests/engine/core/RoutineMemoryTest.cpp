@@ -31,6 +31,13 @@ Routine WaitLong(bool* ended) {
     *ended = true;
 }
 
+Routine WaitForever(int* resumed) {
+    for (;;) {
+        co_await NextFrame{};
+        ++*resumed;
+    }
+}
+
 struct World {
     Engine e;
     Host& host = e.CreateGameObject("host").AddComponent<Host>();
@@ -124,9 +131,9 @@ TEST(RoutineMemory, ARoutineRunAgainReusesItsFrameAndStartsFromTheBeginning) {
 }
 
 TEST(RoutineMemory, AComponentStartingRoutineAfterRoutineSoonAllocatesNothing) {
-    // A component remembers its routines until its list is next swept, so the first few starts
-    // take fresh memory; from then on every start reuses what an ended one gave back, also
-    // across a deactivation, which stops them all.
+    // The first round takes fresh memory; from then on every start reuses what an ended one
+    // gave back, also across a deactivation, which stops them all. (A stopped routine's state
+    // leaves its queue on the queue's next pass, so the round ends with a frame.)
     World w;
     std::vector<std::string> seen;
     auto round = [&] {
@@ -137,6 +144,7 @@ TEST(RoutineMemory, AComponentStartingRoutineAfterRoutineSoonAllocatesNothing) {
         w.host.StartRoutine(Steps(&seen, 3));
         w.host.gameObject().SetActive(false);
         w.host.gameObject().SetActive(true);
+        w.e.Step();
     };
     round();
     const auto before = w.stats();
@@ -144,6 +152,113 @@ TEST(RoutineMemory, AComponentStartingRoutineAfterRoutineSoonAllocatesNothing) {
     round();
     EXPECT_EQ(w.stats().fromSystem, before.fromSystem);
     EXPECT_EQ(seen.size(), 40u * 3u + 1u);
+}
+
+TEST(RoutineMemory, AnEndedRoutineGivesItsMemoryBackAtOnceAndTheNextStartTakesIt) {
+    World w;
+    std::vector<std::string> seen;
+    // A routine that keeps running gives the component its list.
+    int resumed = 0;
+    w.host.StartRoutine(WaitForever(&resumed));
+    w.e.RunFrames(2);
+    const auto idle = w.stats().live;
+    w.host.StartRoutine(Steps(&seen, 1));
+    EXPECT_GT(w.stats().live, idle);
+    w.e.RunFrames(2);
+    ASSERT_EQ(seen.back(), "end");
+    // Nothing of it is held any more, though the component never started another.
+    EXPECT_EQ(w.stats().live, idle);
+
+    const auto before = w.stats();
+    seen.clear();
+    w.host.StartRoutine(Steps(&seen, 2));
+    w.e.RunFrames(3);
+    EXPECT_EQ(seen, (std::vector<std::string>{"start", "step 1", "step 2", "end"}));
+    EXPECT_EQ(w.stats().fromSystem, before.fromSystem);
+}
+
+TEST(RoutineMemory, ShortRoutinesEndingAmongLongOnesLeaveOnlyTheLongOnesHeld) {
+    // Enough starts that the component's list is compacted several times while long routines
+    // keep running and others end in between; every entry must still name its own routine.
+    struct Case {
+        const char* name;
+        int longOnes;
+        int shortOnes;
+        int stopEvery; // every n-th long one is stopped by its handle before the end
+    };
+    for (const Case c :
+         {Case{"few", 3, 5, 2}, Case{"compacted", 20, 60, 3}, Case{"all stopped", 12, 40, 1}}) {
+        SCOPED_TRACE(c.name);
+        World w;
+        int resumed = 0;
+        std::vector<std::string> seen;
+        w.host.StartRoutine(Steps(&seen, 1)); // gives the component its list
+        w.e.RunFrames(2);
+        const auto idle = w.stats().live;
+        std::vector<RoutineHandle> longOnes;
+        size_t perRoutine = 0;
+        for (int i = 0; i < c.longOnes + c.shortOnes; ++i) {
+            if (i % 4 == 0 && static_cast<int>(longOnes.size()) < c.longOnes) {
+                const auto was = w.stats().live;
+                longOnes.push_back(w.host.StartRoutine(WaitForever(&resumed)));
+                perRoutine = w.stats().live - was;
+            } else {
+                w.host.StartRoutine(Steps(&seen, 1 + i % 3));
+            }
+            w.e.Step();
+        }
+        while (static_cast<int>(longOnes.size()) < c.longOnes)
+            longOnes.push_back(w.host.StartRoutine(WaitForever(&resumed)));
+        int kept = 0;
+        for (size_t i = 0; i < longOnes.size(); ++i) {
+            if (i % static_cast<size_t>(c.stopEvery) == 0) {
+                w.host.StopRoutine(longOnes[i]);
+                EXPECT_FALSE(longOnes[i].IsRunning());
+                longOnes[i] = {};
+            } else
+                ++kept;
+        }
+        w.e.RunFrames(4);
+        ASSERT_GT(perRoutine, 0u);
+        // The short ones have all ended and are forgotten; the long ones kept still hold theirs.
+        EXPECT_EQ(w.stats().live, idle + static_cast<size_t>(kept) * perRoutine);
+
+        // Stopping them all reaches every one still running, wherever its entry went.
+        w.host.StopAllRoutines();
+        const int resumedThen = resumed;
+        w.e.RunFrames(3);
+        EXPECT_EQ(resumed, resumedThen);
+        for (auto& h : longOnes) {
+            EXPECT_FALSE(h.IsRunning());
+            h = {};
+        }
+        EXPECT_EQ(w.stats().live, idle);
+    }
+}
+
+namespace {
+// Stops every routine of its host, itself included, then starts a fresh one in its place.
+Routine Replace(Host* host, std::vector<std::string>* seen) {
+    co_await NextFrame{};
+    host->StopAllRoutines();
+    seen->push_back("replaced");
+    host->StartRoutine(Steps(seen, 1000));
+}
+} // namespace
+
+TEST(RoutineMemory, ARoutineThatStopsItselfAndStartsAnotherLeavesTheNewOneStoppable) {
+    // The stopped routine lets go of its entry only once it has suspended, and by then the new
+    // one has taken the same place in the list: the new one must keep it.
+    World w;
+    std::vector<std::string> seen;
+    w.host.StartRoutine(Replace(&w.host, &seen));
+    w.e.RunFrames(3);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0], "replaced");
+    EXPECT_EQ(seen[1], "start");
+    w.host.StopAllRoutines();
+    w.e.RunFrames(3);
+    EXPECT_EQ(seen.size(), 4u) << "stopped with the rest";
 }
 
 TEST(RoutineMemory, ARoutineWaitingWhenItsOwnerGoesGivesItsFrameBack) {
@@ -167,6 +282,20 @@ TEST(RoutineMemory, ARoutineWaitingWhenItsOwnerGoesGivesItsFrameBack) {
     w.e.RunFrames(2);
     EXPECT_EQ(seen, (std::vector<std::string>{"start", "step 1", "end"}));
     EXPECT_EQ(w.stats().fromSystem, before.fromSystem);
+}
+
+TEST(RoutineMemory, AComponentMadeWhileAnotherEngineWasCurrentStillStartsRoutinesAfterItGoes) {
+    // Under the sanitizers, a list that kept the other engine's memory would be caught here.
+    Engine e;
+    auto other = std::make_unique<Engine>();
+    Host& host = e.CreateGameObject("host").AddComponent<Host>();
+    other.reset();
+    e.MakeCurrent();
+    std::vector<std::string> seen;
+    for (int i = 0; i < 20; ++i)
+        host.StartRoutine(Steps(&seen, 2));
+    e.RunFrames(3);
+    EXPECT_EQ(seen.size(), 20u * 4u);
 }
 
 TEST(RoutineMemory, RoutinesAndTweensStillWaitingWhenTheEngineGoesAreFreed) {
