@@ -55,23 +55,28 @@ FrameDrawer::FrameDrawer(SDL_Renderer* renderer, const ArtCatalog& art, std::vec
     if (skipClear_ && target && target->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(target)) {
         target_ = target;
         pictures_.KeepPixelsReadable();
+        plainByHand_ = PlainBlendMatchesSdl();
     }
 }
 
 void FrameDrawer::Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& to, SDL_Color tint) {
-    if (target_ && TakesGeneralBlit(tint) && BlendIntoTarget(texture, src, to, tint)) return;
+    if (target_ && (plainByHand_ || TakesGeneralBlit(tint)) && BlendIntoTarget(texture, src, to, tint))
+        return;
     SDL_RenderCopy(renderer_, texture, &src, &to);
 }
 
 bool FrameDrawer::BlendIntoTarget(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& to,
                                   SDL_Color tint) {
     // SDL's software renderer blends a tinted copy pixel by pixel through its general blitter
-    // (a faded side mark under every soldier: a third of a crowded frame). The same integer
+    // (a faded side mark under every soldier: a third of a crowded frame), and an untinted one
+    // through a faster one, still with a call's worth of set-up per copy. The same integer
     // steps done here four pixels at a time give the same picture. Anything else is SDL's.
     SDL_BlendMode mode = SDL_BLENDMODE_NONE;
     Uint32 format = 0;
     int access = 0, w = 0, h = 0;
-    if (SDL_GetTextureBlendMode(texture, &mode) != 0 || mode != SDL_BLENDMODE_BLEND ||
+    const bool tinted = TakesGeneralBlit(tint);
+    if (SDL_GetTextureBlendMode(texture, &mode) != 0 ||
+        (mode != SDL_BLENDMODE_BLEND && (mode != SDL_BLENDMODE_NONE || tinted)) ||
         SDL_QueryTexture(texture, &format, &access, &w, &h) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
         access != SDL_TEXTUREACCESS_STREAMING)
         return false;
@@ -98,7 +103,13 @@ bool FrameDrawer::BlendIntoTarget(SDL_Texture* texture, const SDL_Rect& src, con
     }
     const PixelRows from{pixels, pitch, w, h};
     PixelRows into{target_->pixels, target_->pitch, target_->w, target_->h};
-    TintedBlend(from, src, into, {to.x + view.x, to.y + view.y}, clip, tint);
+    const SDL_Point at{to.x + view.x, to.y + view.y};
+    if (tinted)
+        TintedBlend(from, src, into, at, clip, tint);
+    else if (mode == SDL_BLENDMODE_BLEND)
+        PlainBlend(from, src, into, at, clip);
+    else
+        PlainCopy(from, src, into, at, clip);
     SDL_UnlockTexture(texture);
     return true;
 }

@@ -120,6 +120,8 @@ class FrameDrawer {
     bool haveLastLayer_ = false;
     // Drawn by the software renderer: clear borders are left out of copies.
     bool skipClear_ = false;
+    // Untinted copies blended by hand too: SDL's blitter for them rounds as ours does here.
+    bool plainByHand_ = false;
     int lastLayerIndex_ = 0;
 };
 

@@ -1,5 +1,5 @@
-// Tinted and faded copies that the software drawer blends by hand must give exactly the pixels
-// SDL's own blitter gives: a side mark under a soldier is drawn this way on every frame.
+// Copies that the software drawer blends by hand must give exactly the pixels SDL's own blitter
+// gives: every soldier's pictures and health bar are drawn this way on every frame.
 #include "engine/platform/sdl/SoftBlit.h"
 
 #include "SurfacePixels.h"
@@ -43,49 +43,96 @@ PixelRows Rows(SDL_Surface& s) {
     return {s.pixels, s.pitch, s.w, s.h};
 }
 
-TEST(TintedBlend, GivesSdlsPixelsForEveryTintAndClip) {
+// Where a copy lands and what cuts it: the same cases for every kind of copy.
+struct PlacedCopy {
+    const char* name;
+    SDL_Rect from;
+    SDL_Point at;
+    SDL_Rect clip;
+};
+const PlacedCopy kPlacements[] = {
+    {"inside", {0, 0, 37, 23}, {5, 9}, {0, 0, 64, 48}},
+    {"part of the source", {3, 2, 20, 11}, {40, 30}, {0, 0, 64, 48}},
+    {"source box reaching out left and up", {-4, -3, 30, 20}, {10, 10}, {0, 0, 64, 48}},
+    {"source box wider than the source", {20, 10, 40, 40}, {0, 0}, {0, 0, 64, 48}},
+    {"off the left and top", {0, 0, 37, 23}, {-11, -6}, {0, 0, 64, 48}},
+    {"off the right and bottom", {0, 0, 37, 23}, {50, 40}, {0, 0, 64, 48}},
+    {"narrowed by the clip", {0, 0, 37, 23}, {5, 9}, {12, 14, 9, 5}},
+    {"clip beyond the picture", {0, 0, 37, 23}, {40, 30}, {30, 20, 100, 100}},
+    {"empty clip", {0, 0, 37, 23}, {5, 9}, {10, 10, 0, 0}},
+    {"wholly outside", {0, 0, 37, 23}, {70, 0}, {0, 0, 64, 48}},
+};
+
+// One copy of noise onto noise by SDL and by `byHand`, for every placement: the same pixels.
+template <class ByHand> void ExpectSdlsPixels(SDL_BlendMode mode, SDL_Color tint, ByHand byHand) {
     // An odd width, so rows end between groups of four.
     auto src = Picture(37, 23), before = Picture(64, 48);
     Noise(*src, 7);
     Noise(*before, 99);
-    SDL_SetSurfaceBlendMode(src.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetSurfaceBlendMode(src.get(), mode);
+    SDL_SetSurfaceColorMod(src.get(), tint.r, tint.g, tint.b);
+    SDL_SetSurfaceAlphaMod(src.get(), tint.a);
+    SDL_SetSurfaceBlendMode(before.get(), SDL_BLENDMODE_NONE);
+    for (const auto& c : kPlacements) {
+        SCOPED_TRACE(c.name);
+        auto bySdl = Picture(64, 48), mine = Picture(64, 48);
+        SDL_BlitSurface(before.get(), nullptr, bySdl.get(), nullptr);
+        SDL_BlitSurface(before.get(), nullptr, mine.get(), nullptr);
+        SDL_SetClipRect(bySdl.get(), &c.clip);
+        SDL_Rect from = c.from, to{c.at.x, c.at.y, 0, 0};
+        SDL_BlitSurface(src.get(), &from, bySdl.get(), &to);
+        PixelRows into = Rows(*mine);
+        byHand(Rows(*src), c.from, into, c.at, c.clip);
+        EXPECT_EQ(Pixels(*bySdl), Pixels(*mine));
+    }
+}
+
+TEST(TintedBlend, GivesSdlsPixelsForEveryTintAndClip) {
     const SDL_Color tints[] = {{255, 255, 255, 230}, {255, 255, 255, 1}, {255, 255, 255, 254},
                                {200, 100, 50, 255},  {0, 0, 0, 128},     {255, 255, 254, 255},
                                {90, 200, 255, 30},   {255, 255, 255, 0}};
-    const struct {
-        const char* name;
-        SDL_Rect from;
-        SDL_Point at;
-        SDL_Rect clip;
-    } cases[] = {
-        {"inside", {0, 0, 37, 23}, {5, 9}, {0, 0, 64, 48}},
-        {"part of the source", {3, 2, 20, 11}, {40, 30}, {0, 0, 64, 48}},
-        {"source box reaching out left and up", {-4, -3, 30, 20}, {10, 10}, {0, 0, 64, 48}},
-        {"source box wider than the source", {20, 10, 40, 40}, {0, 0}, {0, 0, 64, 48}},
-        {"off the left and top", {0, 0, 37, 23}, {-11, -6}, {0, 0, 64, 48}},
-        {"off the right and bottom", {0, 0, 37, 23}, {50, 40}, {0, 0, 64, 48}},
-        {"narrowed by the clip", {0, 0, 37, 23}, {5, 9}, {12, 14, 9, 5}},
-        {"clip beyond the picture", {0, 0, 37, 23}, {40, 30}, {30, 20, 100, 100}},
-        {"empty clip", {0, 0, 37, 23}, {5, 9}, {10, 10, 0, 0}},
-        {"wholly outside", {0, 0, 37, 23}, {70, 0}, {0, 0, 64, 48}},
-    };
-    for (const auto& c : cases)
-        for (const SDL_Color& t : tints) {
-            SCOPED_TRACE(testing::Message() << c.name << ", tint " << int(t.r) << "," << int(t.g) << ","
-                                            << int(t.b) << "," << int(t.a));
-            auto bySdl = Picture(64, 48), byHand = Picture(64, 48);
-            SDL_SetSurfaceBlendMode(before.get(), SDL_BLENDMODE_NONE);
-            SDL_BlitSurface(before.get(), nullptr, bySdl.get(), nullptr);
-            SDL_BlitSurface(before.get(), nullptr, byHand.get(), nullptr);
-            SDL_SetSurfaceColorMod(src.get(), t.r, t.g, t.b);
-            SDL_SetSurfaceAlphaMod(src.get(), t.a);
-            SDL_SetClipRect(bySdl.get(), &c.clip);
-            SDL_Rect from = c.from, to{c.at.x, c.at.y, 0, 0};
-            SDL_BlitSurface(src.get(), &from, bySdl.get(), &to);
-            PixelRows into = Rows(*byHand);
-            sdl::TintedBlend(Rows(*src), c.from, into, c.at, c.clip, t);
-            EXPECT_EQ(Pixels(*bySdl), Pixels(*byHand));
-        }
+    for (const SDL_Color& t : tints) {
+        SCOPED_TRACE(testing::Message()
+                     << "tint " << int(t.r) << "," << int(t.g) << "," << int(t.b) << "," << int(t.a));
+        ExpectSdlsPixels(SDL_BLENDMODE_BLEND, t,
+                         [&](const PixelRows& from, SDL_Rect box, PixelRows& into, SDL_Point at,
+                             const SDL_Rect& clip) { sdl::TintedBlend(from, box, into, at, clip, t); });
+    }
+}
+
+TEST(PlainBlend, GivesSdlsPixelsForEveryClip) {
+    if (!sdl::PlainBlendMatchesSdl()) GTEST_SKIP() << "SDL blends untinted copies with other rounding here";
+    ExpectSdlsPixels(SDL_BLENDMODE_BLEND, {255, 255, 255, 255}, sdl::PlainBlend);
+}
+
+TEST(PlainBlend, OpaqueCopyGivesSdlsPixels) {
+    ExpectSdlsPixels(SDL_BLENDMODE_NONE, {255, 255, 255, 255}, sdl::PlainCopy);
+}
+
+TEST(PlainBlend, GivesSdlsPixelsForEveryAlphaAndChannel) {
+    if (!sdl::PlainBlendMatchesSdl()) GTEST_SKIP() << "SDL blends untinted copies with other rounding here";
+    // Over the blits, every source alpha with every source red against every destination red
+    // (the other channels and the destination's alpha noise); neighbours differ in alpha, so
+    // groups of four mix clear, solid and faint pixels.
+    auto src = Picture(256, 256), bySdl = Picture(256, 256), mine = Picture(256, 256);
+    auto under = Picture(256, 256);
+    Noise(*under, 5);
+    SDL_SetSurfaceBlendMode(src.get(), SDL_BLENDMODE_BLEND);
+    Uint32 seed = 3;
+    for (Uint32 alpha = 0; alpha < 256; ++alpha) {
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                const Uint32 a = (alpha + static_cast<Uint32>(x)) & 0xff;
+                Row(*src, y)[x] = a << 24 | static_cast<Uint32>(x) << 16 | (seed >> 16);
+                const Uint32 d = (Row(*under, y)[x] & 0xff00ffffu) | static_cast<Uint32>(y) << 16;
+                Row(*bySdl, y)[x] = Row(*mine, y)[x] = d;
+            }
+        SDL_BlitSurface(src.get(), nullptr, bySdl.get(), nullptr);
+        PixelRows into = Rows(*mine);
+        sdl::PlainBlend(Rows(*src), {0, 0, 256, 256}, into, {0, 0}, {0, 0, 256, 256});
+        ASSERT_EQ(Pixels(*bySdl), Pixels(*mine)) << "blit " << alpha;
+    }
 }
 
 TEST(TintedBlend, StandsInOnlyForTintedCopies) {
@@ -99,7 +146,7 @@ std::string ArtDir() {
     return std::string(env ? env : PANTHEON_SOURCE_CONTENT_DIR) + "/art";
 }
 
-// The same little world drawn by two software drawers into two pictures: one blends tinted
+// The same little world drawn by two software drawers into two pictures: one blends unscaled
 // copies itself, the other leaves every copy to SDL.
 struct TwoDrawers {
     static constexpr int kW = 200, kH = 160;
