@@ -81,35 +81,23 @@ bool FrameDrawer::BlendIntoTarget(SDL_Texture* texture, const SDL_Rect& src, con
         access != SDL_TEXTUREACCESS_STREAMING)
         return false;
     // SDL scales a copy whose box reaches outside the texture; and a renderer scale moves pixels.
-    if (src.x < 0 || src.y < 0 || src.w != to.w || src.h != to.h || src.x + src.w > w || src.y + src.h > h)
+    if (!unitScale_ || src.x < 0 || src.y < 0 || src.w != to.w || src.h != to.h || src.x + src.w > w ||
+        src.y + src.h > h)
         return false;
-    float scaleX = 1, scaleY = 1;
-    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
-    if (scaleX != 1 || scaleY != 1) return false;
     void* pixels = nullptr;
     int pitch = 0;
     // Whatever SDL still holds queued is drawn first, so the order stays.
     SDL_RenderFlush(renderer_);
     if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
-    // Where SDL would clip: the viewport, narrowed by the clip rectangle (given within it).
-    SDL_Rect view{}, clip{};
-    SDL_RenderGetViewport(renderer_, &view);
-    clip = view;
-    if (SDL_RenderIsClipEnabled(renderer_)) {
-        SDL_Rect c{};
-        SDL_RenderGetClipRect(renderer_, &c);
-        c.x += view.x, c.y += view.y;
-        if (!SDL_IntersectRect(&view, &c, &clip)) clip = {0, 0, 0, 0};
-    }
     const PixelRows from{pixels, pitch, w, h};
     PixelRows into{target_->pixels, target_->pitch, target_->w, target_->h};
-    const SDL_Point at{to.x + view.x, to.y + view.y};
+    const SDL_Point at{to.x + view_.x, to.y + view_.y};
     if (tinted)
-        TintedBlend(from, src, into, at, clip, tint);
+        TintedBlend(from, src, into, at, clip_, tint);
     else if (mode == SDL_BLENDMODE_BLEND)
-        PlainBlend(from, src, into, at, clip);
+        PlainBlend(from, src, into, at, clip_);
     else
-        PlainCopy(from, src, into, at, clip);
+        PlainCopy(from, src, into, at, clip_);
     SDL_UnlockTexture(texture);
     return true;
 }
@@ -230,7 +218,8 @@ void FrameDrawer::Draw(Engine& engine, const PixelBox& box) {
     spritesDrawn_ = uiItems_ = 0;
     SDL_Rect vp{box.x, box.y, box.w, box.h};
     SDL_RenderSetViewport(renderer_, &vp);
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    clipOn_ = true; // unknown: set for sure
+    SetClip(nullptr);
     // Opaque fills copy, which software drawing does far faster than blending.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0x10, 0x18, 0x28, 255);
@@ -249,9 +238,9 @@ void FrameDrawer::Draw(Engine& engine, const PixelBox& box) {
                        static_cast<int>(std::floor(static_cast<float>(box.h) - c.yMax())),
                        static_cast<int>(std::ceil(c.width)), static_cast<int>(std::ceil(c.height))};
             if (r.w <= 0 || r.h <= 0) continue;
-            SDL_RenderSetClipRect(renderer_, &r);
+            SetClip(&r);
         } else {
-            SDL_RenderSetClipRect(renderer_, nullptr);
+            SetClip(nullptr);
         }
         if (auto* image = item.graphic->As<Image>()) {
             DrawImage(item, *image);
@@ -264,7 +253,7 @@ void FrameDrawer::Draw(Engine& engine, const PixelBox& box) {
             ++uiItems_;
         }
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    SetClip(nullptr);
     text_.Trim(frame_);
     pictures_.Trim();
 }
@@ -329,7 +318,7 @@ void FrameDrawer::DrawWorld(Engine& engine) {
         SDL_Rect clip{static_cast<int>(std::lround(px.x)),
                       static_cast<int>(std::lround(static_cast<float>(box_.h) - px.yMax())),
                       static_cast<int>(std::lround(px.width)), static_cast<int>(std::lround(px.height))};
-        SDL_RenderSetClipRect(renderer_, &clip);
+        SetClip(&clip);
         SDL_Color bg = Rgba(cam->backgroundColor);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
@@ -351,7 +340,30 @@ void FrameDrawer::DrawWorld(Engine& engine) {
         for (ParticleEffect* fx : effects_)
             DrawParticles(*cam, view, *fx);
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    SetClip(nullptr);
+}
+
+void FrameDrawer::SetClip(const SDL_Rect* r) {
+    // Most interface items share their clip (none, for health bars): a change is passed on only
+    // when there is one.
+    if (r ? clipOn_ && SDL_RectEquals(r, &clipAsked_) : !clipOn_) return;
+    SDL_RenderSetClipRect(renderer_, r);
+    clipOn_ = r != nullptr;
+    if (r) clipAsked_ = *r;
+    if (!target_) return;
+    // Where SDL clips a copy: the viewport, narrowed by the clip rectangle (given within it); and
+    // a renderer scale moves pixels.
+    float scaleX = 1, scaleY = 1;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    unitScale_ = scaleX == 1 && scaleY == 1;
+    SDL_RenderGetViewport(renderer_, &view_);
+    clip_ = view_;
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect c{};
+        SDL_RenderGetClipRect(renderer_, &c);
+        c.x += view_.x, c.y += view_.y;
+        if (!SDL_IntersectRect(&view_, &c, &clip_)) clip_ = {0, 0, 0, 0};
+    }
 }
 
 int FrameDrawer::LayerOf(const std::string& name) {

@@ -80,6 +80,9 @@ class FrameDrawer {
     void Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& to, SDL_Color tint);
     // The same copy blended into the target by hand; false when SDL must draw it.
     bool BlendIntoTarget(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& to, SDL_Color tint);
+    // Sets the renderer's clip rectangle (none: null) unless it is already that, and notes where
+    // a copy blended by hand may draw.
+    void SetClip(const SDL_Rect* r);
     void Fan(SDL_Texture* texture, const std::vector<Vector2>& points, const std::vector<Vector2>& uvs,
              Color color);
     SDL_FPoint ToSdl(Vector2 p) const { return {p.x, static_cast<float>(box_.h) - p.y}; }
@@ -120,6 +123,10 @@ class FrameDrawer {
     bool haveLastLayer_ = false;
     // Drawn by the software renderer: clear borders are left out of copies.
     bool skipClear_ = false;
+    // The clip last set, and where SDL would clip a copy under it (viewport and clip in the
+    // target's pixels), with whether the renderer draws at scale 1.
+    bool clipOn_ = false, unitScale_ = false;
+    SDL_Rect clipAsked_{}, view_{}, clip_{};
     // Untinted copies blended by hand too: SDL's blitter for them rounds as ours does here.
     bool plainByHand_ = false;
     int lastLayerIndex_ = 0;
