@@ -60,30 +60,29 @@ FrameDrawer::FrameDrawer(SDL_Renderer* renderer, const ArtCatalog& art, std::vec
 }
 
 void FrameDrawer::Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& to, SDL_Color tint) {
-    if (target_ && (plainByHand_ || TakesGeneralBlit(tint)) && BlendIntoTarget(texture, src, to, tint))
-        return;
+    if (target_ && BlendIntoTarget(texture, src, to, tint)) return;
     SDL_RenderCopy(renderer_, texture, &src, &to);
 }
 
 bool FrameDrawer::BlendIntoTarget(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& to,
                                   SDL_Color tint) {
-    // SDL's software renderer blends a tinted copy pixel by pixel through its general blitter
-    // (a faded side mark under every soldier: a third of a crowded frame), and an untinted one
-    // through a faster one, still with a call's worth of set-up per copy. The same integer
-    // steps done here four pixels at a time give the same picture. Anything else is SDL's.
+    // SDL's software renderer blends a tinted or scaled copy pixel by pixel through its general
+    // blitter (a faded side mark under every soldier: a third of a crowded frame; a health bar's
+    // part-filled bar), and an untinted one through a faster one, still with a call's worth of
+    // set-up per copy. The same integer steps done here four pixels at a time give the same
+    // picture. Anything else is SDL's.
     SDL_BlendMode mode = SDL_BLENDMODE_NONE;
     Uint32 format = 0;
     int access = 0, w = 0, h = 0;
-    const bool tinted = TakesGeneralBlit(tint);
-    if (SDL_GetTextureBlendMode(texture, &mode) != 0 ||
-        (mode != SDL_BLENDMODE_BLEND && (mode != SDL_BLENDMODE_NONE || tinted)) ||
+    const bool tinted = TakesGeneralBlit(tint), scaled = src.w != to.w || src.h != to.h;
+    if (!unitScale_ || (!tinted && !scaled && !plainByHand_) ||
+        SDL_GetTextureBlendMode(texture, &mode) != 0 ||
+        (mode != SDL_BLENDMODE_BLEND && (mode != SDL_BLENDMODE_NONE || tinted || scaled)) ||
         SDL_QueryTexture(texture, &format, &access, &w, &h) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
         access != SDL_TEXTUREACCESS_STREAMING)
         return false;
-    // SDL scales a copy whose box reaches outside the texture; and a renderer scale moves pixels.
-    if (!unitScale_ || src.x < 0 || src.y < 0 || src.w != to.w || src.h != to.h || src.x + src.w > w ||
-        src.y + src.h > h)
-        return false;
+    // SDL scales a copy whose box reaches outside the texture.
+    if (!scaled && (src.x < 0 || src.y < 0 || src.x + src.w > w || src.y + src.h > h)) return false;
     void* pixels = nullptr;
     int pitch = 0;
     // Whatever SDL still holds queued is drawn first, so the order stays.
@@ -91,6 +90,12 @@ bool FrameDrawer::BlendIntoTarget(SDL_Texture* texture, const SDL_Rect& src, con
     if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
     const PixelRows from{pixels, pitch, w, h};
     PixelRows into{target_->pixels, target_->pitch, target_->w, target_->h};
+    if (scaled) {
+        const bool done =
+            BlendScaled(texture, from, src, into, {to.x + view_.x, to.y + view_.y, to.w, to.h}, tint);
+        SDL_UnlockTexture(texture);
+        return done;
+    }
     const SDL_Point at{to.x + view_.x, to.y + view_.y};
     if (tinted)
         TintedBlend(from, src, into, at, clip_, tint);
@@ -99,6 +104,38 @@ bool FrameDrawer::BlendIntoTarget(SDL_Texture* texture, const SDL_Rect& src, con
     else
         PlainCopy(from, src, into, at, clip_);
     SDL_UnlockTexture(texture);
+    return true;
+}
+
+bool FrameDrawer::BlendScaled(SDL_Texture* texture, const PixelRows& from, const SDL_Rect& src,
+                              PixelRows& into, const SDL_Rect& to, SDL_Color tint) {
+    SDL_ScaleMode scaleMode = SDL_ScaleModeNearest;
+    if (SDL_GetTextureScaleMode(texture, &scaleMode) != 0) return false;
+    if (scaleMode == SDL_ScaleModeNearest) return ScaledBlend(from, src, into, to, clip_, tint);
+    // Smoothly scaled, SDL stretches the picture into a scratch one of the drawn size with its
+    // own stretcher, then blends that as an unscaled copy. The same steps here, without SDL's
+    // scratch picture and blitter set-up made afresh for every copy.
+    const int cx0 = std::max(clip_.x, 0), cy0 = std::max(clip_.y, 0);
+    const int cx1 = std::min(clip_.x + clip_.w, into.w), cy1 = std::min(clip_.y + clip_.h, into.h);
+    if (scaleMode != SDL_ScaleModeLinear || (!TakesGeneralBlit(tint) && !plainByHand_) || src.w <= 0 ||
+        src.h <= 0 || to.w <= 0 || to.h <= 0 || src.x < 0 || src.y < 0 || src.x + src.w > from.w ||
+        src.y + src.h > from.h || to.x < cx0 || to.y < cy0 || to.x + to.w > cx1 || to.y + to.h > cy1)
+        return false;
+    if (!stretched_ || stretched_->w < to.w || stretched_->h < to.h) {
+        const int w = std::max(to.w, stretched_ ? stretched_->w : 0),
+                  h = std::max(to.h, stretched_ ? stretched_->h : 0);
+        stretched_.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (!stretched_) return false;
+    }
+    SurfacePtr picture(SDL_CreateRGBSurfaceWithFormatFrom(from.pixels, from.w, from.h, 32, from.pitch,
+                                                          SDL_PIXELFORMAT_ARGB8888));
+    SDL_Rect box = src, part{0, 0, to.w, to.h};
+    if (!picture || SDL_SoftStretchLinear(picture.get(), &box, stretched_.get(), &part) != 0) return false;
+    const PixelRows scratch{stretched_->pixels, stretched_->pitch, to.w, to.h};
+    if (TakesGeneralBlit(tint))
+        TintedBlend(scratch, part, into, {to.x, to.y}, clip_, tint);
+    else
+        PlainBlend(scratch, part, into, {to.x, to.y}, clip_);
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "engine/content/ArtCatalog.h"
 #include "engine/platform/sdl/PictureCache.h"
 #include "engine/platform/sdl/SdlHandles.h"
+#include "engine/platform/sdl/SoftBlit.h"
 #include "engine/platform/sdl/TextCache.h"
 #include "engine/platform/sdl/WindowFit.h"
 #include "engine/ui/UiDrawList.h"
@@ -80,6 +81,9 @@ class FrameDrawer {
     void Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& to, SDL_Color tint);
     // The same copy blended into the target by hand; false when SDL must draw it.
     bool BlendIntoTarget(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& to, SDL_Color tint);
+    // Its scaled form, `to` in the target's pixels; false when SDL must draw it.
+    bool BlendScaled(SDL_Texture* texture, const PixelRows& from, const SDL_Rect& src, PixelRows& into,
+                     const SDL_Rect& to, SDL_Color tint);
     // Sets the renderer's clip rectangle (none: null) unless it is already that, and notes where
     // a copy blended by hand may draw.
     void SetClip(const SDL_Rect* r);
@@ -127,6 +131,8 @@ class FrameDrawer {
     // target's pixels), with whether the renderer draws at scale 1.
     bool clipOn_ = false, unitScale_ = false;
     SDL_Rect clipAsked_{}, view_{}, clip_{};
+    // Where smoothly scaled copies are stretched before they are blended (grown as needed).
+    SurfacePtr stretched_;
     // Untinted copies blended by hand too: SDL's blitter for them rounds as ours does here.
     bool plainByHand_ = false;
     int lastLayerIndex_ = 0;

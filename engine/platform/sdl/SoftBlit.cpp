@@ -147,6 +147,37 @@ void PlainCopy(const PixelRows& src, SDL_Rect from, PixelRows& dst, SDL_Point at
             [](const Uint32* s, Uint32* d, int n) { std::memcpy(d, s, static_cast<size_t>(n) * 4); });
 }
 
+bool ScaledBlend(const PixelRows& src, SDL_Rect from, PixelRows& dst, SDL_Rect to, const SDL_Rect& clip,
+                 SDL_Color tint) {
+    const int cx0 = std::max(clip.x, 0), cy0 = std::max(clip.y, 0);
+    const int cx1 = std::min(clip.x + clip.w, dst.w), cy1 = std::min(clip.y + clip.h, dst.h);
+    if (from.w <= 0 || from.h <= 0 || to.w <= 0 || to.h <= 0 || from.x < 0 || from.y < 0 ||
+        from.x + from.w > src.w || from.y + from.h > src.h || to.x < cx0 || to.y < cy0 || to.x + to.w > cx1 ||
+        to.y + to.h > cy1)
+        return false;
+    // Source positions step in 16.16 fixed point from half a step in, as SDL steps them.
+    const int stepX = (from.w << 16) / to.w, stepY = (from.h << 16) / to.h;
+    constexpr int kRun = 64;
+    Uint32 picked[kRun];
+    Uint32 posY = static_cast<Uint32>(stepY / 2);
+    for (int y = 0; y < to.h; ++y, posY += static_cast<Uint32>(stepY)) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src.pixels) +
+                                            (from.y + static_cast<int>(posY >> 16)) * src.pitch) +
+            from.x;
+        auto* out =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(dst.pixels) + (to.y + y) * dst.pitch) + to.x;
+        Uint32 posX = static_cast<Uint32>(stepX / 2);
+        for (int x = 0; x < to.w; x += kRun) {
+            const int n = std::min(kRun, to.w - x);
+            for (int i = 0; i < n; ++i, posX += static_cast<Uint32>(stepX))
+                picked[i] = row[posX >> 16];
+            BlendRow(picked, out + x, n, tint);
+        }
+    }
+    return true;
+}
+
 bool PlainBlendMatchesSdl() {
     // Every source alpha against every destination alpha, with noise in the colours.
     constexpr int kSide = 256;

@@ -24,6 +24,13 @@ inline bool TakesGeneralBlit(SDL_Color tint) {
 void TintedBlend(const PixelRows& src, SDL_Rect from, PixelRows& dst, SDL_Point at, const SDL_Rect& clip,
                  SDL_Color tint);
 
+// A blended copy of the `from` box (inside the source) stretched to the `to` box (inside `clip`
+// and the destination), nearest pixel, tinted or not: the integer steps of SDL's general blitter
+// for a scaled copy, which it takes for every scaled blended copy. False, drawing nothing, when
+// either box is not wholly inside, where SDL would cut the copy first.
+bool ScaledBlend(const PixelRows& src, SDL_Rect from, PixelRows& dst, SDL_Rect to, const SDL_Rect& clip,
+                 SDL_Color tint);
+
 // The same placement and clipping for a blended copy without tint: clear pixels leave the
 // destination, solid ones replace it, the rest mix with the rounding SDL's own blitter for this
 // copy uses on this machine's processor (PlainBlendMatchesSdl says whether it does).

@@ -157,7 +157,9 @@ struct TwoDrawers {
     SDL_Renderer* plainRenderer = SDL_CreateSoftwareRenderer(plain.get());
     std::unique_ptr<sdl::FrameDrawer> byHand, bySdl;
 
-    TwoDrawers() {
+    // `scaleQuality`: how the drawers' textures are scaled, as SDL's hint names it.
+    explicit TwoDrawers(const char* scaleQuality = "linear") {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, scaleQuality);
         art.Load(ArtDir());
         const std::vector<std::string> layers{"Background", "Ground", "Default", "Foreground"};
         byHand = std::make_unique<sdl::FrameDrawer>(fastRenderer, art, layers, fast.get());
@@ -175,6 +177,7 @@ struct TwoDrawers {
         bySdl.reset();
         SDL_DestroyRenderer(fastRenderer);
         SDL_DestroyRenderer(plainRenderer);
+        SDL_ResetHint(SDL_HINT_RENDER_SCALE_QUALITY);
     }
     SpriteRenderer& Sprite(const char* name, Vector3 at, Color color, int order) {
         auto& go = e.CreateGameObject(name);
@@ -217,5 +220,94 @@ TEST(TintedBlend, DrawerBlendingByHandDrawsWhatSdlDraws) {
     d.Draw(1);
     EXPECT_NE(Pixels(*d.fast), byHand);
     EXPECT_EQ(Pixels(*d.fast), Pixels(*d.plain));
+}
+
+// A picture's first frames at a new size are copied scaled from a raster of a nearby size (as a
+// part-filled health bar always is): smoothly or to the nearest pixel, by hand or by SDL, the
+// same picture.
+TEST(ScaledBlend, DrawerScalingByHandDrawsWhatSdlDraws) {
+    for (const char* quality : {"linear", "nearest"}) {
+        SCOPED_TRACE(quality);
+        TwoDrawers d(quality);
+        ASSERT_TRUE(d.fastRenderer && d.plainRenderer);
+        d.Sprite("unit_enemy_tank_body", {0, 0, 0}, Color::white(), 0);
+        d.Sprite("unit_shadow", {0.2f, -0.3f, 0}, Color(1, 1, 1, 0.9f), 1)
+            .transform()
+            .set_localScale({1.3f, 0.7f, 1});
+        d.Sprite("unit_enemy_archer_body", {0.6f, 0.2f, 0}, Color(1, 0.5f, 0.4f, 1), 2);
+        d.Sprite("unit_enemy_healer_body", {3.3f, -1.8f, 0}, Color::white(), 3); // cut by the edge
+        const std::vector<Uint32> background(Pixels(*d.fast).size(), 0);
+        d.Draw(1);
+        EXPECT_EQ(Pixels(*d.fast), Pixels(*d.plain));
+        EXPECT_NE(Pixels(*d.fast), background);
+    }
+}
+} // namespace
+
+namespace {
+// SDL's software renderer copying a texture of noise, scaled, onto noise, beside the same copy
+// done by hand: a health bar's part-filled bar is drawn a pixel narrower than its raster.
+TEST(ScaledBlend, GivesTheSoftwareRenderersPixels) {
+    auto src = Picture(37, 23), under = Picture(64, 48);
+    Noise(*src, 11);
+    Noise(*under, 42);
+    const struct {
+        const char* name;
+        SDL_Rect from, to;
+    } cases[] = {
+        {"a pixel narrower", {0, 0, 8, 2}, {10, 10, 7, 2}},
+        {"narrower and shorter", {0, 0, 37, 23}, {3, 4, 31, 19}},
+        {"part of the source, shrunk", {5, 3, 20, 10}, {40, 30, 13, 7}},
+        {"grown", {2, 2, 9, 6}, {0, 0, 50, 40}},
+        {"one pixel spread wide", {36, 22, 1, 1}, {60, 0, 4, 48}},
+        {"a row longer than one run", {0, 0, 37, 1}, {0, 47, 64, 1}},
+    };
+    const SDL_Color tints[] = {{255, 255, 255, 255}, {255, 255, 255, 230}, {200, 100, 50, 128}};
+    for (const auto& c : cases)
+        for (const SDL_Color& t : tints) {
+            SCOPED_TRACE(testing::Message() << c.name << ", tint " << int(t.r) << "," << int(t.a));
+            auto bySdl = Picture(64, 48), mine = Picture(64, 48);
+            SDL_SetSurfaceBlendMode(under.get(), SDL_BLENDMODE_NONE);
+            SDL_BlitSurface(under.get(), nullptr, bySdl.get(), nullptr);
+            SDL_BlitSurface(under.get(), nullptr, mine.get(), nullptr);
+            SDL_Renderer* r = SDL_CreateSoftwareRenderer(bySdl.get());
+            ASSERT_TRUE(r);
+            SDL_Texture* tex =
+                SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, 37, 23);
+            SDL_UpdateTexture(tex, nullptr, src->pixels, src->pitch);
+            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureColorMod(tex, t.r, t.g, t.b);
+            SDL_SetTextureAlphaMod(tex, t.a);
+            SDL_RenderCopy(r, tex, &c.from, &c.to);
+            SDL_RenderFlush(r);
+            SDL_DestroyTexture(tex);
+            SDL_DestroyRenderer(r);
+            PixelRows into = Rows(*mine);
+            ASSERT_TRUE(sdl::ScaledBlend(Rows(*src), c.from, into, c.to, {0, 0, 64, 48}, t));
+            EXPECT_EQ(Pixels(*bySdl), Pixels(*mine));
+        }
+}
+
+// Where SDL would cut a scaled copy first, the copy is left to it, and nothing is drawn.
+TEST(ScaledBlend, LeavesCutCopiesToSdl) {
+    auto src = Picture(37, 23), dst = Picture(64, 48);
+    Noise(*src, 1);
+    const std::vector<Uint32> before = Pixels(*dst);
+    PixelRows into = Rows(*dst);
+    const struct {
+        const char* name;
+        SDL_Rect from, to, clip;
+    } cases[] = {
+        {"source box reaching out", {30, 0, 10, 10}, {0, 0, 5, 5}, {0, 0, 64, 48}},
+        {"off the left", {0, 0, 10, 10}, {-1, 0, 5, 5}, {0, 0, 64, 48}},
+        {"off the bottom", {0, 0, 10, 10}, {0, 44, 5, 5}, {0, 0, 64, 48}},
+        {"across the clip", {0, 0, 10, 10}, {8, 8, 5, 5}, {0, 0, 10, 10}},
+        {"clip beyond the picture", {0, 0, 10, 10}, {60, 0, 5, 5}, {0, 0, 100, 100}},
+        {"nothing to draw", {0, 0, 10, 10}, {0, 0, 0, 5}, {0, 0, 64, 48}},
+    };
+    for (const auto& c : cases)
+        EXPECT_FALSE(sdl::ScaledBlend(Rows(*src), c.from, into, c.to, c.clip, {255, 255, 255, 255}))
+            << c.name;
+    EXPECT_EQ(Pixels(*dst), before);
 }
 } // namespace
