@@ -257,12 +257,6 @@ void FrameDrawer::Draw(Engine& engine, const PixelBox& box) {
     SDL_RenderSetViewport(renderer_, &vp);
     clipOn_ = true; // unknown: set for sure
     SetClip(nullptr);
-    // Opaque fills copy, which software drawing does far faster than blending.
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0x10, 0x18, 0x28, 255);
-    SDL_Rect all{0, 0, box.w, box.h};
-    SDL_RenderFillRect(renderer_, &all);
-
     DrawWorld(engine);
 
     const auto* scale = engine.FindSystem<TextScale>();
@@ -295,12 +289,32 @@ void FrameDrawer::Draw(Engine& engine, const PixelBox& box) {
     pictures_.Trim();
 }
 
+SDL_Rect FrameDrawer::ClipOf(const CameraView& view) const {
+    const Rect& px = view.pixels;
+    return {static_cast<int>(std::lround(px.x)),
+            static_cast<int>(std::lround(static_cast<float>(box_.h) - px.yMax())),
+            static_cast<int>(std::lround(px.width)), static_cast<int>(std::lround(px.height))};
+}
+
 void FrameDrawer::DrawWorld(Engine& engine) {
     auto* registry = engine.FindSystem<CameraRegistry>();
-    if (!registry) return;
-    cameras_.assign(registry->cameras().begin(), registry->cameras().end());
-    std::stable_sort(cameras_.begin(), cameras_.end(),
-                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    cameras_.clear();
+    if (registry) {
+        cameras_.assign(registry->cameras().begin(), registry->cameras().end());
+        std::stable_sort(cameras_.begin(), cameras_.end(),
+                         [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    }
+    // The backdrop shows where no camera draws; a camera over the whole picture paints its own
+    // background over all of it first, so the backdrop is not filled in vain.
+    const auto first = std::find_if(cameras_.begin(), cameras_.end(), [](Camera* c) { return c->enabled(); });
+    const SDL_Rect seen = first != cameras_.end() ? ClipOf((*first)->view()) : SDL_Rect{};
+    if (seen.x > 0 || seen.y > 0 || seen.x + seen.w < box_.w || seen.y + seen.h < box_.h) {
+        // Opaque fills copy, which software drawing does far faster than blending.
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0x10, 0x18, 0x28, 255);
+        SDL_Rect all{0, 0, box_.w, box_.h};
+        SDL_RenderFillRect(renderer_, &all);
+    }
     if (cameras_.empty()) return;
 
     // Each sprite's picture and world corners, once a frame (not once a camera), in the order
@@ -351,10 +365,7 @@ void FrameDrawer::DrawWorld(Engine& engine) {
     for (Camera* cam : cameras_) {
         if (!cam->enabled()) continue;
         const CameraView view = cam->view();
-        Rect px = view.pixels;
-        SDL_Rect clip{static_cast<int>(std::lround(px.x)),
-                      static_cast<int>(std::lround(static_cast<float>(box_.h) - px.yMax())),
-                      static_cast<int>(std::lround(px.width)), static_cast<int>(std::lround(px.height))};
+        SDL_Rect clip = ClipOf(view);
         SetClip(&clip);
         SDL_Color bg = Rgba(cam->backgroundColor);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);

@@ -49,6 +49,8 @@ class FrameDrawer {
         float x, y;
     };
     void DrawWorld(Engine& engine);
+    // Where a camera draws, in the game picture's pixels (y down).
+    SDL_Rect ClipOf(const CameraView& view) const;
     // Where a sprite's picture lies in the world: corners bottom-left, top-left, top-right,
     // bottom-right.
     // A sprite's picture (null when it has none) and, unless tiled, its world corners: both
