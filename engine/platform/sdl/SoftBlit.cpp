@@ -109,16 +109,16 @@ void PlainRow(const Uint32* s, Uint32* d, int n) {
         const __m128i from = _mm_srli_epi16(_mm_mullo_epi16(_mm_or_si128(s16, fullAlpha), a), 8);
         return _mm_add_epi16(from, _mm_srli_epi16(_mm_mullo_epi16(d16, _mm_sub_epi16(full, a)), 8));
     };
-    for (; i + 4 <= n; i += 4) {
-        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    auto group = [&](const Uint32* from, Uint32* to) {
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
         const __m128i a = _mm_and_si128(sv, alphaMask);
         const __m128i clear = _mm_cmpeq_epi32(a, zero), solid = _mm_cmpeq_epi32(a, alphaMask);
         // Most groups of a sprite are wholly clear or wholly solid.
-        if (_mm_movemask_epi8(clear) == 0xffff) continue;
-        auto* at = reinterpret_cast<__m128i*>(d + i);
+        if (_mm_movemask_epi8(clear) == 0xffff) return;
+        auto* at = reinterpret_cast<__m128i*>(to);
         if (_mm_movemask_epi8(solid) == 0xffff) {
             _mm_storeu_si128(at, sv);
-            continue;
+            return;
         }
         const __m128i dv = _mm_loadu_si128(at);
         __m128i out = _mm_packus_epi16(mix(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero)),
@@ -126,6 +126,18 @@ void PlainRow(const Uint32* s, Uint32* d, int n) {
         out = _mm_or_si128(_mm_andnot_si128(clear, out), _mm_and_si128(clear, dv));
         out = _mm_or_si128(_mm_andnot_si128(solid, out), _mm_and_si128(solid, sv));
         _mm_storeu_si128(at, out);
+    };
+    for (; i + 4 <= n; i += 4)
+        group(s + i, d + i);
+    if (i < n) {
+        // The last one to three pixels, padded with clear ones (which leave what is under them).
+        Uint32 from[4] = {0, 0, 0, 0}, to[4] = {0, 0, 0, 0};
+        const size_t left = static_cast<size_t>(n - i);
+        std::memcpy(from, s + i, left * 4);
+        std::memcpy(to, d + i, left * 4);
+        group(from, to);
+        std::memcpy(d + i, to, left * 4);
+        i = n;
     }
 #endif
     for (; i < n; ++i)
