@@ -415,12 +415,14 @@ void FrameDrawer::SetClip(const SDL_Rect* r) {
 }
 
 int FrameDrawer::LayerOf(const std::string& name) {
-    // Most pictures share a handful of layers: the last answer is usually the one wanted.
-    if (haveLastLayer_ && lastLayer_ == name) return lastLayerIndex_;
-    lastLayerIndex_ = LayerIndex(layers_, name);
-    lastLayer_ = name;
-    haveLastLayer_ = true;
-    return lastLayerIndex_;
+    // Most pictures share a handful of layers, and a soldier's alternate between two (its mark
+    // on the ground, the rest by default): the last two answers are usually the one wanted.
+    for (const RecentLayer& l : recentLayers_)
+        if (l.known && l.name == name) return l.index;
+    RecentLayer& slot = recentLayers_[nextLayerSlot_];
+    nextLayerSlot_ ^= 1;
+    slot = {name, LayerIndex(layers_, name), true};
+    return slot.index;
 }
 
 const ArtEntry* FrameDrawer::Place(const SpriteRenderer& r, Vector3 (&world)[4]) {

@@ -125,8 +125,14 @@ class FrameDrawer {
     std::vector<int> drawOrder_;
     std::vector<ParticleEffect*> effects_;
     std::vector<UiDrawItem> uiList_;
-    std::string lastLayer_;
-    bool haveLastLayer_ = false;
+    // The last two layers looked up by name, and which one the next new name replaces.
+    struct RecentLayer {
+        std::string name;
+        int index = 0;
+        bool known = false;
+    };
+    RecentLayer recentLayers_[2];
+    size_t nextLayerSlot_ = 0;
     // Drawn by the software renderer: clear borders are left out of copies.
     bool skipClear_ = false;
     // The clip last set, and where SDL would clip a copy under it (viewport and clip in the
@@ -137,7 +143,6 @@ class FrameDrawer {
     SurfacePtr stretched_;
     // Untinted copies blended by hand too: SDL's blitter for them rounds as ours does here.
     bool plainByHand_ = false;
-    int lastLayerIndex_ = 0;
 };
 
 } // namespace engine::sdl

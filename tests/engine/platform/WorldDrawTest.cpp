@@ -367,3 +367,27 @@ TEST(WorldDraw, TheBackdropShowsWhereNoCameraDraws) {
     }
 }
 } // namespace
+
+namespace {
+// Each sprite draws in its own layer, whatever layers the sprites before it named: a picture
+// in front stays in front of the sea made after it behind.
+TEST(WorldDraw, EachSpriteDrawsInTheLayerItNames) {
+    World w;
+    REQUIRE_WORLD(w);
+    SpriteRenderer& front = w.Sprite("unit_enemy_tank_body", {0, 0, 0}, "Foreground");
+    const SDL_Point p = w.Pixel({0, 0, 0});
+    SDL_Surface* alone = w.Shoot();
+    ASSERT_NE(alone, nullptr);
+    ASSERT_FALSE(IsBackground(At(alone, p))) << "the picture covers its middle";
+    w.Sprite("sea_tile", {0, 0, 0}, "Background").tiledSize = {50, 50};
+    front.set_enabled(false);
+    SDL_Surface* sea = w.Shoot();
+    front.set_enabled(true);
+    SDL_Surface* both = w.Shoot();
+    ASSERT_TRUE(sea && both);
+    EXPECT_NE(At(both, p), At(sea, p)) << "the front picture shows over the sea";
+    SDL_FreeSurface(alone);
+    SDL_FreeSurface(sea);
+    SDL_FreeSurface(both);
+}
+} // namespace
