@@ -58,6 +58,15 @@ class RectTransform : public Transform {
     // The nearest interface parent, if the parent is one.
     RectTransform* parentRect() const;
 
+    // Kept by the interface draw list: the rectangle and window corners it last worked out, and
+    // what they followed from (the move mark, the parent's rectangle, the window mapping's id).
+    struct Drawn {
+        unsigned long long moveMark = ~0ull, map = 0;
+        Rect parentRect, own, bounds;
+        std::array<Vector2, 4> corners{};
+    };
+    mutable Drawn drawn;
+
   protected:
     void OnParentChanged(Transform* oldParent, bool worldPositionStays) override;
 

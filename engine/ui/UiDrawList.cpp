@@ -12,6 +12,7 @@
 #include "engine/ui/UiRegistry.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -40,6 +41,8 @@ Affine WorldOf(const Transform* t) {
 
 // World units of one canvas to window pixels, worked out once per canvas.
 struct ToWindow {
+    // The mapping's number (0: not numbered, nothing kept).
+    unsigned long long id = 0;
     bool screen = true;
     float scale = 1;
     Vector2 offset;
@@ -70,6 +73,10 @@ struct ToWindow {
             out[static_cast<size_t>(i)] = mapped[i];
     }
 };
+
+bool SameBits(const Rect& a, const Rect& b) {
+    return std::memcmp(&a, &b, sizeof(Rect)) == 0;
+}
 
 Rect BoundsOf(const std::array<Vector2, 4>& c) {
     Vector2 mn = c[0], mx = c[0];
@@ -119,52 +126,115 @@ void FetchAhead(const Canvas& canvas, int step) {
 
 struct Branch {
     Affine world;
+    // Whether `world` is this branch's placement: a walk that took its corners from the cache
+    // leaves it unknown, and it is composed from the root only where a corner needs it.
+    bool worldKnown = true;
     Rect parentRect;
     float alpha = 1;
     bool taps = true;
     std::optional<Rect> clip;
 };
 
+// The components of one object the walk looks at, found in one pass in their order.
+struct UiParts {
+    static constexpr size_t kMost = 8;
+    Graphic* graphics[kMost];
+    Selectable* selectables[kMost];
+    size_t graphicCount = 0, selectableCount = 0;
+    // More of either than there is room for: the slow passes take over.
+    bool overflow = false;
+    bool maybeMask = false;
+    float alpha = 1;
+    bool taps = true, ignoreAbove = false;
+
+    explicit UiParts(const GameObject& go) {
+        for (auto& c : go.components()) {
+            if (auto* g = c->As<CanvasGroup>()) {
+                // Canvas groups on this object: they fade and gate everything from here down.
+                if (!g->enabled()) continue;
+                alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
+                taps = taps && g->blocksRaycasts;
+                ignoreAbove = ignoreAbove || g->ignoreParentGroups;
+            } else if (auto* graphic = c->As<Graphic>()) {
+                if (graphicCount < kMost)
+                    graphics[graphicCount++] = graphic;
+                else
+                    overflow = true;
+            } else if (auto* s = c->As<Selectable>()) {
+                if (selectableCount < kMost)
+                    selectables[selectableCount++] = s;
+                else
+                    overflow = true;
+            } else if (c->As<RectMask2D>()) {
+                maybeMask = true;
+            }
+        }
+    }
+};
+
+// One graphic's item: its colour tinted by the controls that show themselves through it.
+UiDrawItem ItemOf(Graphic& g, Canvas& canvas, const std::array<Vector2, 4>& corners, const Rect& bounds,
+                  const Branch& b, const Selectable* const* selectables, size_t selectableCount) {
+    Color color = g.color;
+    for (size_t i = 0; i < selectableCount; ++i)
+        if (selectables[i]->targetGraphic.get() == &g) color = color * selectables[i]->stateColor();
+    color.a *= b.alpha;
+    return {&g, &canvas, corners, bounds, color, b.clip, b.taps && g.raycastTarget};
+}
+
 void Walk(Canvas& canvas, const ToWindow& map, const Transform& t, Branch b, std::vector<UiDrawItem>& out) {
     const GameObject& go = t.gameObject();
     if (!go.activeInHierarchy()) return;
-    b.world = b.world.Then(t);
     auto* rt = t.As<RectTransform>();
-    Rect own = rt ? rt->RectIn(b.parentRect) : Rect{};
-
-    // Canvas groups on this object: they fade and gate everything from here down.
-    bool ignoreAbove = false;
-    float alpha = 1;
-    bool taps = true;
-    for (auto& c : go.components()) {
-        auto* g = c->As<CanvasGroup>();
-        if (!g || !g->enabled()) continue;
-        alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
-        taps = taps && g->blocksRaycasts;
-        ignoreAbove = ignoreAbove || g->ignoreParentGroups;
+    // An element's rectangle and corners are kept from the last walk while nothing above it
+    // moved, its parent's rectangle is the same and the window sees the canvas the same way.
+    const unsigned long long mark = rt ? rt->moveMark() : 0;
+    const bool kept = rt && map.id != 0 && rt->drawn.moveMark == mark && rt->drawn.map == map.id &&
+                      SameBits(rt->drawn.parentRect, b.parentRect);
+    if (!kept) {
+        b.world = b.worldKnown ? b.world.Then(t) : WorldOf(&t);
+        b.worldKnown = true;
+    } else {
+        b.worldKnown = false;
     }
-    b.alpha = ignoreAbove ? alpha : b.alpha * alpha;
-    b.taps = ignoreAbove ? taps : b.taps && taps;
 
-    std::array<Vector2, 4> corners{};
+    const UiParts parts(go);
+    b.alpha = parts.ignoreAbove ? parts.alpha : b.alpha * parts.alpha;
+    b.taps = parts.ignoreAbove ? parts.taps : b.taps && parts.taps;
+
     if (rt) {
-        const Vector3 local[4] = {
-            {own.x, own.y, 0}, {own.x, own.yMax(), 0}, {own.xMax(), own.yMax(), 0}, {own.xMax(), own.y, 0}};
-        map.Corners(b.world, local, corners);
-        for (auto& c : go.components()) {
-            auto* g = c->As<Graphic>();
-            if (!g || !g->enabled()) continue;
-            Color color = g->color;
-            for (auto& other : go.components())
-                if (auto* s = other->As<Selectable>(); s && s->targetGraphic.get() == g)
-                    color = color * s->stateColor();
-            color.a *= b.alpha;
-            const bool graphicTaps = b.taps && g->raycastTarget;
-            out.push_back({g, &canvas, corners, BoundsOf(corners), color, b.clip, graphicTaps});
+        RectTransform::Drawn& d = rt->drawn;
+        if (!kept) {
+            const Rect own = rt->RectIn(b.parentRect);
+            const Vector3 local[4] = {{own.x, own.y, 0},
+                                      {own.x, own.yMax(), 0},
+                                      {own.xMax(), own.yMax(), 0},
+                                      {own.xMax(), own.y, 0}};
+            map.Corners(b.world, local, d.corners);
+            d.own = own;
+            d.bounds = BoundsOf(d.corners);
+            d.parentRect = b.parentRect;
+            d.map = map.id;
+            d.moveMark = mark;
         }
-        if (auto* m = go.GetComponent<RectMask2D>(); m && m->enabled())
-            b.clip = Intersect(b.clip, BoundsOf(corners));
-        b.parentRect = own;
+        if (!parts.overflow) {
+            for (size_t i = 0; i < parts.graphicCount; ++i)
+                if (Graphic* g = parts.graphics[i]; g->enabled())
+                    out.push_back(
+                        ItemOf(*g, canvas, d.corners, d.bounds, b, parts.selectables, parts.selectableCount));
+        } else {
+            std::vector<Selectable*> selectables;
+            for (auto& c : go.components())
+                if (auto* s = c->As<Selectable>()) selectables.push_back(s);
+            for (auto& c : go.components())
+                if (auto* g = c->As<Graphic>(); g && g->enabled())
+                    out.push_back(
+                        ItemOf(*g, canvas, d.corners, d.bounds, b, selectables.data(), selectables.size()));
+        }
+        if (parts.maybeMask)
+            if (auto* m = go.GetComponent<RectMask2D>(); m && m->enabled())
+                b.clip = Intersect(b.clip, d.bounds);
+        b.parentRect = d.own;
     } else {
         b.parentRect = {};
     }
@@ -204,6 +274,7 @@ void CollectUiDrawList(const Engine& engine, std::vector<UiDrawItem>& out) {
     // Canvases seen through one camera share its mapping (health bars: hundreds of them).
     Camera* lastCamera = nullptr;
     CameraView lastView;
+    unsigned long long lastId = 0;
     auto* registry = engine.FindSystem<UiRegistry>();
     std::vector<Canvas*> roots = registry ? std::move(registry->drawScratch()) : std::vector<Canvas*>{};
     Canvas::RootCanvasesInDrawOrder(engine, roots);
@@ -219,6 +290,9 @@ void CollectUiDrawList(const Engine& engine, std::vector<UiDrawItem>& out) {
             map.scale = c->scaleFactor();
             map.offset = px.min();
             b.clip = px;
+            if (registry)
+                map.id = registry->WindowMapId(
+                    {1, map.scale, map.offset.x, map.offset.y, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
         } else {
             Camera* cam = c->worldCamera.get();
             if (!cam) {
@@ -226,13 +300,24 @@ void CollectUiDrawList(const Engine& engine, std::vector<UiDrawItem>& out) {
                 cam = mainCamera;
             }
             if (!cam) continue; // nothing shows a world canvas without a camera
-            if (cam != lastCamera) lastView = cam->view(), lastCamera = cam;
+            if (cam != lastCamera) {
+                lastView = cam->view(), lastCamera = cam;
+                const CameraView& v = lastView;
+                lastId =
+                    registry
+                        ? registry->WindowMapId(
+                              {0, 0, 0, 0, v.position.x, v.position.y, v.position.z, v.inverseRotation.x,
+                               v.inverseRotation.y, v.inverseRotation.z, v.inverseRotation.w, v.halfWidth,
+                               v.halfHeight, v.pixels.x, v.pixels.y, v.pixels.width, v.pixels.height, 0})
+                        : 0;
+            }
             map.screen = false;
             map.view = lastView;
+            map.id = lastId;
             if (map.view.halfWidth == 0 || map.view.halfHeight == 0) continue;
         }
         const Transform* parent = c->transform().parent();
-        b.world = WorldOf(parent);
+        b.worldKnown = false; // composed from the root where a corner needs it
         if (auto* prt = parent ? parent->As<RectTransform>() : nullptr) b.parentRect = prt->rect();
         Walk(*c, map, c->transform(), b, out);
     }

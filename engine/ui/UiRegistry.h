@@ -2,6 +2,8 @@
 #include "engine/core/EngineSystem.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <vector>
 
 namespace engine {
@@ -41,6 +43,22 @@ class UiRegistry : public EngineSystem {
     // The same for the draw list.
     std::vector<Canvas*>& drawScratch() { return drawScratch_; }
 
+    // A number for one way of mapping canvas units to window pixels (its values, compared bit
+    // for bit), the same while that mapping is among the last few seen: an element's corners
+    // are kept from one draw list to the next while its canvas is mapped the same way. Never 0.
+    using WindowMap = std::array<float, 18>;
+    unsigned long long WindowMapId(const WindowMap& values) {
+        for (const auto& [seen, id] : windowMaps_)
+            if (std::memcmp(seen.data(), values.data(), sizeof(WindowMap)) == 0) return id;
+        constexpr size_t kKept = 8;
+        const unsigned long long id = ++windowMapSerial_;
+        if (windowMaps_.size() < kKept)
+            windowMaps_.emplace_back(values, id);
+        else
+            windowMaps_[id % kKept] = {values, id};
+        return id;
+    }
+
   private:
     std::vector<Canvas*>& ListOf(Canvas*) { return canvases_; }
     std::vector<LayoutGroup*>& ListOf(LayoutGroup*) { return layoutGroups_; }
@@ -53,6 +71,8 @@ class UiRegistry : public EngineSystem {
     std::vector<Canvas*> drawScratch_;
     unsigned serial_ = 0;
     unsigned long long changes_ = 0;
+    std::vector<std::pair<WindowMap, unsigned long long>> windowMaps_;
+    unsigned long long windowMapSerial_ = 0;
 };
 
 } // namespace engine

@@ -55,51 +55,87 @@ FrameDrawer::FrameDrawer(SDL_Renderer* renderer, const ArtCatalog& art, std::vec
     if (skipClear_ && target && target->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(target)) {
         target_ = target;
         pictures_.KeepPixelsReadable();
+        plainByHand_ = PlainBlendMatchesSdl();
     }
 }
 
 void FrameDrawer::Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& to, SDL_Color tint) {
-    if (target_ && TakesGeneralBlit(tint) && BlendIntoTarget(texture, src, to, tint)) return;
+    if (target_ && BlendIntoTarget(texture, src, to, tint)) return;
     SDL_RenderCopy(renderer_, texture, &src, &to);
 }
 
 bool FrameDrawer::BlendIntoTarget(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& to,
                                   SDL_Color tint) {
-    // SDL's software renderer blends a tinted copy pixel by pixel through its general blitter
-    // (a faded side mark under every soldier: a third of a crowded frame). The same integer
-    // steps done here four pixels at a time give the same picture. Anything else is SDL's.
+    // SDL's software renderer blends a tinted or scaled copy pixel by pixel through its general
+    // blitter (a faded side mark under every soldier: a third of a crowded frame; a health bar's
+    // part-filled bar), and an untinted one through a faster one, still with a call's worth of
+    // set-up per copy. The same integer steps done here four pixels at a time give the same
+    // picture. Anything else is SDL's.
     SDL_BlendMode mode = SDL_BLENDMODE_NONE;
     Uint32 format = 0;
     int access = 0, w = 0, h = 0;
-    if (SDL_GetTextureBlendMode(texture, &mode) != 0 || mode != SDL_BLENDMODE_BLEND ||
+    const bool tinted = TakesGeneralBlit(tint), scaled = src.w != to.w || src.h != to.h;
+    if (!unitScale_ || (!tinted && !scaled && !plainByHand_) ||
+        SDL_GetTextureBlendMode(texture, &mode) != 0 ||
+        (mode != SDL_BLENDMODE_BLEND && (mode != SDL_BLENDMODE_NONE || tinted || scaled)) ||
         SDL_QueryTexture(texture, &format, &access, &w, &h) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
         access != SDL_TEXTUREACCESS_STREAMING)
         return false;
-    // SDL scales a copy whose box reaches outside the texture; and a renderer scale moves pixels.
-    if (src.x < 0 || src.y < 0 || src.w != to.w || src.h != to.h || src.x + src.w > w || src.y + src.h > h)
-        return false;
-    float scaleX = 1, scaleY = 1;
-    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
-    if (scaleX != 1 || scaleY != 1) return false;
+    // SDL scales a copy whose box reaches outside the texture.
+    if (!scaled && (src.x < 0 || src.y < 0 || src.x + src.w > w || src.y + src.h > h)) return false;
     void* pixels = nullptr;
     int pitch = 0;
     // Whatever SDL still holds queued is drawn first, so the order stays.
     SDL_RenderFlush(renderer_);
     if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
-    // Where SDL would clip: the viewport, narrowed by the clip rectangle (given within it).
-    SDL_Rect view{}, clip{};
-    SDL_RenderGetViewport(renderer_, &view);
-    clip = view;
-    if (SDL_RenderIsClipEnabled(renderer_)) {
-        SDL_Rect c{};
-        SDL_RenderGetClipRect(renderer_, &c);
-        c.x += view.x, c.y += view.y;
-        if (!SDL_IntersectRect(&view, &c, &clip)) clip = {0, 0, 0, 0};
-    }
     const PixelRows from{pixels, pitch, w, h};
     PixelRows into{target_->pixels, target_->pitch, target_->w, target_->h};
-    TintedBlend(from, src, into, {to.x + view.x, to.y + view.y}, clip, tint);
+    if (scaled) {
+        const bool done =
+            BlendScaled(texture, from, src, into, {to.x + view_.x, to.y + view_.y, to.w, to.h}, tint);
+        SDL_UnlockTexture(texture);
+        return done;
+    }
+    const SDL_Point at{to.x + view_.x, to.y + view_.y};
+    if (tinted)
+        TintedBlend(from, src, into, at, clip_, tint);
+    else if (mode == SDL_BLENDMODE_BLEND)
+        PlainBlend(from, src, into, at, clip_);
+    else
+        PlainCopy(from, src, into, at, clip_);
     SDL_UnlockTexture(texture);
+    return true;
+}
+
+bool FrameDrawer::BlendScaled(SDL_Texture* texture, const PixelRows& from, const SDL_Rect& src,
+                              PixelRows& into, const SDL_Rect& to, SDL_Color tint) {
+    SDL_ScaleMode scaleMode = SDL_ScaleModeNearest;
+    if (SDL_GetTextureScaleMode(texture, &scaleMode) != 0) return false;
+    if (scaleMode == SDL_ScaleModeNearest) return ScaledBlend(from, src, into, to, clip_, tint);
+    // Smoothly scaled, SDL stretches the picture into a scratch one of the drawn size with its
+    // own stretcher, then blends that as an unscaled copy. The same steps here, without SDL's
+    // scratch picture and blitter set-up made afresh for every copy.
+    const int cx0 = std::max(clip_.x, 0), cy0 = std::max(clip_.y, 0);
+    const int cx1 = std::min(clip_.x + clip_.w, into.w), cy1 = std::min(clip_.y + clip_.h, into.h);
+    if (scaleMode != SDL_ScaleModeLinear || (!TakesGeneralBlit(tint) && !plainByHand_) || src.w <= 0 ||
+        src.h <= 0 || to.w <= 0 || to.h <= 0 || src.x < 0 || src.y < 0 || src.x + src.w > from.w ||
+        src.y + src.h > from.h || to.x < cx0 || to.y < cy0 || to.x + to.w > cx1 || to.y + to.h > cy1)
+        return false;
+    if (!stretched_ || stretched_->w < to.w || stretched_->h < to.h) {
+        const int w = std::max(to.w, stretched_ ? stretched_->w : 0),
+                  h = std::max(to.h, stretched_ ? stretched_->h : 0);
+        stretched_.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (!stretched_) return false;
+    }
+    SurfacePtr picture(SDL_CreateRGBSurfaceWithFormatFrom(from.pixels, from.w, from.h, 32, from.pitch,
+                                                          SDL_PIXELFORMAT_ARGB8888));
+    SDL_Rect box = src, part{0, 0, to.w, to.h};
+    if (!picture || SDL_SoftStretchLinear(picture.get(), &box, stretched_.get(), &part) != 0) return false;
+    const PixelRows scratch{stretched_->pixels, stretched_->pitch, to.w, to.h};
+    if (TakesGeneralBlit(tint))
+        TintedBlend(scratch, part, into, {to.x, to.y}, clip_, tint);
+    else
+        PlainBlend(scratch, part, into, {to.x, to.y}, clip_);
     return true;
 }
 
@@ -219,13 +255,8 @@ void FrameDrawer::Draw(Engine& engine, const PixelBox& box) {
     spritesDrawn_ = uiItems_ = 0;
     SDL_Rect vp{box.x, box.y, box.w, box.h};
     SDL_RenderSetViewport(renderer_, &vp);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    // Opaque fills copy, which software drawing does far faster than blending.
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0x10, 0x18, 0x28, 255);
-    SDL_Rect all{0, 0, box.w, box.h};
-    SDL_RenderFillRect(renderer_, &all);
-
+    clipOn_ = true; // unknown: set for sure
+    SetClip(nullptr);
     DrawWorld(engine);
 
     const auto* scale = engine.FindSystem<TextScale>();
@@ -238,9 +269,9 @@ void FrameDrawer::Draw(Engine& engine, const PixelBox& box) {
                        static_cast<int>(std::floor(static_cast<float>(box.h) - c.yMax())),
                        static_cast<int>(std::ceil(c.width)), static_cast<int>(std::ceil(c.height))};
             if (r.w <= 0 || r.h <= 0) continue;
-            SDL_RenderSetClipRect(renderer_, &r);
+            SetClip(&r);
         } else {
-            SDL_RenderSetClipRect(renderer_, nullptr);
+            SetClip(nullptr);
         }
         if (auto* image = item.graphic->As<Image>()) {
             DrawImage(item, *image);
@@ -253,17 +284,37 @@ void FrameDrawer::Draw(Engine& engine, const PixelBox& box) {
             ++uiItems_;
         }
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    SetClip(nullptr);
     text_.Trim(frame_);
     pictures_.Trim();
 }
 
+SDL_Rect FrameDrawer::ClipOf(const CameraView& view) const {
+    const Rect& px = view.pixels;
+    return {static_cast<int>(std::lround(px.x)),
+            static_cast<int>(std::lround(static_cast<float>(box_.h) - px.yMax())),
+            static_cast<int>(std::lround(px.width)), static_cast<int>(std::lround(px.height))};
+}
+
 void FrameDrawer::DrawWorld(Engine& engine) {
     auto* registry = engine.FindSystem<CameraRegistry>();
-    if (!registry) return;
-    cameras_.assign(registry->cameras().begin(), registry->cameras().end());
-    std::stable_sort(cameras_.begin(), cameras_.end(),
-                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    cameras_.clear();
+    if (registry) {
+        cameras_.assign(registry->cameras().begin(), registry->cameras().end());
+        std::stable_sort(cameras_.begin(), cameras_.end(),
+                         [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    }
+    // The backdrop shows where no camera draws; a camera over the whole picture paints its own
+    // background over all of it first, so the backdrop is not filled in vain.
+    const auto first = std::find_if(cameras_.begin(), cameras_.end(), [](Camera* c) { return c->enabled(); });
+    const SDL_Rect seen = first != cameras_.end() ? ClipOf((*first)->view()) : SDL_Rect{};
+    if (seen.x > 0 || seen.y > 0 || seen.x + seen.w < box_.w || seen.y + seen.h < box_.h) {
+        // Opaque fills copy, which software drawing does far faster than blending.
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0x10, 0x18, 0x28, 255);
+        SDL_Rect all{0, 0, box_.w, box_.h};
+        SDL_RenderFillRect(renderer_, &all);
+    }
     if (cameras_.empty()) return;
 
     // Each sprite's picture and world corners, once a frame (not once a camera), in the order
@@ -314,11 +365,8 @@ void FrameDrawer::DrawWorld(Engine& engine) {
     for (Camera* cam : cameras_) {
         if (!cam->enabled()) continue;
         const CameraView view = cam->view();
-        Rect px = view.pixels;
-        SDL_Rect clip{static_cast<int>(std::lround(px.x)),
-                      static_cast<int>(std::lround(static_cast<float>(box_.h) - px.yMax())),
-                      static_cast<int>(std::lround(px.width)), static_cast<int>(std::lround(px.height))};
-        SDL_RenderSetClipRect(renderer_, &clip);
+        SDL_Rect clip = ClipOf(view);
+        SetClip(&clip);
         SDL_Color bg = Rgba(cam->backgroundColor);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
@@ -340,16 +388,41 @@ void FrameDrawer::DrawWorld(Engine& engine) {
         for (ParticleEffect* fx : effects_)
             DrawParticles(*cam, view, *fx);
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    SetClip(nullptr);
+}
+
+void FrameDrawer::SetClip(const SDL_Rect* r) {
+    // Most interface items share their clip (none, for health bars): a change is passed on only
+    // when there is one.
+    if (r ? clipOn_ && SDL_RectEquals(r, &clipAsked_) : !clipOn_) return;
+    SDL_RenderSetClipRect(renderer_, r);
+    clipOn_ = r != nullptr;
+    if (r) clipAsked_ = *r;
+    if (!target_) return;
+    // Where SDL clips a copy: the viewport, narrowed by the clip rectangle (given within it); and
+    // a renderer scale moves pixels.
+    float scaleX = 1, scaleY = 1;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    unitScale_ = scaleX == 1 && scaleY == 1;
+    SDL_RenderGetViewport(renderer_, &view_);
+    clip_ = view_;
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect c{};
+        SDL_RenderGetClipRect(renderer_, &c);
+        c.x += view_.x, c.y += view_.y;
+        if (!SDL_IntersectRect(&view_, &c, &clip_)) clip_ = {0, 0, 0, 0};
+    }
 }
 
 int FrameDrawer::LayerOf(const std::string& name) {
-    // Most pictures share a handful of layers: the last answer is usually the one wanted.
-    if (haveLastLayer_ && lastLayer_ == name) return lastLayerIndex_;
-    lastLayerIndex_ = LayerIndex(layers_, name);
-    lastLayer_ = name;
-    haveLastLayer_ = true;
-    return lastLayerIndex_;
+    // Most pictures share a handful of layers, and a soldier's alternate between two (its mark
+    // on the ground, the rest by default): the last two answers are usually the one wanted.
+    for (const RecentLayer& l : recentLayers_)
+        if (l.known && l.name == name) return l.index;
+    RecentLayer& slot = recentLayers_[nextLayerSlot_];
+    nextLayerSlot_ ^= 1;
+    slot = {name, LayerIndex(layers_, name), true};
+    return slot.index;
 }
 
 const ArtEntry* FrameDrawer::Place(const SpriteRenderer& r, Vector3 (&world)[4]) {

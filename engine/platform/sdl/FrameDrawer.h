@@ -2,6 +2,7 @@
 #include "engine/content/ArtCatalog.h"
 #include "engine/platform/sdl/PictureCache.h"
 #include "engine/platform/sdl/SdlHandles.h"
+#include "engine/platform/sdl/SoftBlit.h"
 #include "engine/platform/sdl/TextCache.h"
 #include "engine/platform/sdl/WindowFit.h"
 #include "engine/ui/UiDrawList.h"
@@ -48,6 +49,8 @@ class FrameDrawer {
         float x, y;
     };
     void DrawWorld(Engine& engine);
+    // Where a camera draws, in the game picture's pixels (y down).
+    SDL_Rect ClipOf(const CameraView& view) const;
     // Where a sprite's picture lies in the world: corners bottom-left, top-left, top-right,
     // bottom-right.
     // A sprite's picture (null when it has none) and, unless tiled, its world corners: both
@@ -80,6 +83,12 @@ class FrameDrawer {
     void Copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& to, SDL_Color tint);
     // The same copy blended into the target by hand; false when SDL must draw it.
     bool BlendIntoTarget(SDL_Texture* texture, const SDL_Rect& src, const SDL_Rect& to, SDL_Color tint);
+    // Its scaled form, `to` in the target's pixels; false when SDL must draw it.
+    bool BlendScaled(SDL_Texture* texture, const PixelRows& from, const SDL_Rect& src, PixelRows& into,
+                     const SDL_Rect& to, SDL_Color tint);
+    // Sets the renderer's clip rectangle (none: null) unless it is already that, and notes where
+    // a copy blended by hand may draw.
+    void SetClip(const SDL_Rect* r);
     void Fan(SDL_Texture* texture, const std::vector<Vector2>& points, const std::vector<Vector2>& uvs,
              Color color);
     SDL_FPoint ToSdl(Vector2 p) const { return {p.x, static_cast<float>(box_.h) - p.y}; }
@@ -116,11 +125,24 @@ class FrameDrawer {
     std::vector<int> drawOrder_;
     std::vector<ParticleEffect*> effects_;
     std::vector<UiDrawItem> uiList_;
-    std::string lastLayer_;
-    bool haveLastLayer_ = false;
+    // The last two layers looked up by name, and which one the next new name replaces.
+    struct RecentLayer {
+        std::string name;
+        int index = 0;
+        bool known = false;
+    };
+    RecentLayer recentLayers_[2];
+    size_t nextLayerSlot_ = 0;
     // Drawn by the software renderer: clear borders are left out of copies.
     bool skipClear_ = false;
-    int lastLayerIndex_ = 0;
+    // The clip last set, and where SDL would clip a copy under it (viewport and clip in the
+    // target's pixels), with whether the renderer draws at scale 1.
+    bool clipOn_ = false, unitScale_ = false;
+    SDL_Rect clipAsked_{}, view_{}, clip_{};
+    // Where smoothly scaled copies are stretched before they are blended (grown as needed).
+    SurfacePtr stretched_;
+    // Untinted copies blended by hand too: SDL's blitter for them rounds as ours does here.
+    bool plainByHand_ = false;
 };
 
 } // namespace engine::sdl

@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace engine::sdl {
@@ -192,15 +193,27 @@ PictureCache::Entry* PictureCache::Load(const KeyView& key, std::map<Key, Entry,
     return &into.emplace(Key{file, std::get<1>(key), std::get<2>(key)}, std::move(e)).first->second;
 }
 
+PictureCache::Recent& PictureCache::RecentSlot(const ArtEntry& art, int w, int h) {
+    const size_t hash = (reinterpret_cast<uintptr_t>(&art) >> 3) * 31 + static_cast<size_t>(w) * 131 +
+                        static_cast<size_t>(h) * 7919;
+    return recent_[hash % kRecent];
+}
+
 PictureCache::Entry* PictureCache::Find(const ArtEntry& art, float w, float h) {
     if (failed_.contains(art.file)) return nullptr;
     // The exact size the drawer will copy to.
     long iw = std::lround(w), ih = std::lround(h);
     if (iw >= 1 && ih >= 1 && iw <= kMaxSide && ih <= kMaxSide) {
+        Recent& recent = RecentSlot(art, static_cast<int>(iw), static_cast<int>(ih));
+        if (recent.art == &art && recent.w == iw && recent.h == ih && *recent.file == art.file) {
+            recent.entry->lastUsed = frame_;
+            return recent.entry;
+        }
         KeyView key{art.file, static_cast<int>(iw), static_cast<int>(ih)};
         auto it = exact_.find(key);
         if (it != exact_.end()) {
             it->second.lastUsed = frame_;
+            recent = {&art, static_cast<int>(iw), static_cast<int>(ih), &it->second, &std::get<0>(it->first)};
             return &it->second;
         }
         if (auto dropped = droppedExact_.find(key); dropped != droppedExact_.end()) {
@@ -352,7 +365,10 @@ bool PictureCache::DropOldest() {
         return true;
     }
     if (!from) return false;
-    if (from == &exact_) droppedExact_.insert_or_assign(entry->first, entry->second.lastUsed);
+    if (from == &exact_) {
+        droppedExact_.insert_or_assign(entry->first, entry->second.lastUsed);
+        ForgetRecent();
+    }
     Drop(entry->second);
     from->erase(entry);
     return true;
@@ -362,6 +378,7 @@ void PictureCache::Trim() {
     auto sweep = [&](std::map<Key, Entry, ViewLess>& entries, long long idle) {
         for (auto it = entries.begin(); it != entries.end();)
             if (frame_ - it->second.lastUsed > idle) {
+                if (&entries == &exact_) ForgetRecent();
                 Drop(it->second);
                 it = entries.erase(it);
             } else {

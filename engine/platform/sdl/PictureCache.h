@@ -10,6 +10,7 @@
 #include <tuple>
 #include <type_traits>
 #include <unordered_set>
+#include <vector>
 
 namespace engine::sdl {
 
@@ -137,6 +138,20 @@ class PictureCache {
         if (texture) flush_.Before(texture);
         return texture;
     }
+
+    // The exact rasters found lately, by the record asked with and the size: most pictures are
+    // asked for at the same size frame after frame, and a hit here costs one comparison of the
+    // file's name instead of a search of the map. Emptied whenever an exact raster goes.
+    struct Recent {
+        const ArtEntry* art = nullptr;
+        int w = 0, h = 0;
+        Entry* entry = nullptr;
+        const std::string* file = nullptr; // the name in the entry's key
+    };
+    static constexpr size_t kRecent = 1024;
+    std::vector<Recent> recent_ = std::vector<Recent>(kRecent);
+    Recent& RecentSlot(const ArtEntry& art, int w, int h);
+    void ForgetRecent() { std::fill(recent_.begin(), recent_.end(), Recent{}); }
 
     SDL_Renderer* renderer_;
     DrawFlush flush_;

@@ -372,9 +372,15 @@ void SdlPlatform::EndFrame(Engine& engine) {
     if (m.minimised && m.options.screenshotPath.empty()) return;
     ++m.stats.shownFrames;
     SDL_RenderSetViewport(m.renderer, nullptr);
-    SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(m.renderer);
-    m.drawer->Draw(engine, m.fit.viewport());
+    // The bars beside the game picture; none when it fills the window (the drawer covers it).
+    const auto box = m.fit.viewport();
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(m.renderer, &outW, &outH);
+    if (box.x > 0 || box.y > 0 || box.x + box.w < outW || box.y + box.h < outH) {
+        SDL_SetRenderDrawColor(m.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(m.renderer);
+    }
+    m.drawer->Draw(engine, box);
     m.stats.spritesDrawn = m.drawer->spritesDrawn();
     m.stats.uiItemsDrawn = m.drawer->uiItemsDrawn();
     m.stats.pictureRasters = m.drawer->pictureRasters();

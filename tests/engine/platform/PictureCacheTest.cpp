@@ -311,3 +311,21 @@ TEST(PictureCache, WhatTheBudgetDropsComesBackAsACacheWithoutOneWouldDrawIt) {
     }
     SDL_DestroyRenderer(renderer);
 }
+
+// The cache remembers which raster a record was last given: the same record naming another
+// file, at the same size, must show that file's picture, as a cache met afresh would.
+TEST(PictureCache, ARecordNamingAnotherFileShowsThatPicture) {
+    Canvas c, fresh;
+    ASSERT_NE(c.renderer, nullptr) << SDL_GetError();
+    ArtEntry art = Art("unit_enemy_archer_body");
+    auto exact = [](Canvas& on, const ArtEntry& a) {
+        for (long long i = 0; i < PictureCache::kStableFrames + 1; ++i)
+            on.Frame(a, 37.3f, 44.8f);
+        return on.Pixels(on.cache.Get(a, 37.3f, 44.8f));
+    };
+    const std::vector<Uint32> archer = exact(c, art);
+    art.file = surface_pixels::ArtFile("unit_enemy_tank_body");
+    const std::vector<Uint32> tank = exact(c, art);
+    EXPECT_NE(tank, archer);
+    EXPECT_EQ(tank, exact(fresh, Art("unit_enemy_tank_body")));
+}

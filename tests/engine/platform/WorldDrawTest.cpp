@@ -336,3 +336,58 @@ TEST(WorldDraw, AnImageShowsEachNewPictureItIsGiven) {
     image.sprite = MakeSprite("sea_tile");
     EXPECT_EQ(centre(), sea) << "and back";
 }
+
+namespace {
+// Where no camera draws, the picture shows the dark backdrop; a camera over all of it leaves
+// none, and one narrowed or switched off again brings it back.
+TEST(WorldDraw, TheBackdropShowsWhereNoCameraDraws) {
+    World w;
+    REQUIRE_WORLD(w);
+    constexpr Uint32 kBackdrop = 0x101828;
+    const struct {
+        const char* what;
+        Rect rect;
+        bool enabled;
+        Uint32 top, bottom;
+    } steps[] = {
+        {"whole picture", {0, 0, 1, 1}, true, 0xff0000, 0xff0000},
+        {"lower half", {0, 0, 1, 0.5f}, true, kBackdrop, 0xff0000},
+        {"whole again", {0, 0, 1, 1}, true, 0xff0000, 0xff0000},
+        {"switched off", {0, 0, 1, 1}, false, kBackdrop, kBackdrop},
+    };
+    for (const auto& s : steps) {
+        w.camera->rect = s.rect;
+        w.camera->set_enabled(s.enabled);
+        SDL_Surface* shot = w.Shoot();
+        ASSERT_NE(shot, nullptr) << s.what;
+        EXPECT_EQ(At(shot, {shot->w / 2, shot->h / 8}), s.top) << s.what;
+        EXPECT_EQ(At(shot, {shot->w / 2, shot->h * 7 / 8}), s.bottom) << s.what;
+        EXPECT_EQ(At(shot, {0, 0}), s.top) << s.what << ", the corner";
+        SDL_FreeSurface(shot);
+    }
+}
+} // namespace
+
+namespace {
+// Each sprite draws in its own layer, whatever layers the sprites before it named: a picture
+// in front stays in front of the sea made after it behind.
+TEST(WorldDraw, EachSpriteDrawsInTheLayerItNames) {
+    World w;
+    REQUIRE_WORLD(w);
+    SpriteRenderer& front = w.Sprite("unit_enemy_tank_body", {0, 0, 0}, "Foreground");
+    const SDL_Point p = w.Pixel({0, 0, 0});
+    SDL_Surface* alone = w.Shoot();
+    ASSERT_NE(alone, nullptr);
+    ASSERT_FALSE(IsBackground(At(alone, p))) << "the picture covers its middle";
+    w.Sprite("sea_tile", {0, 0, 0}, "Background").tiledSize = {50, 50};
+    front.set_enabled(false);
+    SDL_Surface* sea = w.Shoot();
+    front.set_enabled(true);
+    SDL_Surface* both = w.Shoot();
+    ASSERT_TRUE(sea && both);
+    EXPECT_NE(At(both, p), At(sea, p)) << "the front picture shows over the sea";
+    SDL_FreeSurface(alone);
+    SDL_FreeSurface(sea);
+    SDL_FreeSurface(both);
+}
+} // namespace

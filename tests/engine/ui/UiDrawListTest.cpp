@@ -176,3 +176,99 @@ TEST(UiDrawList, HiddenChildrenShownAgainAreDrawnInTheirSiblingPlace) {
         EXPECT_EQ(Names(CollectUiDrawList(s.e)), step.drawn) << step.what;
     }
 }
+
+// An element's window corners are kept from one draw list to the next while nothing they follow
+// changed: every change that moves an element on screen must show in the next list, on a screen
+// canvas and on a world canvas seen through a camera.
+TEST(UiDrawList, KeptCornersFollowEveryChangeThatMovesAnElement) {
+    UiScene s;
+    auto& cam = s.e.CreateGameObject("Camera").AddComponent<Camera>();
+    cam.transform().set_position({0, 0, -10});
+    auto& worldGo = s.e.CreateGameObjectWith<RectTransform>("World");
+    auto& world = worldGo.AddComponent<Canvas>();
+    world.renderMode = Canvas::RenderMode::WorldSpace;
+    worldGo.transform().set_localScale({0.01f, 0.01f, 0.01f});
+    static_cast<RectTransform&>(worldGo.transform()).set_sizeDelta({80, 16});
+    auto& bar = s.Cover("Bar", &worldGo.transform());
+
+    auto& outer = s.Rect("Outer", nullptr, {0.5f, 0.5f}, {0, 0}, {400, 300});
+    auto& panel = s.Rect("Panel", &outer, {0.5f, 0.5f}, {10, 20}, {200, 100});
+    auto& stretched = s.Cover("Stretched", &panel);
+    auto& other = s.Rect("Other", nullptr, {0.2f, 0.2f}, {0, 0}, {50, 50});
+
+    // Where each image should be: its own world corners, mapped by its canvas.
+    auto expectPlaced = [&](const std::vector<UiDrawItem>& items, const Image& image, const char* what) {
+        const UiDrawItem* item = nullptr;
+        for (const auto& i : items)
+            if (i.graphic == &image) item = &i;
+        ASSERT_TRUE(item) << what;
+        const auto wc = image.rectTransform()->GetWorldCorners();
+        const Canvas* canvas = Canvas::RootCanvasOf(image.gameObject());
+        for (size_t k = 0; k < 4; ++k) {
+            SCOPED_TRACE(testing::Message() << what << ", corner " << k);
+            ExpectNear(item->corners[k], canvas->WorldToWindow(wc[k]), 2e-3f);
+        }
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"first list", [] {}},
+        {"nothing changed", [] {}},
+        {"parent moved",
+         [&] {
+             panel.set_anchoredPosition({-30, 5});
+         }},
+        {"grandparent scaled",
+         [&] {
+             outer.set_localScale({1.5f, 0.5f, 1});
+         }},
+        {"parent resized: a stretched child follows",
+         [&] {
+             panel.set_sizeDelta({120, 260});
+         }},
+        {"own anchors",
+         [&] {
+             stretched.rectTransform()->SetAnchors({0.25f, 0}, {0.75f, 0.5f});
+         }},
+        {"own pivot",
+         [&] {
+             stretched.rectTransform()->set_pivot({0, 1});
+         }},
+        {"grandparent turned",
+         [&] {
+             outer.set_localEulerAngles({0, 0, 30});
+         }},
+        {"window resized", [&] { s.e.GetSystem<Screen>().SetSize(720, 1280); }},
+        {"moved under another parent", [&] { stretched.rectTransform()->SetParent(&other, false); }},
+        {"hidden, moved, shown",
+         [&] {
+             stretched.gameObject().SetActive(false);
+             CollectUiDrawList(s.e);
+             other.set_anchoredPosition({70, -40});
+             stretched.gameObject().SetActive(true);
+         }},
+        {"camera moved",
+         [&] {
+             cam.transform().set_position({1.5f, -2, -10});
+         }},
+        {"camera zoomed", [&] { cam.orthographicSize = 3; }},
+        {"camera back where it was",
+         [&] {
+             cam.transform().set_position({0, 0, -10});
+             cam.orthographicSize = 5;
+         }},
+        {"world canvas moved",
+         [&] {
+             worldGo.transform().set_position({2, 1, 0});
+         }},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        Canvas::ForceUpdateCanvases(s.e);
+        const auto items = CollectUiDrawList(s.e);
+        expectPlaced(items, stretched, step.what);
+        expectPlaced(items, bar, step.what);
+    }
+}
