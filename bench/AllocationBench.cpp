@@ -86,12 +86,19 @@ void BM_FightFrameAllocations(benchmark::State& state) {
 }
 BENCHMARK(BM_FightFrameAllocations)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
-// Twenty seconds in: the recycled memory has grown to what the fight keeps in use, and every
-// component's list of routines has been swept at least once.
+// Twenty seconds in: every component's list of routines has been swept at least once, and the
+// recycled memory has nearly grown to what the fight keeps in use at once.
 void BM_FightFrameAllocationsSettled(benchmark::State& state) {
     FightFrameAllocations(state, 20);
 }
 BENCHMARK(BM_FightFrameAllocationsSettled)->Iterations(300)->Unit(benchmark::kMicrosecond);
+
+// Two minutes in: the system is asked for memory only when the fight holds more at once than
+// it ever has.
+void BM_FightFrameAllocationsTwoMinutesIn(benchmark::State& state) {
+    FightFrameAllocations(state, 120);
+}
+BENCHMARK(BM_FightFrameAllocationsTwoMinutesIn)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 class Ticker : public engine::Component {
   public:
