@@ -12,13 +12,18 @@ void Transform::InvalidateBranch() {
     fresh_ = false;
     ++moves_;
     have_ = 0;
+    if (!childFresh_) return;
+    childFresh_ = false;
     for (auto* child : children_)
         child->Invalidate();
 }
 
 void Transform::Freshen() const {
     if (fresh_) return;
-    if (parent_) parent_->Freshen();
+    if (parent_) {
+        parent_->Freshen();
+        parent_->childFresh_ = true;
+    }
     fresh_ = true;
     have_ = 0;
 }

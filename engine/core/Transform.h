@@ -95,6 +95,8 @@ class Transform : public Component {
 
     // World values are cached. A change to the local values (or the parent) drops the cache of
     // this branch; a stale node's whole branch is stale, so the walk stops at stale nodes.
+    // A node also notes whether any child may be fresh, so a walk skips a branch of stale
+    // children without reaching into each of them.
     // Each value is computed exactly as the uncached chain would, so results match bit for bit.
     void Invalidate() {
         if (fresh_) InvalidateBranch();
@@ -114,6 +116,9 @@ class Transform : public Component {
     mutable Quaternion rotation_{};
     mutable Vector3 lossyScale_{1, 1, 1};
     mutable bool fresh_ = false;
+    // Set when a child freshens, cleared once every child is stale again; it may stay set
+    // after that child leaves, which costs one needless walk.
+    mutable bool childFresh_ = false;
     mutable unsigned char have_ = 0;
     unsigned long long moves_ = 0;
 };
