@@ -89,13 +89,9 @@ TEST(MoveMark, AnUnchangedMarkMeansUnchangedCornersOverRandomTrees) {
             for (int i = 0; i < 4; ++i)
                 s.corners[i] = ChainPoint(*s.t, local[i]);
         };
-        for (int i = 0; i < 30; ++i) {
-            Transform* parent =
-                nodes.empty() || dice.Pick(4) == 0 ? nullptr : nodes[dice.Pick(nodes.size())].t;
-            auto& t = e.CreateGameObject("t" + std::to_string(i), parent).transform();
-            t.set_localPosition(dice.Vec(-5, 5));
-            nodes.push_back({&t, 0, {}});
-        }
+        for (Transform* t :
+             RandomTrees(e, dice, 30, [&](Transform& t) { t.set_localPosition(dice.Vec(-5, 5)); }))
+            nodes.push_back({t, 0, {}});
         for (auto& s : nodes)
             take(s);
         for (int edit = 0; edit < 400; ++edit) {

@@ -130,15 +130,11 @@ TEST(TransformCache, CachedValuesEqualThePlainChainOverRandomTrees) {
         Dice dice(seed);
 
         engine::Engine e;
-        std::vector<Transform*> nodes;
-        for (int i = 0; i < 40; ++i) {
-            Transform* parent = nodes.empty() || dice.Pick(4) == 0 ? nullptr : nodes[dice.Pick(nodes.size())];
-            auto& t = e.CreateGameObject("t" + std::to_string(i), parent).transform();
+        std::vector<Transform*> nodes = RandomTrees(e, dice, 40, [&](Transform& t) {
             t.set_localPosition(dice.Vec(-50, 50));
             t.set_localEulerAngles(dice.Vec(-180, 180));
             t.set_localScale(dice.Vec(0.5f, 2));
-            nodes.push_back(&t);
-        }
+        });
         for (int edit = 0; edit < 300; ++edit) {
             Transform& t = *nodes[dice.Pick(nodes.size())];
             switch (dice.Pick(7)) {

@@ -1,12 +1,16 @@
 #pragma once
 // The world values of a transform as the plain recursive chain gives them, from local values
 // only: what the cached world values are checked against, bit for bit.
+#include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace transform_chain {
 
@@ -42,5 +46,20 @@ struct Dice {
     size_t Pick(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); }
     engine::Vector3 Vec(float lo, float hi) { return {Uniform(lo, hi), Uniform(lo, hi), Uniform(lo, hi)}; }
 };
+
+// `count` objects "t0", "t1"... in random trees: each new one a root one time in four, else a child
+// of one made before; `place` sets each one's local values as it is made.
+inline std::vector<engine::Transform*> RandomTrees(engine::Engine& e, Dice& dice, int count,
+                                                   const std::function<void(engine::Transform&)>& place) {
+    std::vector<engine::Transform*> nodes;
+    for (int i = 0; i < count; ++i) {
+        engine::Transform* parent =
+            nodes.empty() || dice.Pick(4) == 0 ? nullptr : nodes[dice.Pick(nodes.size())];
+        auto& t = e.CreateGameObject("t" + std::to_string(i), parent).transform();
+        place(t);
+        nodes.push_back(&t);
+    }
+    return nodes;
+}
 
 } // namespace transform_chain

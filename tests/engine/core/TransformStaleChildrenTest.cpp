@@ -163,14 +163,11 @@ TEST(TransformStaleChildren, PartlyReadRandomTreesMatchThePlainChain) {
             Vector3 position;
         };
         std::vector<Seen> nodes;
-        for (int i = 0; i < 30; ++i) {
-            Transform* parent =
-                nodes.empty() || dice.Pick(4) == 0 ? nullptr : nodes[dice.Pick(nodes.size())].t;
-            auto& t = e.CreateGameObject("t" + std::to_string(i), parent).transform();
-            t.set_localPosition(dice.Vec(-5, 5));
-            t.set_localEulerAngles(dice.Vec(-180, 180));
-            nodes.push_back({&t, t.moveMark(), t.position()});
-        }
+        for (Transform* t : RandomTrees(e, dice, 30, [&](Transform& t) {
+                 t.set_localPosition(dice.Vec(-5, 5));
+                 t.set_localEulerAngles(dice.Vec(-180, 180));
+             }))
+            nodes.push_back({t, t->moveMark(), t->position()});
         for (int edit = 0; edit < 400; ++edit) {
             Transform& t = *nodes[dice.Pick(nodes.size())].t;
             switch (dice.Pick(4)) {
